@@ -1,0 +1,13 @@
+#pragma once
+// Start-up and end of the run.
+
+namespace korva {
+
+// Runs start-up (with the program's arguments), the outer loop and the end
+// of the run. Returns the program's exit status.
+int run_environment(int argc, char** argv);
+
+// The start-up allocation of every stack and table.
+void initvars();
+
+}  // namespace korva

@@ -1,0 +1,93 @@
+#pragma once
+// Run state shared by every subsystem: the five stacks with their depths, the
+// run flag and the other process-wide globals. Everything here is allocated
+// once at start-up and lives until the program ends.
+#include <array>
+#include <cstdint>
+
+#include "platform/lang_memory.hpp"
+
+namespace korva {
+
+using lang::Addr;
+
+// Capacities. Slot 0 of every stack exists but never holds an item.
+inline constexpr std::int32_t kMainSlots = 2224;
+inline constexpr std::int32_t kRichSlots = 1112;
+inline constexpr std::int32_t kVarSlots = 2224;
+inline constexpr std::int32_t kSimpleSlots = 10001;
+inline constexpr std::int32_t kReturnSlots = 1113;
+inline constexpr std::int32_t kModeCodeSlots = 680;
+// Highest depths a push may reach.
+inline constexpr std::int32_t kMainMax = kMainSlots - 1;
+inline constexpr std::int32_t kRichMax = kRichSlots - 1;
+inline constexpr std::int32_t kVarMax = kVarSlots - 1;
+inline constexpr std::int32_t kSimpleMax = kSimpleSlots - 1;
+inline constexpr std::int32_t kReturnMax = kReturnSlots - 1;
+
+// Main stack: its slot table lives in the language's memory (programs can
+// reach it through getmem), each slot holding the address of a text block.
+extern Addr strstk;
+extern std::int32_t morenow;
+
+extern std::array<std::int32_t, kSimpleSlots> simplestk;
+extern std::int32_t simplestkptr;
+extern std::array<double, kRichSlots> richstk;
+extern std::int32_t richstkptr;
+extern std::array<std::int32_t, kVarSlots> varstk;
+extern std::int32_t varstkptr;
+extern std::array<Addr, kReturnSlots> returnstack;
+extern std::int32_t returnstackptr;
+extern std::array<std::int32_t, kModeCodeSlots> tesnistk;
+extern std::int32_t tesnistkptr;
+
+// Run flag and the end-of-run choices.
+extern std::int32_t domorenow;
+extern std::int32_t wantstogotou;
+extern std::int32_t wantstogotob;
+extern std::int32_t r_called;
+
+// Loader pacing.
+extern std::int32_t viscomp;
+extern std::int32_t compfast;
+extern std::int32_t comppausedalittle;
+
+// Constants of the real-number words.
+inline constexpr double pi_factor = 57.29577951307855;
+inline constexpr double pi_factor10 = 572.9577951307855;
+inline constexpr double pi_half = 1.570796326795;
+inline constexpr double pi_full = 3.14159265359;
+
+// Comma lists.
+extern std::int32_t commalistcounter;
+
+// Text blocks handed out by slots hold a length byte, up to 255 characters
+// and two spare bytes.
+inline constexpr std::uint32_t kTextSpan = 258;
+
+// Host view of the text at `a`. An address that is not inside the language's
+// memory gives an empty scratch text, so a slot a program poked never
+// reaches outside the region.
+std::uint8_t* text_at(Addr a);
+
+// Address held by main-stack slot i (1 = bottom).
+inline Addr main_slot(std::int32_t i) { return static_cast<Addr>(lang::rd32(strstk + 4u * static_cast<Addr>(i))); }
+inline void set_main_slot(std::int32_t i, Addr a) { lang::wr32(strstk + 4u * static_cast<Addr>(i), static_cast<std::int32_t>(a)); }
+// Item k from the top (1 = top) as a counted text.
+inline std::uint8_t* main_item(std::int32_t k) { return text_at(main_slot(morenow - k + 1)); }
+
+// Depth checks used at the top of every word.
+inline bool main_has(std::int32_t n) { return morenow >= n; }
+inline bool simple_has(std::int32_t n) { return simplestkptr >= n; }
+inline bool rich_has(std::int32_t n) { return richstkptr >= n; }
+inline bool var_has(std::int32_t n) { return varstkptr >= n; }
+
+// Pushes that stop at capacity instead of writing past a stack's end.
+bool simple_push(std::int32_t v);
+bool rich_push(double v);
+bool var_push(std::int32_t v);
+
+// Allocates the stacks and tables once.
+void allocate_run_state();
+
+}  // namespace korva

@@ -1,0 +1,34 @@
+#pragma once
+// The built-in words: names, code fields and compile-time flags, filled once
+// at start-up in a fixed order. Built-in word i has funcnum -i.
+#include <array>
+#include <cstdint>
+
+#include "core/state.hpp"
+
+namespace korva {
+
+inline constexpr std::int32_t basics = 1500;
+
+extern std::int32_t amount_in_names;
+extern std::array<Addr, basics + 2> names;  // counted texts
+extern Addr hypercbasics;                   // code fields, 8 bytes each
+extern std::array<std::uint8_t, basics + 8> compileword;
+
+// Warp address (code field) of built-in word i.
+inline Addr builtin_code_field(std::int32_t i) { return hypercbasics + 8u * static_cast<Addr>(i); }
+const std::uint8_t* builtin_name(std::int32_t i);
+
+void superactivenuditynow(const char* name, void (*routine)());
+void orgasm(const char* name, void (*routine)());
+void initialize_hyperc();
+
+// Lookups of a text (folded to lower case first): index of the first
+// built-in found, or the funcnum of the newest definition; -1 when none.
+std::int32_t match1(const std::uint8_t* text);
+std::int32_t match2(const std::uint8_t* text);
+// The same on a text already in lower case.
+std::int32_t find_builtin(const std::uint8_t* lowered);
+std::int32_t find_definition(const std::uint8_t* lowered);
+
+}  // namespace korva

@@ -1,0 +1,14 @@
+#pragma once
+// Command lines and program starts as the words use them.
+
+namespace korva {
+
+// Runs a command line through the command interpreter; its result is ignored.
+void dos_command(const char* line);
+// Starts a program by name in place of the environment; returns only when
+// it cannot be started.
+void start_in_place(const char* program);
+// Starts the running program's own executable again in place of itself.
+void restart_in_place();
+
+}  // namespace korva

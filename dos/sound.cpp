@@ -1,0 +1,7 @@
+#include "dos/sound.hpp"
+
+namespace korva {
+
+void speaker_off() {}
+
+}  // namespace korva

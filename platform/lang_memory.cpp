@@ -1,0 +1,151 @@
+#include "platform/lang_memory.hpp"
+
+#include <sys/mman.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <unordered_map>
+#include <vector>
+
+namespace lang {
+namespace {
+
+// Blocks are handed out in 16-byte granules. Small sizes are recycled through
+// one free list per granule count; larger ones through a map of free extents
+// that merges neighbours, so a long session does not fragment the region.
+constexpr std::uint32_t kGranule = 16;
+constexpr std::uint32_t kSmallLimit = 4096;
+constexpr std::uint32_t kFirstOffset = 64;  // offset 0 is never a block
+
+struct Heap {
+  std::uint8_t* base = nullptr;
+  std::uint32_t top = kFirstOffset;  // bump pointer (offset)
+  std::unordered_map<std::uint32_t, std::uint32_t> live;  // offset -> requested size
+  std::vector<std::vector<std::uint32_t>> small_free =
+      std::vector<std::vector<std::uint32_t>>(kSmallLimit / kGranule + 1);
+  std::map<std::uint32_t, std::uint32_t> large_free;  // offset -> rounded size
+  std::uint64_t in_use = 0;
+
+  Heap() {
+    // One guard page past the end, so a 4-byte read at the very end cannot
+    // fault even if a check is ever off by a few bytes.
+    void* p = mmap(nullptr, static_cast<std::size_t>(kSize) + 65536, PROT_READ | PROT_WRITE,
+                   MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+    if (p == MAP_FAILED) {
+      std::fputs("varno234: cannot reserve the language memory\n", stderr);
+      std::exit(1);
+    }
+    base = static_cast<std::uint8_t*>(p);
+  }
+
+  static std::uint32_t rounded(std::uint32_t bytes) {
+    if (bytes == 0) bytes = 1;
+    return (bytes + kGranule - 1) / kGranule * kGranule;
+  }
+
+  std::uint32_t take_large(std::uint32_t size) {
+    for (auto it = large_free.begin(); it != large_free.end(); ++it) {
+      if (it->second < size) continue;
+      std::uint32_t off = it->first, have = it->second;
+      large_free.erase(it);
+      if (have > size) large_free.emplace(off + size, have - size);
+      return off;
+    }
+    return 0;
+  }
+
+  void give_large(std::uint32_t off, std::uint32_t size) {
+    auto next = large_free.lower_bound(off);
+    if (next != large_free.end() && off + size == next->first) {
+      size += next->second;
+      next = large_free.erase(next);
+    }
+    if (next != large_free.begin()) {
+      auto prev = std::prev(next);
+      if (prev->first + prev->second == off) {
+        prev->second += size;
+        off = prev->first;
+        size = prev->second;
+        large_free.erase(prev);
+      }
+    }
+    if (off + size == top) {
+      top = off;  // give the tail back to the bump pointer
+      return;
+    }
+    large_free.emplace(off, size);
+  }
+
+  Addr allocate(std::uint32_t bytes) {
+    if (bytes > kSize - kFirstOffset) return 0;
+    const std::uint32_t size = rounded(bytes);
+    std::uint32_t off = 0;
+    if (size <= kSmallLimit) {
+      auto& list = small_free[size / kGranule];
+      if (!list.empty()) {
+        off = list.back();
+        list.pop_back();
+      }
+    } else {
+      off = take_large(size);
+    }
+    if (off == 0) {
+      if (kSize - top < size) return 0;
+      off = top;
+      top += size;
+    }
+    live.emplace(off, bytes);
+    in_use += bytes;
+    return kBias + off;
+  }
+
+  void free_block(Addr a) {
+    if (!in_region(a)) return;
+    auto it = live.find(a - kBias);
+    if (it == live.end()) return;
+    const std::uint32_t off = it->first;
+    const std::uint32_t size = rounded(it->second);
+    in_use -= it->second;
+    live.erase(it);
+    if (size <= kSmallLimit)
+      small_free[size / kGranule].push_back(off);
+    else
+      give_large(off, size);
+  }
+};
+
+Heap& heap() {
+  static Heap h;
+  return h;
+}
+
+}  // namespace
+
+std::uint8_t* region_base() {
+  static std::uint8_t* base = heap().base;
+  return base;
+}
+
+Addr alloc(std::uint32_t bytes) { return heap().allocate(bytes); }
+
+Addr alloc_zeroed(std::uint32_t bytes) {
+  Addr a = alloc(bytes);
+  if (a) std::memset(host(a, bytes ? bytes : 1), 0, bytes);
+  return a;
+}
+
+void release(Addr a) { heap().free_block(a); }
+
+bool is_live_block(Addr a) { return in_region(a) && heap().live.count(a - kBias) != 0; }
+
+std::uint32_t block_size(Addr a) {
+  if (!in_region(a)) return 0;
+  auto it = heap().live.find(a - kBias);
+  return it == heap().live.end() ? 0 : it->second;
+}
+
+std::uint64_t bytes_in_use() { return heap().in_use; }
+std::uint64_t blocks_in_use() { return heap().live.size(); }
+
+}  // namespace lang

@@ -1,0 +1,81 @@
+#pragma once
+// The language's own 32-bit memory.
+//
+// Programs see addresses as positive 32-bit numbers: arrays, variables, texts,
+// code fields, picture buffers. Host pointers do not fit, so every block a
+// program can see lives in one reserved region, and a language address is a
+// fixed bias plus an offset into it. Every access from a program-supplied
+// address goes through the checked accessors below: reads outside the region
+// give 0, writes there are ignored, and a release of anything but the start
+// of a live block is ignored.
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
+namespace lang {
+
+using Addr = std::uint32_t;
+
+inline constexpr Addr kBias = 0x10000000u;       // small numbers are never valid
+inline constexpr std::uint32_t kSize = 0x40000000u;  // 1 GiB, committed as used
+
+// Base of the region on the host; set up on first use.
+std::uint8_t* region_base();
+
+// Allocates a block of at least `bytes` bytes (not cleared). 0 when full.
+Addr alloc(std::uint32_t bytes);
+// Allocates and clears.
+Addr alloc_zeroed(std::uint32_t bytes);
+// Frees a block; ignored unless `a` is the start of a live block.
+void release(Addr a);
+bool is_live_block(Addr a);
+// Size of a live block as requested, 0 for anything else.
+std::uint32_t block_size(Addr a);
+// Bytes in live blocks, for leak checks.
+std::uint64_t bytes_in_use();
+std::uint64_t blocks_in_use();
+
+// True when [a, a + len) lies inside the region.
+inline bool in_region(Addr a, std::uint32_t len = 1) {
+  return a >= kBias && len <= kSize && a - kBias <= kSize - len;
+}
+
+// Host pointer for [a, a + len), or nullptr when any of it is outside.
+inline std::uint8_t* host(Addr a, std::uint32_t len = 1) {
+  return in_region(a, len) ? region_base() + (a - kBias) : nullptr;
+}
+
+// Language address of a host pointer that points into the region.
+inline Addr addr_of(const void* p) {
+  return kBias + static_cast<Addr>(static_cast<const std::uint8_t*>(p) - region_base());
+}
+
+inline std::int32_t rd32(Addr a) {
+  const std::uint8_t* p = host(a, 4);
+  if (!p) return 0;
+  std::int32_t v;
+  std::memcpy(&v, p, 4);
+  return v;
+}
+inline void wr32(Addr a, std::int32_t v) {
+  if (std::uint8_t* p = host(a, 4)) std::memcpy(p, &v, 4);
+}
+inline std::uint8_t rd8(Addr a) {
+  const std::uint8_t* p = host(a, 1);
+  return p ? *p : 0;
+}
+inline void wr8(Addr a, std::uint8_t v) {
+  if (std::uint8_t* p = host(a, 1)) *p = v;
+}
+inline double rdf64(Addr a) {
+  const std::uint8_t* p = host(a, 8);
+  if (!p) return 0.0;
+  double v;
+  std::memcpy(&v, p, 8);
+  return v;
+}
+inline void wrf64(Addr a, double v) {
+  if (std::uint8_t* p = host(a, 8)) std::memcpy(p, &v, 8);
+}
+
+}  // namespace lang

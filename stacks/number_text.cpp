@@ -1,0 +1,236 @@
+#include "stacks/number_text.hpp"
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+#include "core/line_state.hpp"
+
+namespace korva {
+
+void push_text(const std::uint8_t* chars, std::size_t len) {
+  if (morenow >= kMainMax) return;
+  if (len > 255) len = 255;
+  const Addr a = lang::alloc(static_cast<std::uint32_t>(len) + 3);
+  std::uint8_t* p = lang::host(a, static_cast<std::uint32_t>(len) + 3);
+  if (!p) return;
+  p[0] = static_cast<std::uint8_t>(len);
+  if (len) std::memcpy(p + 1, chars, len);
+  p[len + 1] = 0;
+  set_main_slot(++morenow, a);
+}
+
+void push_counted(const std::uint8_t* ct) { push_text(ct + 1, ct[0]); }
+
+void produce2mainstk(const char* s) {
+  push_text(reinterpret_cast<const std::uint8_t*>(s), std::strlen(s));
+}
+
+void produce2mainstk_slashconv(const char* s) {
+  std::uint8_t tmp[256];
+  std::size_t n = 0;
+  for (; s[n] && n < 255; ++n) tmp[n] = s[n] == '\\' ? '/' : static_cast<std::uint8_t>(s[n]);
+  push_text(tmp, n);
+}
+
+void push_char(std::uint8_t c) { push_text(&c, 1); }
+void push_flag(bool yes) { push_char(yes ? 'y' : 'n'); }
+
+void tostk(std::int32_t n) {
+  char buf[16];
+  int len = std::snprintf(buf, sizeof buf, "%d", n);
+  push_text(reinterpret_cast<const std::uint8_t*>(buf), static_cast<std::size_t>(len));
+}
+
+void push_real(double x) {
+  std::uint8_t holder[64];
+  richtotext(x, holder);
+  push_counted(holder);
+}
+
+void pop_free() {
+  if (morenow <= 0) return;
+  lang::release(main_slot(morenow));
+  --morenow;
+}
+
+std::int32_t fromstk() {
+  if (morenow <= 0) return 0;
+  const std::int32_t v = tolongint(main_item(1));
+  pop_free();
+  return v;
+}
+
+double fromstk_real() {
+  if (morenow <= 0) return 0.0;
+  const double v = leanrichenlightened(main_item(1));
+  pop_free();
+  return v;
+}
+
+void pop_into(std::uint8_t* holder) {
+  if (morenow <= 0) {
+    holder[0] = 0;
+    holder[1] = 0;
+    return;
+  }
+  std::uint8_t* t = main_item(1);
+  if (t[0] > 250) t[0] = 250;
+  std::memcpy(holder, t, t[0] + 1u);
+  holder[t[0] + 1] = 0;
+  pop_free();
+}
+
+std::int32_t int_rule(const std::uint8_t* s, std::size_t len) {
+  if (len == 0) return 0;
+  std::size_t i = 0;
+  bool negative = false;
+  if (s[0] == '-') {
+    negative = true;
+    i = 1;
+  } else if (s[0] == '+') {
+    i = 1;
+  }
+  std::uint32_t v = 0;  // wraps silently, as 32-bit arithmetic did
+  for (; i < len && s[i] >= '0' && s[i] <= '9'; ++i) v = v * 10u + static_cast<std::uint32_t>(s[i] - '0');
+  if (negative) v = 0u - v;
+  return static_cast<std::int32_t>(v);
+}
+
+std::int32_t tolongint(const std::uint8_t* ct) { return int_rule(ct + 1, ct[0]); }
+
+void totext(std::int32_t n, std::uint8_t* holder) {
+  char buf[16];
+  int len = std::snprintf(buf, sizeof buf, "%d", n);
+  holder[0] = static_cast<std::uint8_t>(len);
+  std::memcpy(holder + 1, buf, static_cast<std::size_t>(len));
+}
+
+int richtotext(double x, std::uint8_t* holder) {
+  char buf[64];
+  int len = std::snprintf(buf, sizeof buf, "%.*g", 12, x);
+  if (len < 0) len = 0;
+  if (len > 60) len = 60;
+  holder[0] = static_cast<std::uint8_t>(len);
+  std::memcpy(holder + 1, buf, static_cast<std::size_t>(len));
+  holder[len + 1] = 0;
+  return len;
+}
+
+double real_rule(const std::uint8_t* s, std::size_t len) {
+  if (len == 0) return 0.0;
+  std::size_t e = 0;
+  while (e < len && s[e] != 'e' && s[e] != 'E') ++e;
+  if (e == 0) return 0.0;
+  // Mantissa, with a 0 put in front of a leading point (cut to 250).
+  std::uint8_t m[260];
+  std::size_t mlen = 0;
+  if (s[0] == '.') {
+    m[mlen++] = '0';
+    for (std::size_t i = 0; i < e && mlen < 250; ++i) m[mlen++] = s[i];
+  } else {
+    for (std::size_t i = 0; i < e && i < 255; ++i) m[mlen++] = s[i];
+  }
+  std::size_t i = 0;
+  bool negative = false;
+  if (m[0] == '-') {
+    negative = true;
+    i = 1;
+  } else if (m[0] == '+') {
+    i = 1;
+  }
+  double value = 0.0, scale = 1.0;
+  bool fraction = false;
+  for (; i < mlen; ++i) {
+    const std::uint8_t c = m[i];
+    if (c == '.') {
+      fraction = true;
+      continue;
+    }
+    if (c < '0' || c > '9') break;
+    if (fraction) {
+      scale *= 10.0;
+      value += (c - '0') / scale;
+    } else {
+      value = value * 10.0 + (c - '0');
+    }
+  }
+  if (negative) value = -value;
+  if (e < len && e + 1 < len) {
+    const std::int32_t ex = int_rule(s + e + 1, len - e - 1);
+    if (ex >= 0)
+      value *= std::pow(10.0, ex);
+    else
+      value /= std::pow(10.0, -static_cast<double>(ex));
+  }
+  return value;
+}
+
+double leanrichenlightened(const std::uint8_t* ct) { return real_rule(ct + 1, ct[0]); }
+
+void longleggedyoung(std::uint8_t* ct) {
+  std::size_t len = ct[0];
+  if (len == 0) return;
+  std::uint8_t* s = ct + 1;
+  if (s[0] == ' ') {
+    std::size_t first = 1;
+    while (first < len && s[first] == ' ') ++first;
+    if (first < len) {
+      std::memmove(s, s + first, len - first);
+      len -= first;
+    }
+  }
+  bool point = false, exponent = false;
+  for (std::size_t i = 0; i < len; ++i) {
+    if (s[i] == '.') point = true;
+    if (s[i] == 'e' || s[i] == 'E') exponent = true;
+  }
+  if (point && !exponent && s[len - 1] == '0') {
+    while (len > 0 && s[len - 1] == '0') --len;
+    if (len > 0 && s[len - 1] == '.') s[len++] = '0';
+  }
+  if (len >= 2 && s[len - 2] == '.' && s[len - 1] == '0') {
+    if (len == 2) {
+      s[0] = '0';
+      len = 1;
+    } else {
+      len -= 2;
+    }
+  }
+  ct[0] = static_cast<std::uint8_t>(len);
+}
+
+namespace {
+// The body of the current literal: the word as written, less its first character.
+const std::uint8_t* literal_body(std::size_t& len) {
+  len = nextword[0] > 0 ? nextword[0] - 1u : 0u;
+  return nextword + 2;
+}
+}  // namespace
+
+void VELTRAMONIsign_dollar() {
+  std::size_t len;
+  const std::uint8_t* b = literal_body(len);
+  rich_push(real_rule(b, len));
+}
+
+void VELTRAMONIsign_wave() {
+  std::size_t len;
+  const std::uint8_t* b = literal_body(len);
+  simple_push(int_rule(b, len));
+}
+
+void VELTRAMONIsign_pointup() {
+  std::size_t len;
+  const std::uint8_t* b = literal_body(len);
+  var_push(int_rule(b, len));
+}
+
+void VELTRAMONIsign_apostroph() {
+  const std::size_t len = nextword[0];
+  if (len < 2 || nextword[len] != '\'') return;
+  const std::int32_t v = len == 2 ? 0 : int_rule(nextword + 2, len - 2);
+  push_char(static_cast<std::uint8_t>(v & 0xFF));
+}
+
+}  // namespace korva

@@ -1,0 +1,48 @@
+#pragma once
+// Moving values across the main stack: pushing and popping texts, and the
+// number-text rules every word relies on (text to integer, integer to text,
+// reals both ways, the tidy form shown to users).
+#include <cstddef>
+#include <cstdint>
+
+#include "core/state.hpp"
+
+namespace korva {
+
+// Pushes. Each text is a block of length + 3 bytes; a push on a full stack
+// (or with the memory exhausted) does nothing.
+void push_text(const std::uint8_t* chars, std::size_t len);
+void push_counted(const std::uint8_t* ct);  // a counted text
+void produce2mainstk(const char* s);
+void produce2mainstk_slashconv(const char* s);
+void push_char(std::uint8_t c);  // one-character text
+void push_flag(bool yes);        // "y" or "n"
+void tostk(std::int32_t n);
+void push_real(double x);  // the "%.*g" text at precision 12
+
+// Pops and frees the top text (does nothing on an empty stack).
+void pop_free();
+// Pops the top text and reads it by the integer rule; 0 on an empty stack.
+std::int32_t fromstk();
+// Pops the top text and reads it by the real rule; 0.0 on an empty stack.
+double fromstk_real();
+// Pops the top text into a holder (capped at 250 characters, zero after it).
+void pop_into(std::uint8_t* holder);
+
+// The rules themselves; the texts are counted texts and are left alone.
+std::int32_t tolongint(const std::uint8_t* ct);
+void totext(std::int32_t n, std::uint8_t* holder);
+int richtotext(double x, std::uint8_t* holder);
+double leanrichenlightened(const std::uint8_t* ct);
+void longleggedyoung(std::uint8_t* ct);
+// Integer and real rules over plain characters.
+std::int32_t int_rule(const std::uint8_t* chars, std::size_t len);
+double real_rule(const std::uint8_t* chars, std::size_t len);
+
+// Literal forms, reading the current word as written.
+void VELTRAMONIsign_dollar();
+void VELTRAMONIsign_wave();
+void VELTRAMONIsign_pointup();
+void VELTRAMONIsign_apostroph();
+
+}  // namespace korva

@@ -1,0 +1,87 @@
+// The words that pop and print one item, and those that print a whole stack.
+#include "core/state.hpp"
+#include "core/word_routines.hpp"
+#include "stacks/number_text.hpp"
+#include "text/console_output.hpp"
+
+namespace korva {
+
+namespace {
+
+void print_top_text(bool line_end) {
+  if (morenow <= 0) return;
+  const std::uint8_t* t = main_item(1);
+  std::size_t n = 0;
+  while (n < t[0] && t[1 + n] != 0) ++n;  // up to an earlier zero character
+  if (line_end) pacing_step();
+  console_write(t + 1, n);
+  if (line_end) console_putchar('\n');
+  pop_free();
+}
+
+template <std::size_t N>
+bool pop_cell(std::array<std::int32_t, N>& stack, std::int32_t& depth, std::int32_t& value) {
+  if (depth < 1) return false;
+  value = stack[static_cast<std::size_t>(depth--)];
+  return true;
+}
+
+void print_rich(bool line_end) {
+  if (richstkptr < 1) return;
+  std::uint8_t t[64];
+  richtotext(richstk[static_cast<std::size_t>(richstkptr--)], t);
+  longleggedyoung(t);
+  console_write(t + 1, t[0]);
+  if (line_end) console_putchar('\n');
+}
+
+template <std::size_t N>
+void print_cells(const std::array<std::int32_t, N>& stack, std::int32_t depth) {
+  telln(" ");
+  for (std::int32_t i = depth; i >= 1; --i) {
+    if ((depth - i) % 11 == 0) telln(" ");
+    console_printf("%d  ", stack[static_cast<std::size_t>(i)]);
+  }
+  telln(" ");
+}
+
+}  // namespace
+
+void VELTRAMONI_signleftparen() { print_top_text(false); }
+void VELTRAMONI_signleftparen_ln() { print_top_text(true); }
+void VELTRAMONIpop() { print_top_text(true); }
+
+void VELTRAMONI_signleftparen_s() {
+  std::int32_t v;
+  if (pop_cell(simplestk, simplestkptr, v)) ntell(v);
+}
+void VELTRAMONI_signleftparen_lns() {
+  std::int32_t v;
+  if (pop_cell(simplestk, simplestkptr, v)) ntelln(v);
+}
+void VELTRAMONI_signleftparen_v() {
+  std::int32_t v;
+  if (pop_cell(varstk, varstkptr, v)) ntell(v);
+}
+void VELTRAMONI_signleftparen_lnv() {
+  std::int32_t v;
+  if (pop_cell(varstk, varstkptr, v)) ntelln(v);
+}
+void VELTRAMONI_signleftparen_r() { print_rich(false); }
+void VELTRAMONI_signleftparen_lnr() { print_rich(true); }
+
+void VELTRAMONIsimplestk() { print_cells(simplestk, simplestkptr); }
+void VELTRAMONIvarstk() { print_cells(varstk, varstkptr); }
+
+void VELTRAMONIrichstk() {
+  telln(" ");
+  for (std::int32_t i = richstkptr; i >= 1; --i) console_printf("%.*g\n", 12, richstk[static_cast<std::size_t>(i)]);
+}
+
+void VELTRAMONIreturnstk() {
+  telln(" ");
+  for (std::int32_t i = returnstackptr; i >= 2; --i)
+    console_printf("%d\n", static_cast<std::int32_t>(returnstack[static_cast<std::size_t>(i)]));
+}
+
+}  // namespace korva

@@ -1,0 +1,108 @@
+#include "tests/e2e.hpp"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+namespace e2e {
+
+namespace fs = std::filesystem;
+
+fs::path fresh_root() {
+  static std::atomic<int> counter{0};
+  fs::path base = fs::temp_directory_path() /
+                  ("korva-e2e-" + std::to_string(getpid()) + "-" + std::to_string(counter++));
+  fs::remove_all(base);
+  fs::create_directories(base / "draun" / "draunian");
+  return base;
+}
+
+void put_file(const fs::path& root, const std::string& rel, const std::string& bytes) {
+  fs::path p = root / rel;
+  fs::create_directories(p.parent_path());
+  std::ofstream f(p, std::ios::binary);
+  f << bytes;
+}
+
+std::string read_file(const fs::path& p) {
+  std::ifstream f(p, std::ios::binary);
+  std::ostringstream s;
+  s << f.rdbuf();
+  return s.str();
+}
+
+Run korva(const std::string& input, const Options& opt) {
+  Run run;
+  run.root = opt.root.empty() ? fresh_root() : opt.root;
+  fs::create_directories(run.root / "draun" / "draunian");
+  const fs::path work = run.root.string() + ".io";
+  fs::create_directories(work);
+  const fs::path in = work / "stdin", out = work / "stdout", log = work / "cmd.log";
+  put_file(work, "stdin", input);
+  fs::remove(log);
+
+  std::map<std::string, std::string> env = {
+      {"KORVA_CONSOLE", "plain"}, {"KORVA_ROOT", run.root.string()},
+      {"KORVA_CMDDRY", "1"},      {"KORVA_CMDLOG", log.string()},
+      {"KORVA_SPEAKER", "off"},   {"KORVA_SEED", "1"},
+  };
+  for (const auto& [k, v] : opt.env) env[k] = v;
+
+  pid_t pid = fork();
+  if (pid == 0) {
+    int i = open(in.c_str(), O_RDONLY);
+    int o = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    dup2(i, 0);
+    dup2(o, 1);
+    dup2(o, 2);
+    for (const auto& [k, v] : env) {
+      if (v.empty())
+        unsetenv(k.c_str());
+      else
+        setenv(k.c_str(), v.c_str(), 1);
+    }
+    unsetenv("DISPLAY");
+    if (auto d = env.find("DISPLAY"); d != env.end() && !d->second.empty()) setenv("DISPLAY", d->second.c_str(), 1);
+    std::vector<std::string> args = {KORVA_BIN};
+    args.insert(args.end(), opt.args.begin(), opt.args.end());
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    execv(KORVA_BIN, argv.data());
+    _exit(127);
+  }
+  int status = 0;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(opt.timeout_seconds);
+  for (;;) {
+    pid_t r = waitpid(pid, &status, WNOHANG);
+    if (r == pid) {
+      run.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+      break;
+    }
+    if (std::chrono::steady_clock::now() > deadline) {
+      kill(pid, SIGKILL);
+      waitpid(pid, &status, 0);
+      run.status = -1;
+      break;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  run.out = read_file(out);
+  if (fs::exists(log)) run.cmdlog = read_file(log);
+  return run;
+}
+
+std::string after_banner(const std::string& out) {
+  const std::string mark = "ALTHOUGH THIS IS USUALLY STARTED BY THE COMMAND  Z3\n";
+  auto p = out.find(mark);
+  return p == std::string::npos ? out : out.substr(p + mark.size());
+}
+
+}  // namespace e2e

@@ -1,0 +1,38 @@
+#pragma once
+// End-to-end harness: runs the real varno234 with typed lines on its standard
+// input and gives back what it printed, in a fresh drive C: of its own.
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace e2e {
+
+struct Run {
+  std::string out;      // everything printed (plain console)
+  std::string cmdlog;   // KORVA_CMDLOG contents: one line per command run
+  int status = -1;      // exit status, -1 when killed by the time limit
+  std::filesystem::path root;  // the drive C: folder used (kept for inspection)
+};
+
+struct Options {
+  std::vector<std::string> args;            // command-line arguments
+  std::map<std::string, std::string> env;   // extra or overriding settings
+  std::filesystem::path root;               // reuse this drive C: (made when empty)
+  int timeout_seconds = 30;
+};
+
+// A new empty drive C: (with the home folder) under the test temp folder.
+std::filesystem::path fresh_root();
+
+// Writes a file under `root` (folders made as needed), bytes unchanged.
+void put_file(const std::filesystem::path& root, const std::string& rel, const std::string& bytes);
+std::string read_file(const std::filesystem::path& p);
+
+Run korva(const std::string& input, const Options& opt = {});
+
+// The output after the start banner, with the prompt of three blanks
+// and the editor's glyph echo left as printed.
+std::string after_banner(const std::string& out);
+
+}  // namespace e2e

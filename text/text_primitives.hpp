@@ -1,0 +1,47 @@
+#pragma once
+// The small routines on counted texts (a length byte, up to 255 characters
+// and one spare byte) that every subsystem builds on. Texts that are built or
+// lengthened are capped at 250 characters.
+#include <cstdint>
+
+namespace korva {
+
+inline constexpr int kTextCap = 250;
+
+inline std::uint8_t fold_upper(std::uint8_t c) { return (c >= 'a' && c <= 'z') ? c - 32 : c; }
+inline std::uint8_t fold_lower(std::uint8_t c) { return (c >= 'A' && c <= 'Z') ? c + 32 : c; }
+
+// Pops the top text into a holder (capped at 250, a zero written after it).
+void ctype(std::uint8_t* holder);
+// Pops n texts (1..7) into the string views s18.. (deepest text into s18);
+// view(i) is then a zero-terminated string.
+void ctype_views(int n);
+const char* view(int i);            // i = 0 for s18 .. 6 for s24
+const std::uint8_t* view_text(int i);  // the same as a counted text
+
+void inittext(std::uint8_t* holder, const char* s);
+void copyover(const std::uint8_t* src, std::uint8_t* dst);
+void strtolowercase(const std::uint8_t* src, std::uint8_t* dst);
+void printtext(std::uint8_t* t, int from, int n);
+void printtext2(const std::uint8_t* src, int from, int n, std::uint8_t* dst);
+void deletech(std::uint8_t* t, int pos);
+void preceedwithchar(std::uint8_t c, std::uint8_t* t);
+void extendtext(std::uint8_t* dst, const std::uint8_t* src);
+void extendtext2(std::uint8_t* dst, const char* src);
+
+int ASCIItxtcompare(const std::uint8_t* a, const std::uint8_t* b);
+int ASCIIcfcompare(const std::uint8_t* a, const std::uint8_t* b);
+int texts_equal(const std::uint8_t* a, const std::uint8_t* b);
+int except_blanks_equals(const std::uint8_t* a, const std::uint8_t* b);
+int cf_except_blanks_equals(const std::uint8_t* a, const std::uint8_t* b);
+int cf_except_blanks_equal_suffix(const std::uint8_t* a, const std::uint8_t* b);
+int check_if_spaces(const std::uint8_t* t);
+int finlfromstartpos(const std::uint8_t* pattern, const std::uint8_t* t, int start);
+
+// A zero-terminated copy of a counted text in a holder's spare byte.
+inline const char* c_str(std::uint8_t* ct) {
+  ct[ct[0] + 1] = 0;
+  return reinterpret_cast<const char*>(ct + 1);
+}
+
+}  // namespace korva
