@@ -1,16 +1,30 @@
 #include "core/loader.hpp"
 
-#include <cstdio>
+#include <chrono>
+#include <cstdlib>
 #include <cstring>
+#include <deque>
+#include <optional>
 #include <string>
+#include <thread>
 
+#include "core/compiler.hpp"
 #include "core/line_state.hpp"
+#include "core/state.hpp"
+#include "core/word_table.hpp"
+#include "graphics/display_mode.hpp"
+#include "platform/dos_path.hpp"
+#include "platform/keyboard.hpp"
+#include "platform/text_file.hpp"
+#include "text/console_output.hpp"
+#include "text/keyboard.hpp"
 
 namespace korva {
 
 std::int32_t compiledoc_active = 0;
 std::int32_t compiledoclinenr = -1;
 std::int32_t prev_autostartnr = -1;
+std::int32_t autostartnr = -1;
 std::uint8_t actualcompileddocline[258];
 std::uint8_t justcompileddocline2[258];
 std::uint8_t justcompileddocline3[258];
@@ -18,49 +32,242 @@ std::uint8_t compiledocname[258];
 std::uint8_t cname[258];
 
 namespace {
-std::FILE* doc = nullptr;
+
+constexpr int kEndMark = -1;
+
+platform::FileHandle compiledocfile;
+std::optional<platform::TextReader> reader;
+bool end_mark_met = false;
+// Pieces of an overlong line still to be handed out.
+std::deque<std::string> pending_pieces;
+
+// The last two bytes read and the characters stored in the current line.
+std::uint8_t previous_char = ' ';
+std::uint8_t current_char = ' ';
+std::int32_t line_length = 0;
+
+void set_counted(std::uint8_t* holder, const std::string& s) {
+  const std::size_t n = s.size() > static_cast<std::size_t>(kLoaderLineMax) ? kLoaderLineMax : s.size();
+  holder[0] = static_cast<std::uint8_t>(n);
+  std::memcpy(holder + 1, s.data(), n);
+  holder[n + 1] = 0;
 }
 
-void reset_loader_characters() {}
+void clear_history() {
+  actualcompileddocline[0] = 0;
+  justcompileddocline2[0] = 0;
+  justcompileddocline3[0] = 0;
+}
+
+void close_text() {
+  reader.reset();
+  compiledocfile.reset();
+  pending_pieces.clear();
+  end_mark_met = false;
+}
+
+std::int32_t newest_autostart() {
+  std::uint8_t name[16];
+  const char* word = "autostart";
+  name[0] = static_cast<std::uint8_t>(std::strlen(word));
+  std::memcpy(name + 1, word, name[0]);
+  const std::int32_t k = find_definition(name);
+  return k > 0 ? k : -1;
+}
+
+// Next byte of the text; the end of the file and a byte 255 are end marks.
+// Carriage returns are dropped, as DOS text mode dropped them.
+int next_byte() {
+  if (!reader) return kEndMark;
+  for (;;) {
+    const int c = reader->get();
+    if (c == EOF || c == 255) return kEndMark;
+    if (c == '\r') continue;
+    previous_char = current_char;
+    current_char = static_cast<std::uint8_t>(c);
+    return c;
+  }
+}
+
+// Cuts a line into pieces of at most 255 characters, at a blank where one
+// is near enough, so that no word is broken.
+void split_into_pieces(const std::string& line) {
+  std::size_t pos = 0;
+  while (line.size() - pos > static_cast<std::size_t>(kLoaderLineMax)) {
+    std::size_t cut = pos + kLoaderLineMax;
+    const std::size_t blank = line.rfind(' ', pos + kLoaderLineMax);
+    if (blank != std::string::npos && blank > pos) cut = blank;
+    pending_pieces.push_back(line.substr(pos, cut - pos));
+    pos = line[cut] == ' ' ? cut + 1 : cut;
+  }
+  pending_pieces.push_back(line.substr(pos));
+}
+
+// Reads one line of the file into the pending pieces; false at the end of
+// the text.
+bool read_line() {
+  if (end_mark_met) return false;
+  int c = next_byte();
+  if (c == kEndMark) {
+    end_mark_met = true;
+    return false;
+  }
+  ++compiledoclinenr;
+  std::string line;
+  line_length = 0;
+  while (c != kEndMark && c != '\n') {
+    line.push_back(static_cast<char>(c));
+    ++line_length;
+    c = next_byte();
+  }
+  if (c == kEndMark) end_mark_met = true;
+  if (line.size() > static_cast<std::size_t>(kLoaderLineMax)) {
+    console_printf("\n  LINE %d HOLDS %zu CHARACTERS, MORE THAN %d: IT IS READ IN PIECES.  \n", compiledoclinenr,
+                   line.size(), kLoaderLineMax);
+  }
+  split_into_pieces(line);
+  return true;
+}
+
+void pause_ms(int ms) {
+  if (ms <= 0) return;
+  console_flush();
+  std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
+
+// A key typed by the user; the end of piped input is none.
+bool key_typed() {
+  if (!xkbhit()) return false;
+  return landscape_on != 0 || !platform::input_ended();
+}
+
+bool is_q(std::uint8_t k) { return k == 'q' || k == 'Q'; }
+
+// Pause between lines, then the keys: q stops the load, a blank waits for
+// one more key (q stops it then too), anything else is ignored.
+void pace_and_listen() {
+  if (compfast != 0) return;
+  if (comppausedalittle == 1) {
+    if (std::rand() % 8 == 1) pause_ms(1);
+  } else {
+    pause_ms(comppausedalittle);
+  }
+  if (!key_typed()) return;
+  std::uint8_t k = xgetch();
+  if (k == ' ') k = xgetch();
+  if (is_q(k)) compiledoc_complete();
+}
+
+void warn_open_long_remark() {
+  telln("\n\n\nON PROGRAM COMPLETION, = STILL IN COMMENTARY MODE.\n\n");
+  telln("The mode **** is on; it require a { somewhere, inserted.\n");
+  tell("Please press a key to continue performance. Thanks. ");
+  xgetch();
+  telln("\n");
+  xclrscr();
+}
+
+}  // namespace
+
+void reset_loader_characters() {
+  previous_char = ' ';
+  current_char = ' ';
+  line_length = 0;
+}
 
 void compiledoc_start() {
-  std::string name(reinterpret_cast<const char*>(cname + 1), cname[0]);
-  doc = std::fopen((name + ".TXT").c_str(), "rb");
-  if (!doc) return;
-  std::memcpy(compiledocname, cname, cname[0] + 1u);
+  reset_loader_characters();
+  compiledoclinenr = -1;
+  clear_history();
+  compiledocname[0] = 0;
+
+  const std::string name(reinterpret_cast<const char*>(cname + 1), cname[0]);
+  const std::string file_name = name + ".TXT";
+
+  xclrscr();
+  telln("");
+  telln("");
+  telln("KORVA QV2 WOX3");
+  telln("");
+  telln("FIRST-HAND QV2 WOX3 PROGRAMS...");
+  telln("");
+
+  // A text that `in` replaces is closed first.
+  close_text();
+  platform::FileHandle file = platform::dos_fopen(file_name, "rt");
+  if (!file) {
+    telln(" ");
+    tell("     ");
+    tell(cname);
+    telln("   <<< IS THAT A KORVA QV2 PROGRAM?  ");
+    telln(" ");
+    // A load in progress has lost its file: it ends here.
+    if (compiledoc_active != 0) compiledoc_complete();
+    return;
+  }
+  compiledocfile = std::move(file);
+  reader.emplace(compiledocfile.get(), true);
   compiledoc_active = -1;
+  prev_autostartnr = newest_autostart();
+  autostartnr = -1;
+  textline[0] = 0;
+  std::memcpy(compiledocname, cname, cname[0] + 1u);
+  compiledocname[cname[0] + 1] = 0;
   compiledoclinenr = 0;
 }
 
 bool compiledoc_nextline() {
-  if (!doc) {
-    compiledoc_active = 0;
-    return false;
+  if (compiledoc_active == 0) return false;
+  if (pending_pieces.empty() && !read_line()) {
+    compiledoc_end_of_text();
+    return textline[0] != 0;
   }
-  std::uint8_t line[258];
-  int n = 0, c;
-  while ((c = std::fgetc(doc)) != EOF && c != '\n' && c != 26) {
-    if (c == '\r') continue;
-    if (n < 255) line[1 + n++] = static_cast<std::uint8_t>(c);
-  }
-  if (c == EOF && n == 0) {
-    compiledoc_complete();
-    textline[0] = 0;
-    return false;
-  }
-  line[0] = static_cast<std::uint8_t>(n);
+  const std::string piece = std::move(pending_pieces.front());
+  pending_pieces.pop_front();
   std::memcpy(justcompileddocline3, justcompileddocline2, sizeof justcompileddocline2);
   std::memcpy(justcompileddocline2, actualcompileddocline, sizeof actualcompileddocline);
-  std::memcpy(actualcompileddocline, line, n + 1u);
-  std::memcpy(textline, line, n + 1u);
-  ++compiledoclinenr;
-  return true;
+  set_counted(actualcompileddocline, piece);
+  std::memcpy(textline, actualcompileddocline, sizeof actualcompileddocline);
+  if (viscomp != 0 && textline[0] != 0) telln(textline);
+  pace_and_listen();
+  return textline[0] != 0;
+}
+
+void compiledoc_end_of_text() {
+  compiledoc_complete();
+  if (autostartnr != -1) {
+    const char* word = "autostart";
+    textline[0] = static_cast<std::uint8_t>(std::strlen(word));
+    std::memcpy(textline + 1, word, textline[0]);
+  } else {
+    textline[0] = 0;
+  }
 }
 
 void compiledoc_complete() {
-  if (doc) std::fclose(doc);
-  doc = nullptr;
+  // The abort prints its report and marks the line number -1 before it
+  // ends the load; that report stays on the screen.
+  const bool ended_by_abort = compiledoclinenr == -1;
+  close_text();
+  console_textcolor(BLONDESSUCCESS);
+  viscomp = 0;
+  compfast = -1;
+  if (a_long_remark != 0) warn_open_long_remark();
+  a_long_remark = 0;
+  a_remark = 0;
+  comppausedalittle = 30;
   compiledoc_active = 0;
+  compiledoclinenr = -1;
+  clear_history();
+
+  const std::int32_t newest = newest_autostart();
+  if (ended_by_abort || newest == prev_autostartnr) {
+    autostartnr = -1;
+    telln("\n");
+  } else {
+    xclrscr();
+    autostartnr = newest;
+  }
 }
 
 }  // namespace korva

@@ -1,9 +1,27 @@
 #include "dos/dos_commands.hpp"
 
+#include <string>
+#include <vector>
+
+#include "platform/command_interpreter.hpp"
+#include "platform/process.hpp"
+#include "text/console_output.hpp"
+
 namespace korva {
 
-void dos_command(const char*) {}
-void start_in_place(const char*) {}
-void restart_in_place() {}
+void dos_command(const char* line) {
+  console_flush();
+  platform::run_command_line(line);
+}
+
+void start_in_place(const char* program) {
+  console_flush();
+  platform::start_in_place(std::vector<std::string>{program});
+}
+
+void restart_in_place() {
+  console_flush();
+  platform::restart_self();
+}
 
 }  // namespace korva

@@ -105,4 +105,40 @@ std::string after_banner(const std::string& out) {
   return p == std::string::npos ? out : out.substr(p + mark.size());
 }
 
+std::string transcript(const std::string& out) {
+  const std::string printed = after_banner(out);
+  std::string result, line;
+  std::size_t cursor = 0;
+  bool edited = false;
+  auto finish_line = [&] {
+    // The editor wipes its glyph with a blank before the line end.
+    if (edited && !line.empty() && line.back() == ' ') line.pop_back();
+    result += line;
+    line.clear();
+    cursor = 0;
+    edited = false;
+  };
+  for (char c : printed) {
+    if (c == '\b') {
+      if (cursor > 0) --cursor;
+      edited = true;
+    } else if (c == '\n') {
+      finish_line();
+      result += '\n';
+    } else {
+      if (cursor < line.size())
+        line[cursor] = c;
+      else
+        line += c;
+      ++cursor;
+    }
+  }
+  // A glyph left at the end of an unfinished line is the cursor.
+  while (!line.empty() && (line.back() == '\xB2' || line.back() == '\xDB')) line.pop_back();
+  finish_line();
+  return result;
+}
+
+std::string session(const std::string& input, const Options& opt) { return transcript(korva(input, opt).out); }
+
 }  // namespace e2e

@@ -31,8 +31,16 @@ std::string read_file(const std::filesystem::path& p);
 
 Run korva(const std::string& input, const Options& opt = {});
 
-// The output after the start banner, with the prompt of three blanks
-// and the editor's glyph echo left as printed.
+// The output after the start banner, exactly as printed (the line editor's
+// cursor glyphs and backspaces included).
 std::string after_banner(const std::string& out);
+
+// What a screen would show after the banner: backspaces move back and
+// characters overwrite, so the line editor's cursor drawing disappears and
+// each typed line stands after its prompt of three blanks.
+std::string transcript(const std::string& out);
+
+// Runs the lines and returns their transcript.
+std::string session(const std::string& input, const Options& opt = {});
 
 }  // namespace e2e

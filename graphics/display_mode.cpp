@@ -1,0 +1,45 @@
+#include "graphics/display_mode.hpp"
+
+#include <unistd.h>
+
+#include "text/console_output.hpp"
+
+namespace korva {
+
+std::int32_t landscape_on = 0;
+GraphicsHooks graphics_hooks;
+
+namespace {
+
+void apply_cursor_shape() { console_cursor_shape(solidcursorflag != 0); }
+
+void apply_colours() {
+  console_textcolor(BLONDESSUCCESS);
+  console_textbackground(TEXTBACKGROUND);
+}
+
+}  // namespace
+
+void txt() {
+  if (landscape_on) {
+    if (graphics_hooks.leave) graphics_hooks.leave();
+    landscape_on = 0;
+  }
+  apply_cursor_shape();
+  apply_colours();
+  console_clrscr();
+}
+
+void txt_force() {
+  txt();
+  xclrscr();
+  pacing_step();
+  xclrscr();
+  console_flush();
+  usleep(200 * 1000);
+  apply_cursor_shape();
+  apply_colours();
+  apply_cursor_shape();
+}
+
+}  // namespace korva

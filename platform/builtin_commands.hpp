@@ -1,0 +1,67 @@
+#pragma once
+// The commands the command interpreter knows itself: CD/CHDIR, DIR, COPY,
+// TYPE, DEL/ERASE, REN/RENAME, MD/MKDIR, RD/RMDIR, CLS, TIME, MORE, PAUSE.
+// (ECHO, REM, GOTO, SHIFT, CALL, IF and EXIT belong to the interpreter.)
+#include <cstdio>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/dos_path.hpp"
+
+namespace platform {
+
+// Where a command's output goes: the console, or a file opened by '>'/'>>'
+// (written in text mode, so line ends become CR LF as on DOS).
+class CommandOutput {
+ public:
+  CommandOutput() = default;
+  explicit CommandOutput(FileHandle file) : file_(std::move(file)) {}
+  void write(std::string_view bytes);
+  void line(std::string_view text) {
+    write(text);
+    write("\n");
+  }
+  bool to_console() const { return !file_; }
+
+ private:
+  FileHandle file_;
+};
+
+struct BuiltinCall {
+  const std::vector<std::string>& args;  // quotes removed
+  CommandOutput& out;
+  std::FILE* in;  // '<' input, or null
+};
+
+using Builtin = int (*)(const BuiltinCall&);
+
+// The routine of a command word (any case), or null when it is not built in.
+Builtin find_builtin(const std::string& word);
+// Names of the built-in commands in upper case, for the interpreter's split
+// of words like "CD\X" or "DIR/W".
+const std::vector<std::string>& builtin_names();
+
+// The routines, one file per group.
+int command_cd(const BuiltinCall& c);
+int command_md(const BuiltinCall& c);
+int command_rd(const BuiltinCall& c);
+int command_cls(const BuiltinCall& c);
+int command_time(const BuiltinCall& c);
+int command_pause(const BuiltinCall& c);
+int command_dir(const BuiltinCall& c);
+int command_copy(const BuiltinCall& c);
+int command_type(const BuiltinCall& c);
+int command_del(const BuiltinCall& c);
+int command_ren(const BuiltinCall& c);
+int command_more(const BuiltinCall& c);
+
+// Asks a yes/no question through the keyboard; only y or Y is yes, so the
+// end of the input is a no. The key is echoed, then a line end.
+bool ask_yes_no(CommandOutput& out, const std::string& question);
+
+// Arguments that are not switches ("/X").
+std::vector<std::string> operands(const std::vector<std::string>& args);
+bool has_switch(const std::vector<std::string>& args, char letter);
+
+}  // namespace platform

@@ -1,0 +1,382 @@
+#include "platform/command_interpreter.hpp"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <optional>
+
+#include "platform/builtin_commands.hpp"
+#include "platform/command_line.hpp"
+#include "platform/command_log.hpp"
+#include "platform/dos_path.hpp"
+#include "platform/file_matches.hpp"
+#include "platform/process.hpp"
+#include "platform/program_search.hpp"
+#include "platform/settings.hpp"
+#include "platform/text_file.hpp"
+#include "text/console_output.hpp"
+
+namespace platform {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Batch files calling each other without end would otherwise exhaust the
+// stack; DOS ran out of memory at some depth too.
+constexpr int kMaxBatchNesting = 16;
+
+bool echo_on = true;
+int error_level = 0;
+int batch_depth = 0;
+
+struct Batch {
+  std::vector<std::string> lines;
+  std::vector<std::string> args;  // %0, %1, ...
+  std::size_t next = 0;
+  bool stop = false;
+  std::optional<std::pair<std::string, std::vector<std::string>>> chain;
+};
+
+// The command word with an argument joined to it split off ("cd\x").
+struct Command {
+  std::string word;
+  std::string tail;
+  std::vector<std::string> args;
+  bool echo_dot = false;  // "ECHO." prints its text, even an empty one
+};
+
+void say(const std::string& text) { korva::console_puts((text + "\n").c_str()); }
+
+class Fd {
+ public:
+  explicit Fd(int fd = -1) : fd_(fd) {}
+  Fd(const Fd&) = delete;
+  Fd& operator=(const Fd&) = delete;
+  ~Fd() {
+    if (fd_ >= 0) close(fd_);
+  }
+  int get() const { return fd_; }
+
+ private:
+  int fd_;
+};
+
+Command split_joined_word(const CommandLine& cl) {
+  Command c{cl.word, cl.tail, cl.args, false};
+  const std::string up = fold_upper(cl.word);
+  for (const auto& name : builtin_names()) {
+    if (up.size() <= name.size() || up.compare(0, name.size(), name) != 0) continue;
+    if (!std::strchr("\\./", cl.word[name.size()])) continue;
+    std::string rest = cl.word.substr(name.size());
+    if (name == "ECHO" && rest[0] == '.') {
+      rest.erase(0, 1);
+      c.echo_dot = true;
+    }
+    c.word = name;
+    c.tail = rest + (cl.tail.empty() || rest.empty() ? "" : " ") + cl.tail;
+    c.args = split_arguments(c.tail);
+    break;
+  }
+  return c;
+}
+
+// The raw text after the command word and one blank.
+std::string after_word(const std::string& shown) {
+  std::size_t i = shown.find_first_not_of(" \t");
+  if (i == std::string::npos) return {};
+  i = shown.find_first_of(" \t", i);
+  return i == std::string::npos ? std::string{} : shown.substr(i + 1);
+}
+
+std::string trimmed(const std::string& s) {
+  const auto b = s.find_first_not_of(" \t");
+  if (b == std::string::npos) return {};
+  return s.substr(b, s.find_last_not_of(" \t") - b + 1);
+}
+
+bool is_drive_word(const std::string& up) {
+  return up.size() == 2 && up[1] == ':' && std::isalpha(static_cast<unsigned char>(up[0]));
+}
+
+// Output of a built-in command: the console, or the '>' / '>>' file.
+std::optional<CommandOutput> open_output(const CommandLine& cl) {
+  if (cl.out.empty()) return CommandOutput();
+  FileHandle f = dos_fopen(cl.out, cl.append ? "ab" : "wb");
+  if (!f) {
+    say("File creation error");
+    return std::nullopt;
+  }
+  return CommandOutput(std::move(f));
+}
+
+int run_line(const std::string& line, Batch* batch, bool called);
+
+int run_echo(const Command& c, CommandOutput& out) {
+  const std::string text = trimmed(c.tail);
+  if (c.echo_dot) {
+    out.line(c.tail);
+  } else if (text.empty()) {
+    out.line(echo_on ? "ECHO is on" : "ECHO is off");
+  } else if (fold_upper(text) == "ON" || fold_upper(text) == "OFF") {
+    echo_on = fold_upper(text) == "ON";
+  } else {
+    out.line(c.tail);
+  }
+  return 0;
+}
+
+void go_to(Batch& b, const std::string& target) {
+  std::string want = target;
+  if (!want.empty() && want[0] == ':') want.erase(0, 1);
+  want = fold_upper(want);
+  for (std::size_t i = 0; i < b.lines.size(); ++i) {
+    const std::string t = trimmed(b.lines[i]);
+    if (t.empty() || t[0] != ':') continue;
+    const auto args = split_arguments(t.substr(1));
+    if (!args.empty() && fold_upper(args[0]) == want) {
+      b.next = i + 1;
+      return;
+    }
+  }
+  say("Label not found");
+  b.stop = true;
+}
+
+// One token of an IF condition: up to a blank outside double quotes, quotes kept.
+std::string next_token(const std::string& s, std::size_t& i) {
+  while (i < s.size() && (s[i] == ' ' || s[i] == '\t')) ++i;
+  std::string tok;
+  bool quoted = false;
+  for (; i < s.size() && (quoted || (s[i] != ' ' && s[i] != '\t')); ++i) {
+    if (s[i] == '"') quoted = !quoted;
+    tok += s[i];
+  }
+  return tok;
+}
+
+int run_if(const std::string& rest, Batch* batch) {
+  std::size_t i = 0;
+  std::string tok = next_token(rest, i);
+  bool negate = false;
+  if (fold_upper(tok) == "NOT") {
+    negate = true;
+    tok = next_token(rest, i);
+  }
+  bool holds = false;
+  const std::string up = fold_upper(tok);
+  if (up == "EXIST") {
+    const std::string name = next_token(rest, i);
+    std::error_code ec;
+    holds = !name.empty() && (has_wildcards(name) ? !find_matches(name, MatchKind::folders_too).names.empty()
+                                                  : fs::exists(host_path(name), ec));
+  } else if (up == "ERRORLEVEL") {
+    holds = error_level >= std::atoi(next_token(rest, i).c_str());
+  } else if (const auto eq = tok.find("=="); eq != std::string::npos) {
+    std::string right = tok.substr(eq + 2);
+    if (right.empty()) right = next_token(rest, i);
+    holds = tok.substr(0, eq) == right;
+  } else {
+    say("Syntax error");
+    return 1;
+  }
+  return holds != negate ? run_line(rest.substr(i), batch, false) : 0;
+}
+
+int run_builtin(Builtin routine, const Command& c, const CommandLine& cl) {
+  FileHandle in;
+  if (!cl.in.empty() && !(in = dos_fopen(cl.in, "rb"))) {
+    say("File not found - " + cl.in);
+    return 1;
+  }
+  auto out = open_output(cl);
+  if (!out) return 1;
+  return routine(BuiltinCall{c.args, *out, in.get()});
+}
+
+int run_external(const Command& c, const CommandLine& cl, Batch* batch, bool called) {
+  const FoundProgram prog = find_program(c.word);
+  std::vector<std::string> argv{c.word};
+  argv.insert(argv.end(), c.args.begin(), c.args.end());
+  switch (prog.kind) {
+    case FoundProgram::Kind::none: break;
+    case FoundProgram::Kind::batch:
+      // Without CALL a batch file named in a batch file takes its place.
+      if (batch && !called) {
+        batch->chain.emplace(prog.path, argv);
+        return 0;
+      }
+      return run_batch_file(prog.path, argv);
+    case FoundProgram::Kind::host: {
+      Fd in(cl.in.empty() ? -1 : dos_open(cl.in, O_RDONLY));
+      if (!cl.in.empty() && in.get() < 0) {
+        say("File not found - " + cl.in);
+        return 1;
+      }
+      Fd out(cl.out.empty() ? -1 : dos_open(cl.out, O_WRONLY | O_CREAT | (cl.append ? O_APPEND : O_TRUNC)));
+      if (!cl.out.empty() && out.get() < 0) {
+        say("File creation error");
+        return 1;
+      }
+      log_start(argv);
+      std::vector<std::string> host_argv = host_arguments(argv);
+      host_argv[0] = fs::path(prog.path).filename().string();
+      const int status = spawn_and_wait(prog.path, host_argv, ChildIo{in.get(), out.get()});
+      if (status >= 0) return status;
+      break;
+    }
+  }
+  say("Bad command or file name");
+  return 1;
+}
+
+int run_line(const std::string& line, Batch* batch, bool called) {
+  const CommandLine cl = parse_command_line(line);
+  if (cl.word.empty()) return 0;
+  if (cl.ask) {
+    CommandOutput console;
+    if (!ask_yes_no(console, cl.shown + " [Y/N]?")) return 0;
+  }
+  const Command c = split_joined_word(cl);
+  const std::string up = fold_upper(c.word);
+
+  if (is_drive_word(up)) {
+    if (up[0] != 'C') say("Invalid drive specification");
+    return 0;
+  }
+  if (up == "REM") return 0;
+  if (up == "GOTO") {
+    if (batch && !c.args.empty()) go_to(*batch, c.args[0]);
+    return 0;
+  }
+  if (up == "SHIFT") {
+    if (batch && !batch->args.empty()) batch->args.erase(batch->args.begin());
+    return 0;
+  }
+  if (up == "EXIT") {
+    if (batch) batch->stop = true;
+    return 0;
+  }
+  if (up == "CALL") return run_line(after_word(cl.shown), batch, true);
+  if (up == "IF") return run_if(after_word(cl.shown), batch);
+  if (up == "ECHO") {
+    auto out = open_output(cl);
+    return out ? run_echo(c, *out) : 1;
+  }
+  if (const Builtin routine = find_builtin(up)) return error_level = run_builtin(routine, c, cl);
+  return error_level = run_external(c, cl, batch, called);
+}
+
+std::string expand_batch_line(const std::string& line, const std::vector<std::string>& args) {
+  std::string out;
+  for (std::size_t i = 0; i < line.size(); ++i) {
+    if (line[i] != '%' || i + 1 >= line.size()) {
+      out += line[i];
+      continue;
+    }
+    const char d = line[i + 1];
+    if (d >= '0' && d <= '9') {
+      const auto k = static_cast<std::size_t>(d - '0');
+      if (k < args.size()) out += args[k];
+      ++i;
+      continue;
+    }
+    if (d == '%') {
+      out += '%';
+      ++i;
+      continue;
+    }
+    const auto end = line.find('%', i + 1);
+    const std::string name = end == std::string::npos ? std::string{} : line.substr(i + 1, end - i - 1);
+    if (!name.empty() && name.find_first_of(" \t") == std::string::npos) {
+      const char* value = std::getenv(name.c_str());
+      if (!value) value = std::getenv(fold_upper(name).c_str());
+      if (value) out += value;
+      i = end;
+      continue;
+    }
+    out += '%';
+  }
+  return out;
+}
+
+bool load_batch(const std::string& host, Batch& b) {
+  FileHandle f(std::fopen(host.c_str(), "rb"));
+  if (!f) return false;
+  TextReader reader(f.get());
+  b.lines.clear();
+  for (std::string line; reader.get_line(line);) b.lines.push_back(line);
+  b.next = 0;
+  return true;
+}
+
+void run_dry(const std::string& line) {
+  const CommandLine cl = parse_command_line(line);
+  if (cl.ask) return;
+  const Command c = split_joined_word(cl);
+  const std::string up = fold_upper(c.word);
+  const auto ops = operands(c.args);
+  if ((up == "CD" || up == "CHDIR") && !ops.empty()) change_folder(ops[0]);
+}
+
+}  // namespace
+
+int run_command_line(const std::string& line) {
+  log_command_line(line);
+  if (settings().cmd_dry) {
+    run_dry(line);
+    return 0;
+  }
+  return run_line(line, nullptr, false);
+}
+
+int run_batch_file(const std::string& host_path, const std::vector<std::string>& argv) {
+  if (batch_depth >= kMaxBatchNesting) {
+    say("Batch files nested too deeply");
+    return 1;
+  }
+  Batch b;
+  if (!load_batch(host_path, b)) {
+    say("Batch file missing");
+    return 1;
+  }
+  b.args = argv;
+  struct Depth {
+    Depth() {
+      if (batch_depth++ == 0) echo_on = true;
+    }
+    ~Depth() {
+      if (--batch_depth == 0) echo_on = true;
+    }
+  } depth;
+
+  int status = 0;
+  while (!b.stop && b.next < b.lines.size()) {
+    const std::string& raw = b.lines[b.next++];
+    const std::string t = trimmed(raw);
+    if (t.empty() || t[0] == ':') continue;
+    const std::string line = expand_batch_line(raw, b.args);
+    if (echo_on && t[0] != '@') {
+      CommandOutput console;
+      console.write("\nC:" + current_folder() + ">" + trimmed(line) + "\n");
+    }
+    log_command_line(line);
+    status = run_line(line, &b, false);
+    if (b.chain) {
+      auto [path, args] = std::move(*b.chain);
+      b.chain.reset();
+      if (!load_batch(path, b)) {
+        say("Batch file missing");
+        return 1;
+      }
+      b.args = std::move(args);
+    }
+  }
+  return status;
+}
+
+}  // namespace platform

@@ -1,0 +1,227 @@
+#include "platform/dos_path.hpp"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <optional>
+#include <system_error>
+
+#include "platform/settings.hpp"
+
+namespace platform {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::optional<std::vector<std::string>>& stored_folder() {
+  static std::optional<std::vector<std::string>> folder;
+  return folder;
+}
+
+fs::path join(const fs::path& root, const std::vector<std::string>& comps) {
+  fs::path p = root;
+  for (const auto& c : comps) p /= c;
+  return p;
+}
+
+// Components of `host` below `root`, or nothing when it lies outside.
+std::optional<std::vector<std::string>> below_root(const fs::path& host, const fs::path& root) {
+  std::error_code ec;
+  const fs::path h = fs::weakly_canonical(host, ec);
+  if (ec) return std::nullopt;
+  const fs::path r = fs::weakly_canonical(root, ec);
+  if (ec) return std::nullopt;
+  auto hi = h.begin();
+  for (auto ri = r.begin(); ri != r.end(); ++ri, ++hi) {
+    if (ri->empty()) continue;  // trailing separator of the root
+    if (hi == h.end() || *hi != *ri) return std::nullopt;
+  }
+  std::vector<std::string> comps;
+  for (; hi != h.end(); ++hi)
+    if (!hi->empty() && *hi != ".") comps.push_back(hi->string());
+  return comps;
+}
+
+const std::vector<std::string>& folder_components() {
+  auto& folder = stored_folder();
+  if (!folder) {
+    const fs::path& root = korva_root();
+    std::error_code ec;
+    auto comps = below_root(fs::current_path(ec), root);
+    folder = comps.value_or(std::vector<std::string>{});
+    if (chdir(join(root, *folder).c_str()) != 0) {
+      folder->clear();
+      (void)chdir(root.c_str());
+    }
+  }
+  return *folder;
+}
+
+std::string trimmed(const std::string& s) {
+  const auto b = s.find_first_not_of(" \t");
+  if (b == std::string::npos) return {};
+  const auto e = s.find_last_not_of(" \t\r\n");
+  return s.substr(b, e - b + 1);
+}
+
+// The entry of `dir` that `name` means: itself when it exists, else the
+// first case variant in sorted order, else `name` unchanged.
+std::string match_in(const fs::path& dir, const std::string& name) {
+  std::error_code ec;
+  if (fs::exists(fs::symlink_status(dir / name, ec))) return name;
+  const std::string want = fold_upper(name);
+  std::optional<std::string> best;
+  for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+    std::string entry = it->path().filename().string();
+    if (fold_upper(entry) == want && (!best || entry < *best)) best = std::move(entry);
+  }
+  return best.value_or(name);
+}
+
+std::string base_name_of(const std::string& dos_path) {
+  std::string s = trimmed(dos_path);
+  if (!s.empty() && s.back() == ':') s.pop_back();  // "COM1:" names the device too
+  const auto cut = s.find_last_of("\\/:");
+  if (cut != std::string::npos) s = s.substr(cut + 1);
+  const auto dot = s.find('.');
+  if (dot != std::string::npos) s = s.substr(0, dot);
+  return fold_upper(trimmed(s));
+}
+
+bool match_from(const std::string& pat, std::size_t p, const std::string& name, std::size_t n) {
+  while (p < pat.size()) {
+    const char c = pat[p];
+    if (c == '*') {
+      for (std::size_t k = n; k <= name.size(); ++k)
+        if (match_from(pat, p + 1, name, k)) return true;
+      return false;
+    }
+    if (n >= name.size()) return false;
+    if (c != '?' && fold_upper(std::string(1, c)) != fold_upper(std::string(1, name[n]))) return false;
+    ++p;
+    ++n;
+  }
+  return n == name.size();
+}
+
+}  // namespace
+
+std::string fold_upper(std::string s) {
+  for (auto& c : s)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return s;
+}
+
+bool same_ignoring_case(const std::string& a, const std::string& b) { return fold_upper(a) == fold_upper(b); }
+
+Device device_of(const std::string& dos_path) {
+  const std::string base = base_name_of(dos_path);
+  if (base == "NUL") return Device::nul;
+  if (base == "COM1") return Device::com1;
+  if (base == "COM2") return Device::com2;
+  return Device::none;
+}
+
+std::vector<std::string> resolve_components(const std::string& dos_path) {
+  std::string s = trimmed(dos_path);
+  if (s.size() >= 2 && s[1] == ':' && std::isalpha(static_cast<unsigned char>(s[0]))) s.erase(0, 2);
+  std::replace(s.begin(), s.end(), '\\', '/');
+  std::vector<std::string> comps;
+  if (s.empty() || s[0] != '/') comps = folder_components();
+  const fs::path& root = korva_root();
+  std::size_t i = 0;
+  while (i <= s.size()) {
+    std::size_t j = s.find('/', i);
+    if (j == std::string::npos) j = s.size();
+    const std::string part = s.substr(i, j - i);
+    i = j + 1;
+    if (part.empty() || part == ".") continue;
+    if (part == "..") {
+      if (!comps.empty()) comps.pop_back();
+      continue;
+    }
+    comps.push_back(match_in(join(root, comps), part));
+  }
+  return comps;
+}
+
+std::string host_path(const std::string& dos_path) {
+  switch (device_of(dos_path)) {
+    case Device::nul: return "/dev/null";
+    case Device::com1: return settings().com1;
+    case Device::com2: return settings().com2;
+    case Device::none: break;
+  }
+  return join(korva_root(), resolve_components(dos_path)).string();
+}
+
+std::string current_folder() {
+  std::string out;
+  for (const auto& c : folder_components()) out += "\\" + c;
+  return out.empty() ? "\\" : out;
+}
+
+fs::path current_host_folder() { return join(korva_root(), folder_components()); }
+
+bool change_folder(const std::string& dos_path) {
+  if (trimmed(dos_path).empty() || device_of(dos_path) != Device::none) return false;
+  auto comps = resolve_components(dos_path);
+  const fs::path host = join(korva_root(), comps);
+  std::error_code ec;
+  if (!fs::is_directory(host, ec)) return false;
+  if (chdir(host.c_str()) != 0) return false;
+  stored_folder() = std::move(comps);
+  return true;
+}
+
+void forget_current_folder() { stored_folder().reset(); }
+
+std::string dos_form(const fs::path& host) {
+  auto comps = below_root(host, korva_root());
+  if (!comps) return {};
+  std::string out;
+  for (const auto& c : *comps) out += "\\" + c;
+  return out.empty() ? "\\" : out;
+}
+
+bool has_wildcards(const std::string& name) { return name.find_first_of("*?") != std::string::npos; }
+
+bool wildcard_match(const std::string& pattern, const std::string& name) {
+  if (pattern == "*.*") return true;
+  return match_from(pattern, 0, name, 0);
+}
+
+int dos_open(const std::string& dos_path, int flags, int create_mode) {
+  const Device dev = device_of(dos_path);
+  const bool serial = dev == Device::com1 || dev == Device::com2;
+  const int fd = open(host_path(dos_path).c_str(), flags | O_CLOEXEC | (serial ? O_NOCTTY | O_NONBLOCK : 0), create_mode);
+  if (fd >= 0 && serial) fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  return fd;
+}
+
+FileHandle dos_fopen(const std::string& dos_path, const char* mode) {
+  std::string host_mode = mode && *mode ? mode : "r";
+  std::erase(host_mode, 't');
+  const Device dev = device_of(dos_path);
+  if (dev == Device::com1 || dev == Device::com2) {
+    const int fd = dos_open(dos_path, O_RDWR);
+    if (fd < 0) return nullptr;
+    FileHandle f(fdopen(fd, host_mode.c_str()));
+    if (!f) close(fd);
+    return f;
+  }
+  FileHandle f(std::fopen(host_path(dos_path).c_str(), host_mode.c_str()));
+  struct stat st {};
+  if (f && fstat(fileno(f.get()), &st) == 0 && S_ISDIR(st.st_mode)) {
+    f.reset();
+    errno = EISDIR;
+  }
+  return f;
+}
+
+}  // namespace platform

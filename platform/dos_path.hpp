@@ -1,0 +1,77 @@
+#pragma once
+// Drive C: and DOS paths on the host.
+//
+// A DOS path ("\draun\draunian", "C:\X\Y.TXT", "/DRAUN/QUIDRO.BMP",
+// "folder1/3.qvp") maps to a host path under KORVA_ROOT: the drive letter is
+// dropped, backslashes count as slashes, an absolute path starts at the root,
+// a relative one at the current folder, ".." never climbs above the root, and
+// each component is matched without regard to case (an exact match first,
+// then the first case variant in sorted byte order). A component that matches
+// nothing keeps the name as written, so a new file gets the name it was given.
+//
+// The current folder is the environment's own and is shared with the
+// commands it runs: the process's working folder always follows it.
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+enum class Device { none, nul, com1, com2 };
+
+// NUL, COM1 and COM2 (any folder, any extension, any case) name devices.
+Device device_of(const std::string& dos_path);
+
+// Host path of a DOS path: "/dev/null" for NUL, the serial device of the
+// settings for COM1 and COM2.
+std::string host_path(const std::string& dos_path);
+
+// Folder names below the root that a DOS path leads to, as found on disk
+// (or as written where nothing matched). Devices are not looked at.
+std::vector<std::string> resolve_components(const std::string& dos_path);
+
+// The current folder in DOS form: "\" at the root, else "\draun\draunian"
+// (names as they are on disk).
+std::string current_folder();
+std::filesystem::path current_host_folder();
+
+// Makes the folder named by the DOS path the current one. False (and nothing
+// changed) when it is not an existing folder.
+bool change_folder(const std::string& dos_path);
+
+// Forgets the current folder; the next use starts again from the host's
+// working folder (when that lies inside drive C:) or from the root.
+void forget_current_folder();
+
+// DOS form ("\A\B") of a host path inside drive C:; empty when outside.
+std::string dos_form(const std::filesystem::path& host);
+
+// DOS name patterns: '*' any run of characters, '?' one character, letters
+// compared without regard to case; "*.*" matches every name.
+bool has_wildcards(const std::string& name);
+bool wildcard_match(const std::string& pattern, const std::string& name);
+
+// Case fold of a to z / A to Z only.
+std::string fold_upper(std::string s);
+bool same_ignoring_case(const std::string& a, const std::string& b);
+
+struct FileCloser {
+  void operator()(std::FILE* f) const noexcept {
+    if (f) std::fclose(f);
+  }
+};
+using FileHandle = std::unique_ptr<std::FILE, FileCloser>;
+
+// fopen through the drive mapping. The mode is fopen's, where a 't' (text)
+// is accepted and dropped: text translation is the job of TextReader and
+// TextWriter (platform/text_file.hpp). A folder is never opened as a file.
+// COM1 and COM2 open their host device without waiting for a carrier.
+FileHandle dos_fopen(const std::string& dos_path, const char* mode);
+
+// open(2) through the drive mapping, with O_CLOEXEC added; COM1 and COM2
+// open without waiting for a carrier. -1 when it failed.
+int dos_open(const std::string& dos_path, int flags, int create_mode = 0666);
+
+}  // namespace platform

@@ -1,0 +1,23 @@
+#pragma once
+// The entries a command argument names: a folder (everything in it), or a
+// folder part and a name pattern ("\X\*.TXT", "DEMO.TXT", "*.*").
+#include <string>
+#include <vector>
+
+namespace platform {
+
+struct Matches {
+  std::string folder;              // host folder
+  std::string pattern;             // the name pattern, "*" for a whole folder
+  std::vector<std::string> names;  // matching entry names, sorted without regard to case
+};
+
+enum class MatchKind { files, folders_too };
+
+Matches find_matches(const std::string& dos_arg, MatchKind kind);
+
+// DOS rename template: '?' keeps the character at that place, '*' the rest
+// of the name part; "*.BAK" on "NOTE.TXT" gives "NOTE.BAK".
+std::string apply_name_template(const std::string& name, const std::string& tmpl);
+
+}  // namespace platform

@@ -1,0 +1,116 @@
+// Words that copy, drop and rearrange main-stack items without looking inside
+// them, and the words that push rows of constant texts. Copies are new blocks;
+// moving words shuffle slot pointers only. Pushes stop at the stack's capacity.
+#include <cstdint>
+
+#include "core/state.hpp"
+#include "core/word_routines.hpp"
+#include "stacks/number_text.hpp"
+
+namespace korva {
+
+namespace {
+
+// ( x_n ... x_1 -- x_n ... x_1 x_n ... x_1 ): item n of the grown stack is
+// always the next source, so the copies come out deepest first.
+void copy_top_items(std::int32_t n) {
+  if (!main_has(n)) return;
+  for (std::int32_t i = 0; i < n; ++i) push_counted(main_item(n));
+}
+
+// Pushes a copy of item k on top.
+void copy_item_to_top(std::int32_t k) {
+  if (!main_has(k)) return;
+  push_counted(main_item(k));
+}
+
+// Pops the index k of an indexed word; true when 1 <= k <= the depth left.
+bool pop_index(std::int32_t& k) {
+  if (!main_has(2)) return false;
+  k = fromstk();
+  return k >= 1 && k <= morenow;
+}
+
+// Slot pointers above slot `from` move down by one, ending at the top slot.
+void close_gap(std::int32_t from) {
+  for (std::int32_t i = from; i < morenow; ++i) set_main_slot(i, main_slot(i + 1));
+}
+
+void push_row(const char* text) {
+  if (!main_has(1)) return;
+  const std::int32_t k = fromstk();
+  for (std::int32_t i = 0; i < k && morenow < kMainMax; ++i) produce2mainstk(text);
+}
+
+}  // namespace
+
+void VELTRAMONIone() { copy_top_items(1); }
+void VELTRAMONItwo() { copy_top_items(2); }
+void VELTRAMONIthree() { copy_top_items(3); }
+void VELTRAMONIfour() { copy_top_items(4); }
+void VELTRAMONIfive() { copy_top_items(5); }
+void VELTRAMONIsix() { copy_top_items(6); }
+
+void VELTRAMONIbridge() { copy_item_to_top(2); }
+void VELTRAMONItantra() { copy_item_to_top(3); }
+void VELTRAMONIyantra() { copy_item_to_top(4); }
+void VELTRAMONImantra() { copy_item_to_top(5); }
+void VELTRAMONIdhyana() { copy_item_to_top(6); }
+void VELTRAMONIpurusha() { copy_item_to_top(7); }
+void VELTRAMONInirvana() { copy_item_to_top(8); }
+
+void VELTRAMONIswitch() {
+  if (!main_has(2)) return;
+  const Addr top = main_slot(morenow);
+  set_main_slot(morenow, main_slot(morenow - 1));
+  set_main_slot(morenow - 1, top);
+}
+
+// ( a b c -- b c a )
+void VELTRAMONIangel() {
+  if (!main_has(3)) return;
+  const Addr third = main_slot(morenow - 2);
+  close_gap(morenow - 2);
+  set_main_slot(morenow, third);
+}
+
+void VELTRAMONIrm() { pop_free(); }
+
+// Forgets the top without freeing its block.
+void VELTRAMONIrmgently() {
+  if (main_has(1)) --morenow;
+}
+
+void VELTRAMONIpick() {
+  std::int32_t k;
+  if (pop_index(k)) push_counted(main_item(k));
+}
+
+void VELTRAMONIselect() {
+  std::int32_t k;
+  if (!pop_index(k)) return;
+  const std::int32_t slot = morenow - k + 1;
+  const Addr kept = main_slot(slot);
+  close_gap(slot);
+  set_main_slot(morenow, kept);
+}
+
+void VELTRAMONIremove() {
+  std::int32_t k;
+  if (!pop_index(k)) return;
+  const std::int32_t slot = morenow - k + 1;
+  lang::release(main_slot(slot));
+  close_gap(slot);
+  --morenow;
+}
+
+void VELTRAMONIseveralrm() {
+  std::int32_t k;
+  if (!pop_index(k)) return;
+  for (std::int32_t i = 0; i < k; ++i) pop_free();
+}
+
+void VELTRAMONItops() { push_row("1"); }
+void VELTRAMONIos() { push_row("0"); }
+
+}  // namespace korva

@@ -1,0 +1,63 @@
+// Moves of one value between the simple, var, rich, main and return stacks.
+// A move checks its source first and the room on its destination second; with
+// either missing, both stacks stay as they were.
+#include <cstdint>
+
+#include "core/executor.hpp"
+#include "core/state.hpp"
+#include "core/word_routines.hpp"
+#include "stacks/arith.hpp"
+#include "stacks/cell_stack.hpp"
+#include "stacks/number_text.hpp"
+
+namespace korva {
+
+namespace {
+
+template <typename From, typename To, typename Convert>
+void move(From from, To to, Convert convert) {
+  if (!from.has(1) || !to.room(1)) return;
+  to.push(convert(from.item(1)));
+  from.drop();
+}
+
+std::int32_t same(std::int32_t v) { return v; }
+double widen(std::int32_t v) { return static_cast<double>(v); }
+
+}  // namespace
+
+void VELTRAMONIsimpletovar() { move(simple_stack(), var_stack(), same); }
+void VELTRAMONIvartosimple() { move(var_stack(), simple_stack(), same); }
+void VELTRAMONIsimpletorich() { move(simple_stack(), rich_stack(), widen); }
+void VELTRAMONIvartorich() { move(var_stack(), rich_stack(), widen); }
+void VELTRAMONIrichtosimple() { move(rich_stack(), simple_stack(), to_int32); }
+void VELTRAMONIrichtovar() { move(rich_stack(), var_stack(), to_int32); }
+
+void VELTRAMONIrichtostk() {
+  if (!rich_has(1) || morenow >= kMainMax) return;
+  push_real(richstk[static_cast<std::size_t>(richstkptr)]);
+  --richstkptr;
+}
+
+// The built-in runner resumes at once at the pushed value + 4. A value that
+// does not lead back into live compiled code is replaced by one whose resume
+// is 0, the executor's stop: the running definitions end without running
+// anything at an arbitrary position.
+void VELTRAMONIsimpletoreturn() {
+  if (!simple_has(1) || returnstackptr < 0 || returnstackptr >= kReturnMax) return;
+  const Addr value = static_cast<Addr>(simplestk[static_cast<std::size_t>(simplestkptr)]);
+  const Addr stop = static_cast<Addr>(0) - 4u;
+  returnstack[static_cast<std::size_t>(++returnstackptr)] = inside_live_code(value + 4) ? value : stop;
+  --simplestkptr;
+}
+
+// Takes the entry the executor pushed for this word's own cell; the return
+// stack never goes below empty, and the runner then stops when nothing is
+// left to resume.
+void VELTRAMONIreturntosimple() {
+  if (returnstackptr < 1 || !simple_stack().room(1)) return;
+  simple_push(static_cast<std::int32_t>(returnstack[static_cast<std::size_t>(returnstackptr)]));
+  --returnstackptr;
+}
+
+}  // namespace korva

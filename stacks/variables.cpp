@@ -1,0 +1,190 @@
+// Variables: the defining words var, stkvar and varstring, which take the
+// next word as a name and build a two-word code block (code pointer, address
+// of the storage), and the words that work on a variable's cell or buffer.
+// Cells and buffers live in the language's memory; every access goes through
+// its checked accessors, and a text is copied into a buffer only when the
+// buffer's block can hold it.
+#include <cstdint>
+
+#include "core/abort.hpp"
+#include "core/compiler.hpp"
+#include "core/executor.hpp"
+#include "core/line_state.hpp"
+#include "core/state.hpp"
+#include "core/word_routines.hpp"
+#include "stacks/arith.hpp"
+#include "stacks/cell_stack.hpp"
+#include "stacks/number_text.hpp"
+#include "text/console_output.hpp"
+
+namespace korva {
+
+// Name hooks of the defining words.
+void VELTRAMONIvar_lesbos();
+void VELTRAMONIstkvar_lesbos();
+void VELTRAMONIvarstring_lesbos();
+
+namespace {
+
+constexpr std::uint32_t kCellBytes = 4;
+constexpr std::uint32_t kTextBufferBytes = 259;
+constexpr std::uint32_t kVariableBlockBytes = 16;  // words 0..2 and a spare
+
+void give_up_variable(const char* message) {
+  forget_newest_definition();
+  compilemode = 0;
+  healthygroupopenfreepornforall = 0;
+  telln(message);
+  chichi();
+}
+
+// Steps of every name hook: entry for the folded name, storage, code block.
+void define_variable(std::int32_t code_pointer, std::uint32_t storage_bytes) {
+  nextword_highproc = naturiststrand;
+  compilemode = 0;  // a full table aborts; no open definition to drop then
+  if (!open_definition_entry()) return;
+  const auto k = static_cast<std::size_t>(present_funcdefinition);
+  const Addr storage = lang::alloc_zeroed(storage_bytes);
+  const Addr block = storage ? lang::alloc_zeroed(kVariableBlockBytes) : 0;
+  if (block == 0) {
+    lang::release(storage);
+    give_up_variable("  NO MEMORY LEFT FOR THE VARIABLE.  ");
+    return;
+  }
+  sizes[k] = 2;
+  healthygroupopenfreepornforall = 0;
+  NOWSUCCESS(code_pointer);
+  NOWSUCCESS(static_cast<std::int32_t>(storage));
+  compileword2[k] = 0;
+  for (std::int32_t i = 1; i <= 2; ++i) lang::wr32(block + 4u * static_cast<Addr>(i), compiled_word(i));
+  healthygroupopenfreepornforall = 0;
+  functions[k] = block;
+  register_code_block(block, kVariableBlockBytes);
+}
+
+// Arms a name hook. Inside an open definition a variable would take over
+// the compile buffer and leave the definition without its code, so there the
+// definition is given up with a message instead.
+void arm(WordHook hook) {
+  if (compilemode != 0) {
+    telln("  VARIABLES ARE DEFINED OUTSIDE DEFINITIONS.  ");
+    chichi();
+    return;
+  }
+  compilemode = 1;
+  nextword_highproc = hook;
+}
+
+// Pops the address of a cell (or buffer) from the var stack.
+Addr pop_address() {
+  const auto a = static_cast<Addr>(varstk[static_cast<std::size_t>(varstkptr)]);
+  --varstkptr;
+  return a;
+}
+
+template <typename Op>
+void update_cell(Op op) {
+  if (!var_has(1)) return;
+  const Addr a = pop_address();
+  lang::wr32(a, op(lang::rd32(a)));
+}
+
+void push_cell_test(std::int32_t wanted) {
+  if (!var_has(1) || morenow >= kMainMax) return;
+  push_flag(lang::rd32(pop_address()) == wanted);
+}
+
+void store_from_main() {
+  if (!main_has(1) || !var_has(1)) return;
+  const Addr a = pop_address();
+  const std::int32_t n = fromstk();
+  if (a != 0) lang::wr32(a, n);
+}
+
+void push_cell() {
+  if (!var_has(1) || morenow >= kMainMax) return;
+  tostk(lang::rd32(pop_address()));
+}
+
+}  // namespace
+
+void VELTRAMONIvar_lesbos() { define_variable(var_proc_prim, kCellBytes); }
+void VELTRAMONIstkvar_lesbos() { define_variable(stkvar_proc_prim, kCellBytes); }
+void VELTRAMONIvarstring_lesbos() { define_variable(var_proc_prim, kTextBufferBytes); }
+
+void VELTRAMONIvar() { arm(VELTRAMONIvar_lesbos); }
+void VELTRAMONIstkvar() { arm(VELTRAMONIstkvar_lesbos); }
+void VELTRAMONIvarstring() { arm(VELTRAMONIvarstring_lesbos); }
+
+void VELTRAMONI_signgreater_var() { store_from_main(); }
+void VELTRAMONIset() { store_from_main(); }
+void VELTRAMONIvar_signgreater() { push_cell(); }
+void VELTRAMONIis() { push_cell(); }
+
+// ( n addr -- ): the cell at addr := n.
+void VELTRAMONI_signrightparen_var() {
+  if (!var_has(2)) return;
+  const Addr a = pop_address();
+  const std::int32_t n = varstk[static_cast<std::size_t>(varstkptr)];
+  --varstkptr;
+  lang::wr32(a, n);
+}
+
+// ( addr -- n )
+void VELTRAMONIvar_signrightparen() {
+  if (!var_has(1)) return;
+  auto& top = varstk[static_cast<std::size_t>(varstkptr)];
+  top = lang::rd32(static_cast<Addr>(top));
+}
+
+void VELTRAMONIincvar() { update_cell([](std::int32_t v) { return wrap_add(v, 1); }); }
+void VELTRAMONIinc4var() { update_cell([](std::int32_t v) { return wrap_add(v, 4); }); }
+void VELTRAMONIaddvar() {
+  if (!main_has(1) || !var_has(1)) return;
+  const std::int32_t n = fromstk();
+  update_cell([n](std::int32_t v) { return wrap_add(v, n); });
+}
+void VELTRAMONIsetbasis() { update_cell([](std::int32_t) { return 0; }); }
+void VELTRAMONIsetdance() { update_cell([](std::int32_t) { return 1; }); }
+void VELTRAMONIvisbasis() { push_cell_test(0); }
+void VELTRAMONIvisdance() { push_cell_test(1); }
+void VELTRAMONIvmul2() { update_cell([](std::int32_t v) { return wrap_add(v, v); }); }
+void VELTRAMONIvmul4() { update_cell([](std::int32_t v) { return shl32(v, 2); }); }
+void VELTRAMONIvmul16() { update_cell([](std::int32_t v) { return shl32(v, 4); }); }
+void VELTRAMONIvdiv2() { update_cell([](std::int32_t v) { return dos_div(v, 2); }); }
+void VELTRAMONIvdiv4() { update_cell([](std::int32_t v) { return dos_div(v, 4); }); }
+void VELTRAMONIvdiv16() { update_cell([](std::int32_t v) { return dos_div(v, 16); }); }
+
+// var ( addr -- ), main ( -- text ): a copy of the text in the buffer. Only
+// a live block is read, and never past its end.
+void VELTRAMONIvarstr_signgreater() {
+  if (!var_has(1) || morenow >= kMainMax) return;
+  const Addr a = pop_address();
+  const std::uint32_t size = lang::block_size(a);
+  const std::uint8_t* p = size ? lang::host(a, size) : nullptr;
+  if (!p) {
+    static const std::uint8_t empty[1] = {0};
+    push_text(empty, 0);
+    return;
+  }
+  std::uint32_t len = p[0];
+  if (len + 1 > size) len = size - 1;
+  push_text(p + 1, len);
+}
+
+// main ( text -- ), var ( addr -- ): the text goes into the buffer when the
+// buffer's block holds its length byte and characters; popped either way.
+void VELTRAMONI_signgreater_varstr() {
+  if (!main_has(1) || !var_has(1)) return;
+  const Addr a = pop_address();
+  const std::uint8_t* t = main_item(1);
+  const std::uint32_t bytes = 1u + t[0];
+  if (lang::block_size(a) >= bytes) {
+    if (std::uint8_t* p = lang::host(a, bytes)) {
+      for (std::uint32_t i = 0; i < bytes; ++i) p[i] = t[i];
+    }
+  }
+  pop_free();
+}
+
+}  // namespace korva

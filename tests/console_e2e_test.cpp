@@ -1,0 +1,305 @@
+// The console and keyboard words through the real varno234: typed lines on
+// a pipe with the plain console, and keys typed on a pseudo-terminal.
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+#include <vector>
+
+#include "tests/e2e.hpp"
+
+namespace {
+
+const std::string G = "\xB2\b";  // the editor's glyph and a backspace
+
+// What the line editor prints while a line is typed and ended by Enter.
+std::string echo(const std::string& line) {
+  std::string s = G;
+  for (char c : line) {
+    s += G;
+    if (c == '\b') {
+      s += " \b\b" + G;
+    } else if (static_cast<unsigned char>(c) >= 32) {
+      s += std::string(1, c) + G;
+    }
+  }
+  return s + G + " \b\n";
+}
+
+// The prompt and the empty line that the end of input gives.
+const std::string kEnd = "   " + G + G + " \b\n";
+
+// Output after the banner when `line` is typed and the input ends.
+std::string after_one_line(const std::string& line) {
+  return e2e::after_banner(e2e::korva(line + "\n").out);
+}
+
+TEST(ConsoleWords, PrintWhatTheyShould) {
+  const std::string greeting = "HI. THE KORVA PROGRAMMING LANGUAGE = ALWAYS THE BEST!!\n";
+  struct Case {
+    std::string line, printed;
+  };
+  const Case cases[] = {
+      {"hi", greeting},
+      {"hello", greeting},
+      {"what", greeting},
+      {"what's", greeting},
+      {"thanks", "\nYOU'RE WELCOME.\n"},
+      {"stars", std::string(60, '*') + "\n"},
+      {"crln", "\n"},
+      {"space", " "},
+      {"3 crlns", "\n\n\n"},
+      {"7 0 crlns pop", "7\n"},
+      {"7 -2 crlns pop", "7\n"},
+      {"3 spaces", "   "},
+      {"300 spaces", std::string(250, ' ')},
+      {"7 -1 spaces pop", "7\n"},
+      {":ab 3 several(", "ababab"},
+      {":ab 0 several(", ""},
+      {":" + std::string(200, 'z') + " 2 several(", std::string(400, 'z')},
+      {"5 several( pop", "5\n"},
+      {":x pops", "x "},
+      {":x (sp", "x "},
+      {":x spop", "          x\n"},
+      {":x spops", "          x "},
+      {"activesc latentsc", ""},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(after_one_line(c.line), "   " + echo(c.line) + c.printed + kEnd) << c.line;
+}
+
+TEST(ConsoleWords, ScreenWordsPrintNothingOnThePlainConsole) {
+  // Cursor, colours and screen changes belong to the screen, not the byte
+  // stream: the plain console shows none of them.
+  const std::string line =
+      "5 10 gotoxy 7 textcolor 1 textcolorbg boldtext instextline removetextline scrolltext "
+      "funcursor solidcursor l txt txt_force 5 goodpause 8 pop";
+  EXPECT_EQ(after_one_line(line), "   " + echo(line) + "8\n" + kEnd);
+}
+
+TEST(ConsoleWords, TooFewItemsDoNothing) {
+  const std::string line = "crlns spaces pops (sp spop spops several( gotoxy textcolor textcolorbg goodpause";
+  EXPECT_EQ(after_one_line(line), "   " + echo(line) + kEnd);
+  EXPECT_EQ(after_one_line("4 gotoxy pop"), "   " + echo("4 gotoxy pop") + "4\n" + kEnd);
+}
+
+TEST(ConsoleWords, CodeTable) {
+  const std::string out = after_one_line("pcascii");
+  const std::string head =
+      "PC ASCII 8 BIT, SHOWS CORRECTLY IF YOU HAVE A TOWER PC US STANDARD\n"
+      "SPACE: 32  ENTER: 13 and/or 10  BELL: 7  BACKSPACE: 8   \n";
+  const std::string tail = "\nDifferent w/wo GLIMTEK loaded and in GRAPH/TXT modes. \n";
+  std::string table;
+  int entries = 0;
+  for (int c = 0; c < 256; ++c) {
+    if (c == 7 || c == 8 || c == 10 || c == 13 || c == 32) continue;
+    table += " " + std::to_string(c) + "&" + std::string(1, static_cast<char>(c));
+    ++entries;
+  }
+  EXPECT_EQ(entries, 251);
+  EXPECT_EQ(table.substr(0, 4), std::string(" 0&\0", 4));
+  EXPECT_EQ(out, "   " + echo("pcascii") + head + table + tail + kEnd);
+}
+
+TEST(KeyWords, LinesAndKeysFromAPipe) {
+  struct Case {
+    const char* name;
+    std::string input, expected_after_banner;
+  };
+  const std::string rp = "readln pop";
+  const Case cases[] = {
+      {"a typed line", rp + "\nhello there\n", "   " + echo(rp) + echo("hello there") + "hello there\n" + kEnd},
+      {"backspace removes one byte", rp + "\nab\bc\n", "   " + echo(rp) + echo("ab\bc") + "ac\n" + kEnd},
+      {"backspace at the start does nothing", rp + "\n\bx\n",
+       "   " + echo(rp) + G + G + G + "x" + G + G + " \b\n" + "x\n" + kEnd},
+      {"an empty line", rp + "\n\n", "   " + echo(rp) + echo("") + "\n" + kEnd},
+      {"control bytes are kept, not echoed", rp + "\na\tb\n",
+       "   " + echo(rp) + echo("a\tb") + "a\tb\n" + kEnd},
+      {"key", "key pop\nq", "   " + echo("key pop") + "q\n" + kEnd},
+      {"keynum", "keynum pop\n\x1b", "   " + echo("keynum pop") + "27\n" + kEnd},
+      {"keynum of a high byte", "keynum pop\n\xE9", "   " + echo("keynum pop") + "233\n" + kEnd},
+      {"keytouch leaves the key", "keytouch pop key pop\nz",
+       "   " + echo("keytouch pop key pop") + "y\nz\n" + kEnd},
+      {"clear_keybuf keeps piped input", "clear_keybuf key pop\nz",
+       "   " + echo("clear_keybuf key pop") + "z\n" + kEnd},
+      {"graphics-mode key state before any graphics", "fkeynum pop fkeyshift pop fkeyctrl pop fkeyalt pop",
+       "   " + echo("fkeynum pop fkeyshift pop fkeyctrl pop fkeyalt pop") + "0\nn\nn\nn\n" + kEnd},
+  };
+  for (const auto& c : cases) EXPECT_EQ(e2e::after_banner(e2e::korva(c.input).out), c.expected_after_banner) << c.name;
+}
+
+TEST(KeyWords, ALineEndsByItselfAtCapacity) {
+  const std::string typed(254, 'a');
+  std::string editor = G;
+  for (char c : typed) editor += G + std::string(1, c) + G;
+  editor += " \b\n";
+  const auto run = e2e::korva("readln pop\n" + typed + "7 pop\n");
+  EXPECT_EQ(e2e::after_banner(run.out),
+            "   " + echo("readln pop") + editor + typed + "\n" + "   " + echo("7 pop") + "7\n" + kEnd);
+}
+
+TEST(KeyWords, EndOfInputEndsTheRunWithoutWaiting) {
+  // A key asked for after the input ended reads as Enter and ends the run.
+  auto run = e2e::korva("key pop");
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(e2e::after_banner(run.out), "   " + echo("key pop") + "\r\n");
+
+  // A definition that waits for a key in an endless loop is stopped.
+  const std::string define = "//sublime waitq trust// key pops |gototrust super|";
+  e2e::Options quick;
+  quick.timeout_seconds = 10;
+  run = e2e::korva(define + "\nwaitq", quick);
+  EXPECT_EQ(run.status, 0) << "did not spin for ever";
+  EXPECT_NE(run.out.find("\r "), std::string::npos);
+}
+
+// ---------------------------------------------------------------------------
+// On a terminal
+
+class Terminal {
+ public:
+  explicit Terminal(const std::vector<std::string>& env_extra = {}) {
+    winsize ws{};
+    ws.ws_row = 25;
+    ws.ws_col = 80;
+    if (openpty(&master_, &slave_, nullptr, nullptr, &ws) != 0) return;
+    root_ = e2e::fresh_root();
+    pid_ = fork();
+    if (pid_ == 0) {
+      setsid();
+      ioctl(slave_, TIOCSCTTY, 0);
+      dup2(slave_, 0);
+      dup2(slave_, 1);
+      dup2(slave_, 2);
+      close(master_);
+      setenv("KORVA_CONSOLE", "plain", 1);
+      setenv("KORVA_ROOT", root_.c_str(), 1);
+      setenv("KORVA_CMDDRY", "1", 1);
+      setenv("KORVA_SPEAKER", "off", 1);
+      setenv("KORVA_SEED", "1", 1);
+      unsetenv("DISPLAY");
+      for (const auto& kv : env_extra) putenv(const_cast<char*>(kv.c_str()));
+      execl(KORVA_BIN, KORVA_BIN, static_cast<char*>(nullptr));
+      _exit(127);
+    }
+  }
+  ~Terminal() {
+    if (pid_ > 0 && !exited_) {
+      kill(pid_, SIGKILL);
+      waitpid(pid_, nullptr, 0);
+    }
+    if (master_ >= 0) close(master_);
+    if (slave_ >= 0) close(slave_);
+  }
+
+  void type(const std::string& keys) { ASSERT_EQ(write(master_, keys.data(), keys.size()), static_cast<ssize_t>(keys.size())); }
+
+  // Reads what the program prints until `mark` shows up (or time runs out).
+  bool wait_for(const std::string& mark, int seconds = 10) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    while (out_.find(mark) == std::string::npos) {
+      if (std::chrono::steady_clock::now() > deadline) return false;
+      pollfd p{master_, POLLIN, 0};
+      if (poll(&p, 1, 50) > 0) {
+        char buf[4096];
+        const ssize_t n = read(master_, buf, sizeof buf);
+        if (n <= 0) return out_.find(mark) != std::string::npos;
+        out_.append(buf, static_cast<std::size_t>(n));
+      }
+    }
+    return true;
+  }
+
+  // Waits for the program to end; its exit status, -1 if it did not.
+  int wait_exit(int seconds = 10) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    int status = 0;
+    while (std::chrono::steady_clock::now() < deadline) {
+      wait_for("\x01never", 0);  // keep the pty drained
+      if (waitpid(pid_, &status, WNOHANG) == pid_) {
+        exited_ = true;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+      }
+      usleep(20000);
+    }
+    return -1;
+  }
+
+  termios mode() const {
+    termios t{};
+    tcgetattr(slave_, &t);
+    return t;
+  }
+  const std::string& out() const { return out_; }
+  void signal(int sig) { kill(pid_, sig); }
+
+ private:
+  int master_ = -1, slave_ = -1;
+  pid_t pid_ = -1;
+  bool exited_ = false;
+  std::string out_;
+  std::filesystem::path root_;
+};
+
+TEST(KeysOnATerminal, ExtendedKeysCtrlCAndRawMode) {
+  Terminal t;
+  ASSERT_TRUE(t.wait_for("Z3"));
+  ASSERT_TRUE(t.wait_for(G));  // the line editor waits
+  const termios raw = t.mode();
+  EXPECT_EQ(raw.c_lflag & (ECHO | ICANON | ISIG), 0u) << "raw while running";
+
+  t.type("keynum pop keynum pop keynum pop keynum pop keynum pop\r");
+  t.type("\x03");          // Ctrl-C: an ordinary key
+  t.type("\x1b[A");        // up arrow: 0 then 72
+  t.type("\x7f");          // Backspace
+  t.type("\r");
+  EXPECT_TRUE(t.wait_for("3\r\n0\r\n72\r\n8\r\n13\r\n")) << t.out();
+
+  t.type("readln pop\rab\x1b[Dc\r");  // an arrow typed into a line: 0 and 75 ("K") kept
+  EXPECT_TRUE(t.wait_for(std::string("ab\0Kc\r\n", 7))) << t.out();
+
+  t.type("xo\r");
+  EXPECT_EQ(t.wait_exit(), 0);
+  const termios after = t.mode();
+  EXPECT_NE(after.c_lflag & ECHO, 0u) << "echo back after exit";
+  EXPECT_NE(after.c_lflag & ICANON, 0u) << "line mode back after exit";
+}
+
+TEST(KeysOnATerminal, TerminalRestoredWhenKilled) {
+  Terminal t;
+  ASSERT_TRUE(t.wait_for("Z3"));
+  ASSERT_TRUE(t.wait_for(G));
+  t.type("keytouch pop\r");
+  ASSERT_TRUE(t.wait_for("n\r\n")) << "no key waits";
+  ASSERT_EQ(t.mode().c_lflag & ECHO, 0u);
+  t.signal(SIGTERM);
+  EXPECT_EQ(t.wait_exit(), 128 + SIGTERM);
+  EXPECT_NE(t.mode().c_lflag & ECHO, 0u) << "the handler put the terminal back first";
+}
+
+TEST(KeysOnATerminal, AnsiConsoleDrawsTheScreenAndResetsItAtExit) {
+  Terminal t({"KORVA_CONSOLE=ansi"});
+  ASSERT_TRUE(t.wait_for("Z3"));
+  ASSERT_TRUE(t.wait_for("\xE2\x96\x93"));  // the editor's glyph, drawn as UTF-8
+  EXPECT_NE(t.out().find("\x1b[2J"), std::string::npos) << "cleared at start";
+  EXPECT_NE(t.out().find("\x1b[0;32;40m"), std::string::npos) << "green on black";
+  // The inserted line takes the current colours; printed text keeps the
+  // colours of its cell.
+  t.type("4 textcolorbg 14 textcolor instextline 10 5 gotoxy :X pops keynum pop\r");
+  ASSERT_TRUE(t.wait_for("\x1b[0;93;41m")) << t.out();
+  ASSERT_TRUE(t.wait_for("\x1b[5;10H\x1b[0;32;40mX")) << t.out();
+  t.type("a");
+  t.type("xo\r");
+  EXPECT_EQ(t.wait_exit(), 0);
+  EXPECT_NE(t.out().rfind("\x1b[0m\x1b[?25h\x1b[0 q"), std::string::npos) << "colours and cursor reset";
+}
+
+}  // namespace

@@ -1,0 +1,164 @@
+// The main road typed at the prompt: literals, definitions, control flow,
+// remarks, aborts and the printers, compared with what the screen shows.
+#include <gtest/gtest.h>
+
+#include "tests/e2e.hpp"
+
+namespace {
+
+// The transcript less the last, empty prompt that the end of input leaves.
+std::string shown(const std::string& input) {
+  std::string t = e2e::session(input);
+  const std::string tail = "   \n";
+  if (t.size() >= tail.size() && t.compare(t.size() - tail.size(), tail.size(), tail) == 0)
+    t.erase(t.size() - tail.size());
+  return t;
+}
+
+// What the words printed, less the echo of the typed lines.
+std::string printed(const std::string& input) {
+  std::string all = shown(input), result;
+  std::size_t start = 0;
+  while (start < all.size()) {
+    std::size_t end = all.find('\n', start);
+    if (end == std::string::npos) end = all.size();
+    const std::string line = all.substr(start, end - start);
+    const bool echo = line.rfind("   ", 0) == 0 && input.find(line.substr(3)) != std::string::npos;
+    if (!echo) result += end == all.size() ? line : line + "\n";
+    start = end + 1;
+  }
+  return result;
+}
+
+struct Case {
+  const char* input;
+  const char* expected;
+};
+
+class PrintedCase : public ::testing::TestWithParam<Case> {};
+
+TEST_P(PrintedCase, PrintsExactly) {
+  EXPECT_EQ(printed(GetParam().input), GetParam().expected) << GetParam().input;
+}
+
+INSTANTIATE_TEST_SUITE_P(Literals, PrintedCase, ::testing::Values(
+    Case{"3 4 pop pop\n", "4\n3\n"},
+    Case{"}a b}}c} pop\n", "a b}c\n"},
+    Case{"}} pop\n", "\n"},
+    Case{":hello pop : pop\n", "hello\n\n"},
+    Case{"-5 +5 .5 5abc pop pop pop pop\n", "5abc\n.5\n+5\n-5\n"},
+    Case{"-r +r pop pop\n", "+r\n-r\n"},
+    Case{"'65' pop '-1' ( '300' pop\n", "A\n\xFF,\n"},
+    Case{"~7 ~ (s (lns\n", "07\n"},
+    Case{"$2.5 $ $1e2 (lnr (lnr (r\n", "100\n0\n2.5"},
+    Case{"makenewlist a, b, c, listok pop pop pop pop\n", "3\nc\nb\na\n"},
+    Case{"NOSUCHWORD\n", "     \nHEAL THIS PLS\n"},
+    Case{"1 pop nosuchword 2 pop\n", "1\n     \nHEAL THIS PLS\n"}));
+
+INSTANTIATE_TEST_SUITE_P(Remarks, PrintedCase, ::testing::Values(
+    Case{"1 }note}* pop\n", "1\n"},
+    Case{"1 **** 2 pop\n3 pop { 4 pop\n", "4\n"},
+    Case{"1 **** 2 {5 pop\n", "1\n"},
+    Case{"1 pop }}} 2 pop\n", "1\n    }...WITHOUT }?  \n"},
+    Case{"'a b' ( 'xyz 1 pop\n", "   '...WITHOUT ' ?  \n"}));
+
+INSTANTIATE_TEST_SUITE_P(Definitions, PrintedCase, ::testing::Values(
+    Case{"//sublime sq :x pop super|\nsq SQ Sq\n", "x\nx\nx\n"},
+    Case{"//sublime inner :old pop super|\n//sublime outer inner super|\n//sublime inner :new pop super|\nouter inner\n", "old\nnew\n"},
+    Case{"//sublime lit1 1E5 '65' }} :hi $0.5 ~3 ^4 super|\nlit1 (lns (lnv (lnr pop ( pop pop\n", "1\n4\n0.5\nhi\nA\n1E5\n"},
+    Case{"//sublime x nowhere super|\nx\n", " \n nowhere  ?\n  EXITED DEFINE FUNC.  \n  MIGHT BE A GOOD IDEA TO DO RAM-REFRESH \n     \nHEAL THIS PLS\n"},
+    Case{"super| 1 pop\n", "1\n"},
+    Case{"//sublime e1 super|\ne1 1 pop\n", "1\n"}));
+
+INSTANTIATE_TEST_SUITE_P(ControlFlow, PrintedCase, ::testing::Values(
+    Case{"//sublime loop1 for// :x ( |next super|\n3 loop1 0 loop1 -2 loop1\n", "xxx"},
+    Case{"//sublime loop2 2 f// :a ( 3 f// :. ( |n |n super|\nloop2\n", "a...a..."},
+    Case{"//sublime choose maybe// :yes pop |on super|\n:y choose :n choose :Y choose choose\n", "yes\n"},
+    Case{"//sublime pick2 = :A pop == :B pop === super|\n:y pick2 :n pick2\n", "A\nB\n"},
+    Case{"//sublime jmp goforward2 :skipped pop golabel2: :after pop super|\njmp\n", "after\n"},
+    Case{"//sublime up1 ~0 golabel1: :x ( goup1 super|\n", ""},
+    Case{"for//\n", "    PLEASE PUT LOOPS INSIDE DEFINITIONS, THANKS.  \n"},
+    Case{"|next\n", "    USE FOR// |NEXT INSIDE FUNCTIONS ONLY, PLEASE...  \n"},
+    Case{"maybe//\n", "    USE   MAYBE//   INSIDE FUNCTIONS ONLY,  PLEASE...  \n"},
+    Case{"goup3\n", "   GOUP3 = FOR USE INSIDE A DEFINITION, PLEASE. \n"},
+    Case{"//sublime z goup2 super|\n",
+         "   IN THIS CASE, GOFORWARD2 WOULD SEEM MORE CORRECT, NO? \n  EXITED DEFINE FUNC.  \n  MIGHT BE A GOOD IDEA TO DO RAM-REFRESH \n"},
+    Case{"//sublime z golabel4: goforward4 super|\n",
+         "   IN THIS CASE, GOUP4 WOULD SEEM MORE CORRECT, NO? \n  EXITED DEFINE FUNC.  \n  MIGHT BE A GOOD IDEA TO DO RAM-REFRESH \n"},
+    Case{"//sublime z |next super|\n",
+         "    USE |NEXT ONLY AFTER FOR//, PLEASE...  \n  EXITED DEFINE FUNC.  \n  MIGHT BE A GOOD IDEA TO DO RAM-REFRESH \n"},
+    Case{"//sublime loop1 for// :x pop |next super|\nloop1 1 pop\n",
+         " FOR// <<<<<<<<< THE PROGRAMMER WOULD DO NICE IN SUPPLYING A NUMBER \n"}));
+
+INSTANTIATE_TEST_SUITE_P(LeavingEarly, PrintedCase, ::testing::Values(
+    Case{"//sublime inner :a ( exit :b ( super|\n//sublime outer inner :c ( super|\nouter\n", "ac"},
+    Case{"//sublime inner :a ( rme :b ( super|\n//sublime outer inner :c ( super|\nouter :d (\n", "abd"},
+    Case{"//sublime deep :1 pop chichi :2 pop super|\n//sublime mid deep :3 pop super|\nmid :4 pop\n5 pop\n", "1\n5\n"}));
+
+TEST(Core, TrustLoopLeavesThroughEveryExit) {
+  // The loop counts on the simple stack with ~ literals and the printers only:
+  // a choice on a flag pushed by the body decides the exit.
+  EXPECT_EQ(printed("//sublime trusty trust// :x ( :y maybe// |gotonexttrust| |on |gototrust :end pop super|\ntrusty\n"),
+            "xend\n");
+}
+
+TEST(Core, TestLoopRunsPartOneOnce) {
+  EXPECT_EQ(printed("//sublime wl onwards// :1 ( :n |check| :2 ( |afresh super|\nwl\n"), "1");
+}
+
+TEST(Core, AbortEmptiesStacksAndDropsDefinition) {
+  EXPECT_EQ(printed("1 2 ~5 ^6 $7 chichi pop (s (v (r\n"), "");
+  // The dropped definition's name is found no more.
+  EXPECT_EQ(printed("//sublime half nowhere\nhalf\n"),
+            " \n nowhere  ?\n  EXITED DEFINE FUNC.  \n  MIGHT BE A GOOD IDEA TO DO RAM-REFRESH \n     \nHEAL THIS PLS\n");
+}
+
+TEST(Core, AtNumericCommands) {
+  EXPECT_EQ(printed("1 -1 24 @ pop\n"), "1\n");
+  EXPECT_EQ(printed("9 7 24 @ pop\n"), "");
+  EXPECT_EQ(printed("@ 24 @ 5 pop\n"), "5\n");
+}
+
+TEST(Core, StackPrinters) {
+  EXPECT_EQ(printed("simplestk\n"), " \n \n");
+  EXPECT_EQ(printed("~1 ~2 ~3 ~4 ~5 ~6 ~7 ~8 ~9 ~10 ~11 ~12 simplestk\n"),
+            " \n \n12  11  10  9  8  7  6  5  4  3  2   \n1   \n");
+  EXPECT_EQ(printed("returnstk\n"), " \n");
+  EXPECT_EQ(printed("$1 $2.5 richstk\n"), " \n2.5\n1\n");
+}
+
+TEST(Core, CallsGetTheirOwnSimpleWindow) {
+  // Inside a call the depth is raised by eleven, and back after it.
+  EXPECT_EQ(printed("//sublime show simplestk super|\n~9 show (lns\n"),
+            " \n \n1  1  1  1  1  1  1  1  1  1  1   \n9   \n9\n");
+}
+
+TEST(Core, SelfReferenceCallsTheNewBlock) {
+  EXPECT_EQ(printed("//sublime self maybe// :x ( :n self |on super|\n:y self\n"), "x");
+}
+
+TEST(Core, ExitWordsEndTheLine) {
+  const auto run = e2e::korva("1 pop xo 2 pop\n3 pop\n");
+  EXPECT_EQ(e2e::transcript(run.out), "   1 pop xo 2 pop\n1\n");
+  EXPECT_EQ(run.status, 0);
+}
+
+TEST(Core, EndOfRunCommandLines) {
+  struct EndCase {
+    const char* words;
+    const char* last_command;
+  };
+  // A definition runs to its end, so a later word can take back a choice.
+  for (const EndCase& c : {EndCase{"u\n", "u"}, EndCase{"//sublime ux u xo super|\nux\n", "sing 3333 0"},
+                           EndCase{"//sublime bx b xo super|\nbx\n", "b"},
+                           EndCase{"//sublime bu b u super|\nbu\n", "u"}}) {
+    const auto run = e2e::korva(c.words);
+    const std::string log = run.cmdlog;
+    ASSERT_FALSE(log.empty()) << c.words;
+    std::string last = log.substr(0, log.size() - 1);
+    last = last.substr(last.rfind('\n') + 1);
+    EXPECT_NE(last.find(c.last_command), std::string::npos) << c.words << " gave " << log;
+  }
+}
+
+}  // namespace

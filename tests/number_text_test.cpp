@@ -1,0 +1,90 @@
+// The number-text rules every word relies on.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <string>
+
+#include "core/state.hpp"
+#include "stacks/number_text.hpp"
+#include "text/text_primitives.hpp"
+
+namespace {
+
+using korva::int_rule;
+using korva::real_rule;
+
+std::int32_t as_int(const std::string& s) {
+  return int_rule(reinterpret_cast<const std::uint8_t*>(s.data()), s.size());
+}
+double as_real(const std::string& s) {
+  return real_rule(reinterpret_cast<const std::uint8_t*>(s.data()), s.size());
+}
+std::string text_of(const std::uint8_t* ct) { return std::string(reinterpret_cast<const char*>(ct + 1), ct[0]); }
+
+TEST(IntegerRule, ReadsLeadingDigitsAndWraps) {
+  const std::pair<const char*, std::int32_t> cases[] = {
+      {"42", 42}, {"-17", -17}, {"+8", 8}, {"12xy", 12}, {"3.9", 3}, {"1e5", 1}, {" 5", 0}, {"xyz", 0},
+      {"", 0}, {"-", 0}, {"--5", 0}, {"2147483648", -2147483647 - 1}, {"4294967297", 1},
+      {"-2147483648", -2147483647 - 1}};
+  for (const auto& [text, value] : cases) EXPECT_EQ(as_int(text), value) << text;
+}
+
+TEST(RealRule, ReadsMantissaAndExponent) {
+  const std::pair<const char*, double> cases[] = {
+      {"3.25", 3.25}, {"-2.5e3", -2500}, {"1E2", 100}, {"1e-3", 0.001}, {".5", 0.5}, {"-.5", -0.5},
+      {"5.", 5}, {"1.2.3", 1.23}, {"12xy", 12}, {"e5", 0}, {"1e", 1}, {"1ex", 1}, {"xyz", 0},
+      {"1e12", 1e12}, {"", 0}};
+  for (const auto& [text, value] : cases) EXPECT_DOUBLE_EQ(as_real(text), value) << text;
+  EXPECT_TRUE(std::signbit(as_real("-0")));
+}
+
+TEST(RealRule, LeadingPointCutsLongMantissa) {
+  // A 0 is put in front of a leading point and the mantissa cut to 250.
+  std::string m250 = "." + std::string(248, '0') + "5";  // 250 characters
+  std::string m249 = "." + std::string(247, '0') + "5";
+  EXPECT_EQ(as_real(m250), 0.0);
+  EXPECT_GT(as_real(m249), 0.0);
+}
+
+TEST(NumberText, WritesIntegersAndReals) {
+  std::uint8_t t[64];
+  for (auto [n, s] : {std::pair{0, "0"}, {-5, "-5"}, {-2147483647 - 1, "-2147483648"}}) {
+    korva::totext(n, t);
+    EXPECT_EQ(text_of(t), s);
+  }
+  const std::pair<double, const char*> reals[] = {{1.0 / 3, "0.333333333333"}, {100, "100"}, {1e12, "1e+12"},
+                                                  {1e-5, "1e-05"}, {123456789012345.0, "1.23456789012e+14"},
+                                                  {-0.0, "-0"}};
+  for (const auto& [x, s] : reals) {
+    korva::richtotext(x, t);
+    EXPECT_EQ(text_of(t), s);
+  }
+}
+
+TEST(NumberText, TidyRule) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"100", "100"}, {"1e+10", "1e+10"}, {"0.50", "0.5"}, {"1.0", "1"}, {"0.0", "0"}, {"   ", "   "},
+      {"", ""}, {"2.500", "2.5"}, {"3.000", "3"}, {"  7.25", "7.25"}};
+  std::uint8_t t[260];
+  for (const auto& [in, out] : cases) {
+    korva::inittext(t, in);
+    korva::longleggedyoung(t);
+    EXPECT_EQ(text_of(t), out) << in;
+  }
+}
+
+TEST(MainStack, PushPopAndCapacity) {
+  korva::allocate_run_state();
+  while (korva::morenow > 0) korva::pop_free();
+  EXPECT_EQ(korva::fromstk(), 0);
+  EXPECT_EQ(korva::morenow, 0);
+  const auto blocks = lang::blocks_in_use();
+  for (int i = 0; i < korva::kMainSlots + 50; ++i) korva::tostk(i);
+  EXPECT_EQ(korva::morenow, korva::kMainMax);
+  EXPECT_EQ(korva::fromstk(), korva::kMainMax - 1);
+  while (korva::morenow > 0) korva::pop_free();
+  EXPECT_EQ(lang::blocks_in_use(), blocks);
+}
+
+}  // namespace

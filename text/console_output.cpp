@@ -1,0 +1,164 @@
+#include "text/console_output.hpp"
+
+#include <unistd.h>
+
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "graphics/display_mode.hpp"
+#include "platform/console.hpp"
+#include "platform/keyboard.hpp"
+#include "stacks/number_text.hpp"
+
+namespace korva {
+
+std::uint8_t textcursorchar = 178;
+std::uint8_t landscapecursorchar = 219;
+std::uint8_t textscapecursorchar = 178;
+std::int32_t solidcursorflag = 0;
+std::int32_t BLONDESSUCCESS = 2;
+std::int32_t TEXTBACKGROUND = 0;
+std::int32_t pcs_counter = 1;
+
+void console_write(const void* bytes, std::size_t n) {
+  platform::console_out(static_cast<const std::uint8_t*>(bytes), n);
+}
+void console_puts(const char* s) { console_write(s, std::strlen(s)); }
+void console_putchar(std::uint8_t c) { console_write(&c, 1); }
+void console_flush() { platform::console_sync(); }
+
+void console_printf(const char* fmt, ...) {
+  char small[512];
+  va_list ap;
+  va_start(ap, fmt);
+  va_list again;
+  va_copy(again, ap);
+  const int n = std::vsnprintf(small, sizeof small, fmt, ap);
+  va_end(ap);
+  if (n < 0) {
+    va_end(again);
+    return;
+  }
+  if (static_cast<std::size_t>(n) < sizeof small) {
+    console_write(small, static_cast<std::size_t>(n));
+  } else {
+    std::string big(static_cast<std::size_t>(n) + 1, '\0');
+    std::vsnprintf(big.data(), big.size(), fmt, again);
+    console_write(big.data(), static_cast<std::size_t>(n));
+  }
+  va_end(again);
+}
+
+void pacing_step() {
+  if (static_cast<std::int64_t>(RESONANTDURATION) * 1000 < pcs_counter) {
+    console_flush();
+    usleep(RESONANTDURATION);
+    pcs_counter = 1;
+  } else {
+    ++pcs_counter;
+  }
+}
+
+void tell(const std::uint8_t* ct) {
+  if (ct) console_write(ct + 1, ct[0]);
+}
+void telln(const std::uint8_t* ct) {
+  if (!ct) return;
+  pacing_step();
+  console_write(ct + 1, ct[0]);
+  console_putchar('\n');
+}
+void tell(const char* s) {
+  if (s) console_puts(s);
+}
+void telln(const char* s) {
+  if (!s) return;
+  pacing_step();
+  console_puts(s);
+  console_putchar('\n');
+}
+void crln() {
+  console_putchar('\n');
+  pacing_step();
+}
+void stelln(const std::uint8_t* ct) {
+  if (!ct) return;
+  console_puts("          ");
+  console_write(ct + 1, ct[0]);
+  console_putchar('\n');
+}
+void stells(const std::uint8_t* ct) {
+  if (!ct) return;
+  console_puts("          ");
+  console_write(ct + 1, ct[0]);
+  console_putchar(' ');
+}
+void ntell(std::int32_t n) { console_printf("%d", n); }
+void ntellsp(std::int32_t n) { console_printf("%d ", n); }
+void ntelln(std::int32_t n) { console_printf("%d\n", n); }
+
+void rtell(double x) {
+  std::uint8_t holder[256];
+  richtotext(x, holder);
+  longleggedyoung(holder);
+  tell(holder);
+}
+void rtelln(double x) {
+  rtell(x);
+  console_putchar('\n');
+}
+
+void cupdate() { textcursorchar = landscape_on ? landscapecursorchar : textscapecursorchar; }
+
+void xgotoxy(std::int32_t column, std::int32_t row) {
+  cupdate();
+  platform::screen().gotoxy(column, row);
+}
+
+void xclrscr() {
+  if (!landscape_on) {
+    textcursorchar = textscapecursorchar;
+    console_clrscr();
+    return;
+  }
+  textcursorchar = landscapecursorchar;
+  if (graphics_hooks.clear_screen) graphics_hooks.clear_screen();
+  cupdate();
+  platform::screen().gotoxy(1, 1);
+}
+
+void pcascii() {
+  console_puts("PC ASCII 8 BIT, SHOWS CORRECTLY IF YOU HAVE A TOWER PC US STANDARD\n");
+  console_puts("SPACE: 32  ENTER: 13 and/or 10  BELL: 7  BACKSPACE: 8   \n");
+  for (int c = 0; c < 256; ++c) {
+    if (c == 7 || c == 8 || c == 10 || c == 13 || c == 32) continue;
+    console_printf(" %d&", c);
+    console_putchar(static_cast<std::uint8_t>(c));  // the raw byte, 0 included
+  }
+  console_puts("\nDifferent w/wo GLIMTEK loaded and in GRAPH/TXT modes. \n");
+}
+
+void console_textcolor(std::int32_t c) { platform::screen().textcolor(c); }
+void console_textbackground(std::int32_t c) { platform::screen().textbackground(c); }
+void console_cursor_shape(bool solid) {
+  platform::screen().set_cursor_type(solid ? platform::kSolidCursor : platform::kNormalCursor);
+}
+void console_highvideo() { platform::screen().highvideo(); }
+void console_clrscr() { platform::screen().clrscr(); }
+void console_insline() { platform::screen().insline(); }
+void console_delline() { platform::screen().delline(); }
+void console_scrolltext() { platform::screen().copy_rows_up(); }
+
+void console_suspend() {
+  platform::console_release();
+  platform::keyboard_restore();
+}
+
+void console_resume() {
+  platform::keyboard_raw();
+  platform::console_reclaim();
+}
+
+}  // namespace korva

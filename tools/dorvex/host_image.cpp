@@ -1,0 +1,61 @@
+#include "tools/dorvex/host_image.hpp"
+
+#include <algorithm>
+#include <string_view>
+
+namespace korva::dorvex {
+
+std::optional<HostImage> HostImage::open(const std::string& name) {
+  if (FilePtr f{std::fopen(name.c_str(), "rb+"), &std::fclose}) return HostImage(std::move(f), false);
+  if (FilePtr f{std::fopen(name.c_str(), "rb"), &std::fclose}) return HostImage(std::move(f), true);
+  return std::nullopt;
+}
+
+std::size_t HostImage::load() {
+  count_ = std::fread(bytes_.data(), 1, image_buffer_size, file_.get());
+  return count_;
+}
+
+bool HostImage::find_block(FieldTable& fields) {
+  // "C" followed by the zero-terminated "WSPBLK".
+  static constexpr std::string_view magic{"CWSPBLK\0", 8};
+  // The search runs into the zero fill, where a magic cut off by the end of
+  // the file still finds its 0 byte; a match never starts there.
+  const auto begin = bytes_.begin();
+  const auto last = begin + static_cast<std::ptrdiff_t>(count_);
+  const auto stop = last + static_cast<std::ptrdiff_t>(magic.size());
+  const auto at = std::search(begin, stop, magic.begin(), magic.end());
+  if (at >= last) return false;
+  block_at_ = static_cast<std::size_t>(at - begin);
+  std::fseek(file_.get(), static_cast<long>(block_at_), SEEK_SET);
+
+  fields[heap_index].offset = static_cast<std::int16_t>(static_cast<long>(max_alloc_at) - static_cast<long>(block_at_));
+  set_word_at(max_alloc_at, static_cast<std::uint16_t>(word_at(max_alloc_at) - word_at(min_alloc_at)));
+  return true;
+}
+
+std::span<std::uint8_t> HostImage::field_bytes(const ParamField& f) {
+  const auto at = static_cast<std::size_t>(static_cast<long>(block_at_) + f.offset);
+  const std::size_t size = f.kind == FieldKind::text ? swapfile_size : 2;
+  return std::span(bytes_).subspan(at, size);
+}
+
+void HostImage::write_back() {
+  std::fseek(file_.get(), static_cast<long>(block_at_), SEEK_SET);
+  std::fwrite(bytes_.data() + block_at_, 1, block_size, file_.get());
+  set_word_at(max_alloc_at, static_cast<std::uint16_t>(word_at(max_alloc_at) + word_at(min_alloc_at)));
+  std::fseek(file_.get(), static_cast<long>(max_alloc_at), SEEK_SET);
+  std::fwrite(bytes_.data() + max_alloc_at, 1, 2, file_.get());
+  std::fflush(file_.get());
+}
+
+std::uint16_t HostImage::word_at(std::size_t at) const {
+  return static_cast<std::uint16_t>(bytes_[at] | (bytes_[at + 1] << 8));
+}
+
+void HostImage::set_word_at(std::size_t at, std::uint16_t value) {
+  bytes_[at] = static_cast<std::uint8_t>(value & 0xFF);
+  bytes_[at + 1] = static_cast<std::uint8_t>(value >> 8);
+}
+
+}  // namespace korva::dorvex
