@@ -34,9 +34,13 @@ void clear_line_state() {
   nextwordcf[0] = 0;
 }
 
+// Only an entry still without code is open: when the abort comes while a
+// defining word waits for its name, no entry was made and the newest one is
+// a finished definition that stays.
 void drop_open_definition() {
   compilemode = 0;
-  if (present_funcdefinition > 0) forget_newest_definition();
+  if (present_funcdefinition > 0 && functions[static_cast<std::size_t>(present_funcdefinition)] == 0)
+    forget_newest_definition();
 }
 
 void print_with_prefix(const char* prefix, const std::uint8_t* line) {

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
+#include <system_error>
 
 #include "platform/builtin_commands.hpp"
 #include "platform/file_matches.hpp"
@@ -71,7 +72,9 @@ int command_dir(const BuiltinCall& c) {
 
   std::vector<std::string> names;
   const std::string folder_dos = dos_form(m.folder);
-  if (!bare && folder_dos != "\\" && (m.pattern == "*" || m.pattern == "*.*")) names = {".", ".."};
+  std::error_code ec;
+  const bool folder_exists = fs::is_directory(m.folder, ec);
+  if (!bare && folder_exists && folder_dos != "\\" && (m.pattern == "*" || m.pattern == "*.*")) names = {".", ".."};
   names.insert(names.end(), m.names.begin(), m.names.end());
 
   if (!bare) {

@@ -210,8 +210,10 @@ std::string AnsiRenderer::render(Screen& s, int term_cols, int term_rows) {
     cols_ = cols;
     rows_ = rows;
     valid_ = true;
+    cursor_row_ = cursor_col_ = 0;  // the clear leaves it at home
   }
-  int tr = -1, tc = -1;  // where the terminal's cursor is, -1 unknown
+  // Where the terminal's cursor is (-1 unknown): where the last drawing left it.
+  int tr = cursor_row_, tc = cursor_col_;
   for (int r = 0; r < rows; ++r) {
     for (int c = 0; c < cols; ++c) {
       const Cell& cell = s.at(c, r);

@@ -37,7 +37,9 @@ fs::path normalised(const fs::path& p) {
 Settings read_settings() {
   Settings s;
   s.root = normalised(env_or("KORVA_ROOT", default_root().string()));
+  // Absolute, so that a CD never moves the log.
   s.cmdlog = env_or("KORVA_CMDLOG", "");
+  if (!s.cmdlog.empty()) s.cmdlog = normalised(s.cmdlog).string();
   s.cmd_dry = env_or("KORVA_CMDDRY", "") == "1";
   s.com1 = env_or("KORVA_COM1", s.com1);
   s.com2 = env_or("KORVA_COM2", s.com2);

@@ -22,6 +22,14 @@ void move(From from, To to, Convert convert) {
 }
 
 std::int32_t same(std::int32_t v) { return v; }
+
+// A return-stack entry is resumed at entry + 4. One that does not lead back
+// into live compiled code becomes the entry whose resume is 0, the
+// executor's stop, so no code ever runs at an arbitrary position.
+Addr resumable(Addr entry) {
+  constexpr Addr kStop = static_cast<Addr>(0) - 4u;
+  return inside_live_code(entry + 4) ? entry : kStop;
+}
 double widen(std::int32_t v) { return static_cast<double>(v); }
 
 }  // namespace
@@ -39,25 +47,27 @@ void VELTRAMONIrichtostk() {
   --richstkptr;
 }
 
-// The built-in runner resumes at once at the pushed value + 4. A value that
-// does not lead back into live compiled code is replaced by one whose resume
-// is 0, the executor's stop: the running definitions end without running
-// anything at an arbitrary position.
+// The built-in runner resumes at once at the pushed value + 4; a value that
+// leads nowhere into live code stops the running definitions instead.
 void VELTRAMONIsimpletoreturn() {
   if (!simple_has(1) || returnstackptr < 0 || returnstackptr >= kReturnMax) return;
-  const Addr value = static_cast<Addr>(simplestk[static_cast<std::size_t>(simplestkptr)]);
-  const Addr stop = static_cast<Addr>(0) - 4u;
-  returnstack[static_cast<std::size_t>(++returnstackptr)] = inside_live_code(value + 4) ? value : stop;
+  const auto value = static_cast<Addr>(simplestk[static_cast<std::size_t>(simplestkptr)]);
+  returnstack[static_cast<std::size_t>(++returnstackptr)] = resumable(value);
   --simplestkptr;
 }
 
-// Takes the entry the executor pushed for this word's own cell; the return
-// stack never goes below empty, and the runner then stops when nothing is
-// left to resume.
+// Takes the entry the executor pushed for this word's own cell. The runner
+// then resumes the entry below it, which is no program position when the
+// word runs at the prompt or in a definition run from there: such an entry
+// is turned into the stop, and the return stack never goes below empty.
 void VELTRAMONIreturntosimple() {
   if (returnstackptr < 1 || !simple_stack().room(1)) return;
   simple_push(static_cast<std::int32_t>(returnstack[static_cast<std::size_t>(returnstackptr)]));
   --returnstackptr;
+  if (returnstackptr >= 1) {
+    Addr& below = returnstack[static_cast<std::size_t>(returnstackptr)];
+    below = resumable(below);
+  }
 }
 
 }  // namespace korva

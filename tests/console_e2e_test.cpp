@@ -82,7 +82,11 @@ TEST(ConsoleWords, ScreenWordsPrintNothingOnThePlainConsole) {
   const std::string line =
       "5 10 gotoxy 7 textcolor 1 textcolorbg boldtext instextline removetextline scrolltext "
       "funcursor solidcursor l txt txt_force 5 goodpause 8 pop";
-  EXPECT_EQ(after_one_line(line), "   " + echo(line) + "8\n" + kEnd);
+  // `solidcursor` (here through `l`) turns the editor's glyph into a blank.
+  const std::string blank_glyph_end = "   " + std::string(" \b") + " \b" + " \b\n";
+  EXPECT_EQ(after_one_line(line), "   " + echo(line) + "8\n" + blank_glyph_end);
+  const std::string back = "solidcursor funcursor";
+  EXPECT_EQ(after_one_line(back), "   " + echo(back) + kEnd) << "funcursor brings 178 back";
 }
 
 TEST(ConsoleWords, TooFewItemsDoNothing) {
@@ -130,7 +134,7 @@ TEST(KeyWords, LinesAndKeysFromAPipe) {
        "   " + echo("keytouch pop key pop") + "y\nz\n" + kEnd},
       {"clear_keybuf keeps piped input", "clear_keybuf key pop\nz",
        "   " + echo("clear_keybuf key pop") + "z\n" + kEnd},
-      {"graphics-mode key state before any graphics", "fkeynum pop fkeyshift pop fkeyctrl pop fkeyalt pop",
+      {"graphics-mode key state before any graphics", "fkeynum pop fkeyshift pop fkeyctrl pop fkeyalt pop\n",
        "   " + echo("fkeynum pop fkeyshift pop fkeyctrl pop fkeyalt pop") + "0\nn\nn\nn\n" + kEnd},
   };
   for (const auto& c : cases) EXPECT_EQ(e2e::after_banner(e2e::korva(c.input).out), c.expected_after_banner) << c.name;
@@ -147,10 +151,12 @@ TEST(KeyWords, ALineEndsByItselfAtCapacity) {
 }
 
 TEST(KeyWords, EndOfInputEndsTheRunWithoutWaiting) {
-  // A key asked for after the input ended reads as Enter and ends the run.
-  auto run = e2e::korva("key pop");
+  // A last line without a line end still runs; a key asked for after the
+  // input ended reads as Enter and ends the run as `xo` does, so the rest
+  // of the line is dropped.
+  auto run = e2e::korva("7 pop key pop");
   EXPECT_EQ(run.status, 0);
-  EXPECT_EQ(e2e::after_banner(run.out), "   " + echo("key pop") + "\r\n");
+  EXPECT_EQ(e2e::after_banner(run.out), "   " + echo("7 pop key pop") + "7\n");
 
   // A definition that waits for a key in an endless loop is stopped.
   const std::string define = "//sublime waitq trust// key pops |gototrust super|";
@@ -205,17 +211,18 @@ class Terminal {
   // Reads what the program prints until `mark` shows up (or time runs out).
   bool wait_for(const std::string& mark, int seconds = 10) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-    while (out_.find(mark) == std::string::npos) {
-      if (std::chrono::steady_clock::now() > deadline) return false;
+    for (;;) {
+      if (out_.find(mark) != std::string::npos) return true;
       pollfd p{master_, POLLIN, 0};
       if (poll(&p, 1, 50) > 0) {
         char buf[4096];
         const ssize_t n = read(master_, buf, sizeof buf);
         if (n <= 0) return out_.find(mark) != std::string::npos;
         out_.append(buf, static_cast<std::size_t>(n));
+      } else if (std::chrono::steady_clock::now() > deadline) {
+        return false;
       }
     }
-    return true;
   }
 
   // Waits for the program to end; its exit status, -1 if it did not.
@@ -263,8 +270,9 @@ TEST(KeysOnATerminal, ExtendedKeysCtrlCAndRawMode) {
   t.type("\r");
   EXPECT_TRUE(t.wait_for("3\r\n0\r\n72\r\n8\r\n13\r\n")) << t.out();
 
-  t.type("readln pop\rab\x1b[Dc\r");  // an arrow typed into a line: 0 and 75 ("K") kept
-  EXPECT_TRUE(t.wait_for(std::string("ab\0Kc\r\n", 7))) << t.out();
+  // An arrow typed into a line is two bytes: 0, not echoed, and 75 ("K").
+  t.type("readln pop\rab\x1b[Dc\r");
+  EXPECT_TRUE(t.wait_for("b" + G + G + G + "K" + G + G + "c")) << t.out();
 
   t.type("xo\r");
   EXPECT_EQ(t.wait_exit(), 0);

@@ -68,7 +68,10 @@ INSTANTIATE_TEST_SUITE_P(Definitions, PrintedCase, ::testing::Values(
     Case{"//sublime lit1 1E5 '65' }} :hi $0.5 ~3 ^4 super|\nlit1 (lns (lnv (lnr pop ( pop pop\n", "1\n4\n0.5\nhi\nA\n1E5\n"},
     Case{"//sublime x nowhere super|\nx\n", " \n nowhere  ?\n  EXITED DEFINE FUNC.  \n  MIGHT BE A GOOD IDEA TO DO RAM-REFRESH \n     \nHEAL THIS PLS\n"},
     Case{"super| 1 pop\n", "1\n"},
-    Case{"//sublime e1 super|\ne1 1 pop\n", "1\n"}));
+    Case{"//sublime e1 super|\ne1 1 pop\n", "1\n"},
+    // An abort while //sublime waits for its name keeps the finished definitions.
+    Case{"//sublime keep :k pop super|\n//sublime }oops\nkeep\n",
+         "    }...WITHOUT }?  \n  EXITED DEFINE FUNC.  \n  MIGHT BE A GOOD IDEA TO DO RAM-REFRESH \nk\n"}));
 
 INSTANTIATE_TEST_SUITE_P(ControlFlow, PrintedCase, ::testing::Values(
     Case{"//sublime loop1 for// :x ( |next super|\n3 loop1 0 loop1 -2 loop1\n", "xxx"},

@@ -147,7 +147,10 @@ INSTANTIATE_TEST_SUITE_P(Both, StackCase, ::testing::Values(
     Case{"-2147483648 5 -1 bothmod", "0 0"},
     Case{"2147483647 1 1 bothadd", "-2147483648 2"},
     Case{"20 3 bothadd", "20 3"},
-    Case{"20 3 bothsub 20 3 bothmul 20 3 bothdiv 20 3 bothmod", "20 3 20 3 20 3 20 3"}));
+    Case{"20 3 bothsub", "20 3"},
+    Case{"20 3 bothmul", "20 3"},
+    Case{"20 3 bothdiv", "20 3"},
+    Case{"20 3 bothmod", "20 3"}));
 
 TEST(IntegerWords, RandomNumberIsDigitsOnly) {
   const std::string r = stack_after("rffg");
@@ -157,11 +160,11 @@ TEST(IntegerWords, RandomNumberIsDigitsOnly) {
 }
 
 TEST(IntegerWords, RowsStopAtTheMainStackCapacity) {
-  // 2223 texts at most: after dropping 2222 of them exactly one is left.
-  EXPECT_EQ(stack_after("3000 tops 2222 severalrm", 3), "1");
-  EXPECT_EQ(stack_after("2147483647 os 2222 severalrm", 3), "0");
+  // 2223 texts at most: two dropped, then 2220 more, leave exactly one.
+  EXPECT_EQ(stack_after("3000 tops rm rm 2220 severalrm", 3), "1");
+  EXPECT_EQ(stack_after("2147483647 os rm rm 2220 severalrm", 3), "0");
   // Copies at capacity do nothing either, and the stack stays usable.
-  EXPECT_EQ(stack_after("3000 tops six one bridge 2 pick 2222 severalrm 5 add", 3), "6");
+  EXPECT_EQ(stack_after("3000 tops six one bridge rm rm 2220 severalrm 5 add", 3), "6");
 }
 
 }  // namespace

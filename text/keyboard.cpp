@@ -46,17 +46,25 @@ int xkbhit() {
   return platform::key_waiting() ? 1 : 0;
 }
 
-std::uint8_t xgetch() {
+namespace {
+
+// One key by the read rule, or -1 once standard input has ended.
+int next_key() {
   cupdate();
   console_flush();
   if (graphics_keys()) {
     readkey_full = graphics_hooks.readkey();
     readkey_shifts = graphics_hooks.key_shifts ? graphics_hooks.key_shifts() : 0;
-    return (readkey_shifts & kAltHeld) ? 0 : static_cast<std::uint8_t>(readkey_full & 0xFF);
+    return (readkey_shifts & kAltHeld) ? 0 : (readkey_full & 0xFF);
   }
-  const int k = platform::read_key();
-  if (k < 0) return end_of_input();
-  return static_cast<std::uint8_t>(k);
+  return platform::read_key();
+}
+
+}  // namespace
+
+std::uint8_t xgetch() {
+  const int k = next_key();
+  return k < 0 ? end_of_input() : static_cast<std::uint8_t>(k);
 }
 
 void xclear_keybuf() {
@@ -91,7 +99,10 @@ int kgets(std::uint8_t* buffer, std::int32_t capacity) {
     // The wait: the key test refreshes the glyph, the read then blocks
     // instead of polling.
     xkbhit();
-    kgets_ch7 = xgetch();
+    const int k = next_key();
+    // A last line without a line end still runs: the input's end closes it,
+    // and the next read ends the run.
+    kgets_ch7 = k >= 0 ? static_cast<std::uint8_t>(k) : kgets_n5 > 0 ? 13 : end_of_input();
     if (kgets_ch7 == 8) {
       if (kgets_n5 > 0) {
         const std::uint8_t wipe[5] = {' ', 8, 8, textcursorchar, 8};

@@ -1,0 +1,114 @@
+// Words that list what the environment holds: the main stack, the names of
+// the definitions and of all words, a summary of the stacks during a load,
+// and the hint about the Enter key.
+#include "core/char_streams.hpp"
+#include "core/compiler.hpp"
+#include "core/line_state.hpp"
+#include "core/loader.hpp"
+#include "core/state.hpp"
+#include "core/word_routines.hpp"
+#include "core/word_table.hpp"
+#include "graphics/display_mode.hpp"
+#include "text/console_output.hpp"
+#include "text/keyboard.hpp"
+
+namespace korva {
+
+namespace {
+
+constexpr const char* kAspace = " ";
+constexpr const char* kFivespaces = "     ";
+constexpr std::int32_t kLinesPerPage = 20;
+
+// Three names to a line, a pause every 20 lines: a blank goes on, any other
+// key ends the listing.
+class NameLister {
+ public:
+  NameLister() {
+    telln(kAspace);
+    lines_ = 1;
+  }
+  // Prints a name; `end_line` ends the line after it. False when the user
+  // ended the listing at a pause.
+  bool put(const std::uint8_t* name, bool end_line, bool blanks_before_end) {
+    tell(name);
+    if (blanks_before_end) tell(kFivespaces);
+    if (!end_line) return true;
+    telln(kAspace);
+    if (++lines_ <= kLinesPerPage) return true;
+    tell("                                 t o u c h   s p a c e  ");
+    const std::uint8_t key = xgetch();
+    xclrscr();
+    if (key != ' ') return false;
+    lines_ = 1;
+    return true;
+  }
+
+ private:
+  std::int32_t lines_ = 0;
+};
+
+// Names of the definitions, newest first; false when a pause ended it.
+bool list_definitions() {
+  if (present_funcdefinition <= 0) return true;
+  NameLister lister;
+  for (std::int32_t k = present_funcdefinition; k >= 1; --k) {
+    const bool end_line = k % 3 == 0;
+    if (!lister.put(definition_name(k), end_line, !end_line)) return false;
+  }
+  telln(kAspace);
+  return true;
+}
+
+}  // namespace
+
+void VELTRAMONIstk() {
+  telln(kAspace);
+  for (std::int32_t i = morenow; i >= 1; --i) telln(text_at(main_slot(i)));
+}
+
+void VELTRAMONInews() { list_definitions(); }
+
+void VELTRAMONIami() {
+  xclrscr();
+  NameLister lister;
+  for (std::int32_t i = amount_in_names; i >= 1; --i)
+    if (!lister.put(builtin_name(i), (i - 1) % 3 == 0, true)) return;
+  list_definitions();
+}
+
+void VELTRAMONIlookstk() {
+  const bool loading = compiledoc_active != 0;
+  if (morenow == 0 && !loading) return;
+  if (morenow == 0 && varstkptr == 0 && richstkptr == 0 && simplestkptr == 0) return;
+  if (morenow > 0 && !loading) {
+    if (landscape_on != 0) txt();
+    tell("\nHELLO! I JUST WANTED TO SAY HELLO!   the KQ language ");
+  } else {
+    tell("\n\nHello! I just wanted to say Hello! // the KQ language");
+    tell("\nGood news in many stacks, e.g. ");
+    if (morenow > 0) tell("main ");
+    if (varstkptr > 0) tell("variable ");
+    if (richstkptr > 0) tell("rich ");
+    if (simplestkptr > 0) tell("simple ");
+  }
+  if (loading) {
+    tell("\nI was thinking of a line, such as number ");
+    ntell(compiledoclinenr);
+  }
+  tell("\n\n");
+  ch14 = xgetch();
+  if (loading && compiledoc_active != 0 && (ch14 == 'q' || ch14 == 'Q')) {
+    compiledoc_end_of_text();
+    // The rest of the current line is dropped: autostart, when the load
+    // made one, is what the interpreter reads next.
+    currentpos_intextline = 1;
+  }
+}
+
+void VELTRAMONIenter() {
+  tell("\n\nWhen it says press ENTER it means press the lineshift button.\n");
+  crln();
+}
+
+}  // namespace korva

@@ -1,0 +1,64 @@
+// The clock words (BIOS ticks, calendar time, the process clock) and the
+// waits of seconds, minutes and microseconds.
+#include <cstdint>
+
+#include "core/state.hpp"
+#include "core/word_routines.hpp"
+#include "graphics/display_mode.hpp"
+#include "platform/clock.hpp"
+#include "stacks/number_text.hpp"
+#include "stacks/var_frames.hpp"
+#include "text/console_output.hpp"
+
+namespace korva {
+
+namespace {
+
+// Clocks as the 32-bit clock of the runtime gave them: wrapping.
+std::int32_t clocks_now() { return static_cast<std::int32_t>(platform::process_clocks()); }
+
+// Output typed so far shows before the wait, not after it.
+void wait_ms(std::int64_t ms) {
+  if (ms <= 0) return;
+  console_flush();
+  platform::wait_milliseconds(ms);
+}
+
+}  // namespace
+
+void VELTRAMONIticks() { tostk(static_cast<std::int32_t>(platform::bios_ticks())); }
+
+void VELTRAMONIsolaris() { tostk(static_cast<std::int32_t>(platform::calendar_seconds())); }
+void VELTRAMONIreadtheclock() { VELTRAMONIsolaris(); }
+
+void VELTRAMONIclocks() { tostk(clocks_now()); }
+void VELTRAMONIseconds() { tostk(clocks_now() / static_cast<std::int32_t>(platform::kClocksPerSecond)); }
+void VELTRAMONIclocks_per_sec() { tostk(static_cast<std::int32_t>(platform::kClocksPerSecond)); }
+
+// A negative count waits not at all (the runtime took it unsigned, which
+// meant a wait of weeks); the product is taken in 64 bits so large counts
+// do not wrap into short or negative waits.
+void VELTRAMONIsecs() {
+  if (main_has(1)) wait_ms(static_cast<std::int64_t>(fromstk()) * 1000);
+}
+
+void VELTRAMONIminutes() {
+  if (!main_has(1)) return;
+  for (std::int32_t n = fromstk(); n > 0; --n) wait_ms(60000);
+}
+
+// Microseconds from the cell v10 reads; the var stack is left as it was.
+void VELTRAMONImsecpause() {
+  if (!var_has(10)) return;
+  const std::int32_t us = var_slot(10);
+  if (us <= 0) return;
+  console_flush();
+  platform::wait_microseconds(us);
+}
+
+void VELTRAMONIqtime() { txt(); }
+
+void VELTRAMONInook() {}
+void VELTRAMONIonok() {}
+
+}  // namespace korva
