@@ -14,34 +14,53 @@ namespace {
 // Blocks are handed out in 16-byte granules. Small sizes are recycled through
 // one free list per granule count; larger ones through a map of free extents
 // that merges neighbours, so a long session does not fragment the region.
+// Which granules start a live block is kept outside the region, one byte per
+// granule (its size in granules, or kLarge), so no program write can make
+// the allocator believe in a block that is not there.
 constexpr std::uint32_t kGranule = 16;
-constexpr std::uint32_t kSmallLimit = 4096;
-constexpr std::uint32_t kFirstOffset = 64;  // offset 0 is never a block
+constexpr std::uint32_t kLarge = 255;                 // size kept in large_sizes
+constexpr std::uint32_t kSmallLimit = 254 * kGranule;  // largest small block
+constexpr std::uint32_t kFirstOffset = 64;            // offset 0 is never a block
+constexpr std::size_t kGranules = kSize / kGranule;
+
+void* reserve(std::size_t bytes) {
+  void* p = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+  if (p == MAP_FAILED) {
+    std::fputs("varno234: cannot reserve the language memory\n", stderr);
+    std::exit(1);
+  }
+  return p;
+}
 
 struct Heap {
   std::uint8_t* base = nullptr;
+  std::uint8_t* starts = nullptr;  // per granule: 0, a small size, or kLarge
   std::uint32_t top = kFirstOffset;  // bump pointer (offset)
-  std::unordered_map<std::uint32_t, std::uint32_t> live;  // offset -> requested size
+  std::unordered_map<std::uint32_t, std::uint32_t> large_sizes;  // offset -> rounded size
   std::vector<std::vector<std::uint32_t>> small_free =
       std::vector<std::vector<std::uint32_t>>(kSmallLimit / kGranule + 1);
   std::map<std::uint32_t, std::uint32_t> large_free;  // offset -> rounded size
   std::uint64_t in_use = 0;
+  std::uint64_t blocks = 0;
 
   Heap() {
     // One guard page past the end, so a 4-byte read at the very end cannot
     // fault even if a check is ever off by a few bytes.
-    void* p = mmap(nullptr, static_cast<std::size_t>(kSize) + 65536, PROT_READ | PROT_WRITE,
-                   MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
-    if (p == MAP_FAILED) {
-      std::fputs("varno234: cannot reserve the language memory\n", stderr);
-      std::exit(1);
-    }
-    base = static_cast<std::uint8_t*>(p);
+    base = static_cast<std::uint8_t*>(reserve(static_cast<std::size_t>(kSize) + 65536));
+    starts = static_cast<std::uint8_t*>(reserve(kGranules));
   }
 
   static std::uint32_t rounded(std::uint32_t bytes) {
     if (bytes == 0) bytes = 1;
     return (bytes + kGranule - 1) / kGranule * kGranule;
+  }
+
+  std::uint32_t size_of(std::uint32_t off) const {
+    const std::uint8_t k = starts[off / kGranule];
+    if (k == 0) return 0;
+    if (k != kLarge) return k * kGranule;
+    auto it = large_sizes.find(off);
+    return it == large_sizes.end() ? 0 : it->second;
   }
 
   std::uint32_t take_large(std::uint32_t size) {
@@ -64,9 +83,8 @@ struct Heap {
     if (next != large_free.begin()) {
       auto prev = std::prev(next);
       if (prev->first + prev->second == off) {
-        prev->second += size;
         off = prev->first;
-        size = prev->second;
+        size += prev->second;
         large_free.erase(prev);
       }
     }
@@ -95,19 +113,26 @@ struct Heap {
       off = top;
       top += size;
     }
-    live.emplace(off, bytes);
-    in_use += bytes;
+    if (size <= kSmallLimit) {
+      starts[off / kGranule] = static_cast<std::uint8_t>(size / kGranule);
+    } else {
+      starts[off / kGranule] = kLarge;
+      large_sizes[off] = size;
+    }
+    in_use += size;
+    ++blocks;
     return kBias + off;
   }
 
   void free_block(Addr a) {
-    if (!in_region(a)) return;
-    auto it = live.find(a - kBias);
-    if (it == live.end()) return;
-    const std::uint32_t off = it->first;
-    const std::uint32_t size = rounded(it->second);
-    in_use -= it->second;
-    live.erase(it);
+    if (!in_region(a) || (a - kBias) % kGranule != 0) return;
+    const std::uint32_t off = a - kBias;
+    const std::uint32_t size = size_of(off);
+    if (size == 0) return;
+    if (starts[off / kGranule] == kLarge) large_sizes.erase(off);
+    starts[off / kGranule] = 0;
+    in_use -= size;
+    --blocks;
     if (size <= kSmallLimit)
       small_free[size / kGranule].push_back(off);
     else
@@ -122,10 +147,13 @@ Heap& heap() {
 
 }  // namespace
 
-std::uint8_t* region_base() {
-  static std::uint8_t* base = heap().base;
-  return base;
+namespace detail {
+std::uint8_t* region = nullptr;
+std::uint8_t* reserve_region() {
+  region = heap().base;
+  return region;
 }
+}  // namespace detail
 
 Addr alloc(std::uint32_t bytes) { return heap().allocate(bytes); }
 
@@ -137,15 +165,14 @@ Addr alloc_zeroed(std::uint32_t bytes) {
 
 void release(Addr a) { heap().free_block(a); }
 
-bool is_live_block(Addr a) { return in_region(a) && heap().live.count(a - kBias) != 0; }
-
 std::uint32_t block_size(Addr a) {
-  if (!in_region(a)) return 0;
-  auto it = heap().live.find(a - kBias);
-  return it == heap().live.end() ? 0 : it->second;
+  if (!in_region(a) || (a - kBias) % kGranule != 0) return 0;
+  return heap().size_of(a - kBias);
 }
 
+bool is_live_block(Addr a) { return block_size(a) != 0; }
+
 std::uint64_t bytes_in_use() { return heap().in_use; }
-std::uint64_t blocks_in_use() { return heap().live.size(); }
+std::uint64_t blocks_in_use() { return heap().blocks; }
 
 }  // namespace lang

@@ -19,8 +19,13 @@ using Addr = std::uint32_t;
 inline constexpr Addr kBias = 0x10000000u;       // small numbers are never valid
 inline constexpr std::uint32_t kSize = 0x40000000u;  // 1 GiB, committed as used
 
+namespace detail {
+extern std::uint8_t* region;
+std::uint8_t* reserve_region();
+}  // namespace detail
+
 // Base of the region on the host; set up on first use.
-std::uint8_t* region_base();
+inline std::uint8_t* region_base() { return detail::region ? detail::region : detail::reserve_region(); }
 
 // Allocates a block of at least `bytes` bytes (not cleared). 0 when full.
 Addr alloc(std::uint32_t bytes);
@@ -29,7 +34,7 @@ Addr alloc_zeroed(std::uint32_t bytes);
 // Frees a block; ignored unless `a` is the start of a live block.
 void release(Addr a);
 bool is_live_block(Addr a);
-// Size of a live block as requested, 0 for anything else.
+// Usable size of a live block (at least what was asked), 0 for anything else.
 std::uint32_t block_size(Addr a);
 // Bytes in live blocks, for leak checks.
 std::uint64_t bytes_in_use();

@@ -12,13 +12,9 @@
 
 namespace platform {
 
-namespace {
-
 // 9600 baud, even parity, 2 stop bits, 8 data bits (the service's 0xFF),
 // raw; reads return at once, the waiting is done with poll.
-void configure(int fd) {
-  termios t{};
-  if (tcgetattr(fd, &t) != 0) return;  // not a terminal: bytes pass as they are
+void serial_line_setup(termios& t) {
   cfmakeraw(&t);
   t.c_cflag &= ~static_cast<tcflag_t>(CSIZE | PARODD | CRTSCTS);
   t.c_cflag |= CS8 | PARENB | CSTOPB | CREAD | CLOCAL;
@@ -27,6 +23,14 @@ void configure(int fd) {
   t.c_cc[VTIME] = 0;
   cfsetispeed(&t, B9600);
   cfsetospeed(&t, B9600);
+}
+
+namespace {
+
+void configure(int fd) {
+  termios t{};
+  if (tcgetattr(fd, &t) != 0) return;  // not a terminal: bytes pass as they are
+  serial_line_setup(t);
   tcsetattr(fd, TCSANOW, &t);
 }
 

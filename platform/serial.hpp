@@ -12,6 +12,8 @@
 #include <cstdint>
 #include <string>
 
+struct termios;
+
 namespace platform {
 
 inline constexpr std::uint16_t kSerialTimedOut = 0x8000;  // line status bit 7
@@ -28,6 +30,10 @@ std::uint16_t serial_send(int port, std::uint8_t byte);
 // Receives one byte: the byte itself (line status 0) when one arrives within
 // the receive time-out, else kSerialTimedOut.
 std::uint16_t serial_receive(int port);
+
+// The line set-up every port gets, applied to t (exposed for tests: a
+// pseudo-terminal keeps only some of it).
+void serial_line_setup(::termios& t);
 
 // How long a receive (or a send on a blocked line) waits; the service's
 // own count lasted about this long.

@@ -37,6 +37,7 @@ void print_rich(bool line_end) {
 
 template <std::size_t N>
 void print_cells(const std::array<std::int32_t, N>& stack, std::int32_t depth) {
+  if (depth > static_cast<std::int32_t>(N) - 1) depth = static_cast<std::int32_t>(N) - 1;
   telln(" ");
   for (std::int32_t i = depth; i >= 1; --i) {
     if ((depth - i) % 11 == 0) telln(" ");

@@ -13,12 +13,15 @@
 #include "platform/command_interpreter.hpp"
 #include "platform/command_line.hpp"
 #include "platform/command_log.hpp"
+#include "platform/console.hpp"
 #include "platform/dos_path.hpp"
 #include "platform/file_matches.hpp"
 #include "platform/keyboard.hpp"
 #include "platform/process.hpp"
 #include "platform/program_search.hpp"
 #include "platform/settings.hpp"
+#include "tests/e2e.hpp"
+#include "text/console_output.hpp"
 
 namespace {
 
@@ -279,7 +282,9 @@ TEST_F(CommandTest, ProgramSearch) {
   for (const auto& c : cases) {
     const auto found = platform::find_program(c.word);
     EXPECT_EQ(found.kind, c.kind) << c.word;
-    if (c.kind != Kind::none) EXPECT_EQ(found.path, c.path.string()) << c.word;
+    if (c.kind != Kind::none) {
+      EXPECT_EQ(found.path, c.path.string()) << c.word;
+    }
   }
   EXPECT_EQ(platform::find_program("TRUE").kind, Kind::host);  // host PATH, lower case
   EXPECT_EQ(platform::find_program("\\bin\\true").kind, Kind::none);  // a folder part stays on drive C:
@@ -356,33 +361,62 @@ TEST_F(CommandTest, DryRunOnlyLogsButFollowsCd) {
             "exec: VARNO234\n");
 }
 
-// The '?' prefix asks through the keyboard; run in a child with its own input.
-int ask_in_child(const std::string& keys, const std::string& line) {
-  int fds[2];
-  if (pipe(fds) != 0) return -1;
+// Runs a line in a child with `keys` as its keyboard; gives back what the
+// child printed on standard output.
+std::string run_in_child(const std::string& keys, const std::string& line) {
+  int in[2], out[2];
+  if (pipe(in) != 0 || pipe(out) != 0) return {};
   const pid_t pid = fork();
   if (pid == 0) {
-    close(fds[1]);
-    dup2(fds[0], STDIN_FILENO);
+    close(in[1]);
+    close(out[0]);
+    dup2(in[0], STDIN_FILENO);
+    dup2(out[1], STDOUT_FILENO);
     run_command_line(line);
+    korva::console_flush();
     _exit(0);
   }
-  close(fds[0]);
-  (void)!write(fds[1], keys.data(), keys.size());
-  close(fds[1]);
-  int status = 0;
-  waitpid(pid, &status, 0);
-  return status;
+  close(in[0]);
+  close(out[1]);
+  (void)!write(in[1], keys.data(), keys.size());
+  close(in[1]);
+  std::string printed;
+  char buf[4096];
+  for (ssize_t n; (n = read(out[0], buf, sizeof buf)) > 0;) printed.append(buf, static_cast<std::size_t>(n));
+  close(out[0]);
+  waitpid(pid, nullptr, 0);
+  return printed;
 }
 
 TEST_F(CommandTest, AskBeforeRunning) {
   if (platform::input_ended()) GTEST_SKIP() << "keyboard already at its end in this process";
-  ask_in_child("y", "?MD YES");
-  ask_in_child("n", "?MD NO");
-  ask_in_child("", "?MD ENDED");
+  run_in_child("y", "?MD YES");
+  run_in_child("n", "?MD NO");
+  run_in_child("", "?MD ENDED");
   EXPECT_TRUE(fs::is_directory(home_ / "YES"));
   EXPECT_FALSE(fs::exists(home_ / "NO"));
   EXPECT_FALSE(fs::exists(home_ / "ENDED"));
+}
+
+TEST_F(CommandTest, MorePagesThroughTheConsole) {
+  if (platform::input_ended()) GTEST_SKIP() << "keyboard already at its end in this process";
+  if (platform::console_mode() != platform::ConsoleMode::kPlain) GTEST_SKIP() << "needs the plain console";
+  std::string text;
+  for (int i = 1; i <= 30; ++i) text += "line" + std::to_string(i) + "\r\n";
+  put(home_ / "long.txt", text);
+  const std::string stopped = run_in_child("q", "MORE < long.txt");
+  EXPECT_NE(stopped.find("line24\n-- More --"), std::string::npos) << stopped;
+  EXPECT_EQ(stopped.find("line25"), std::string::npos);
+  const std::string paged = run_in_child(" ", "more long.txt");
+  EXPECT_NE(paged.find("-- More --\r          \rline25\n"), std::string::npos) << paged;
+  EXPECT_NE(paged.find("line30\n"), std::string::npos);
+}
+
+// The environment itself changes to the home folder at start-up and runs
+// its closing command line; both reach the log.
+TEST(CommandLogEndToEnd, StartAndEndOfARun) {
+  const auto run = e2e::korva("xo\n");
+  EXPECT_EQ(run.cmdlog, "cmd: cd \\draun\\draunian\ncmd: sing 3333 0\n");
 }
 
 }  // namespace

@@ -78,6 +78,19 @@ TEST(Loader, InStartsALoadInPlaceOfTheRestOfTheLine) {
   EXPECT_EQ(with_files(files, "in 5 pop\n"), "   in 5 pop\n5\n   \n");
 }
 
+TEST(Loader, InDuringALoadReplacesIt) {
+  const auto files = std::vector<std::pair<std::string, std::string>>{
+      {"A.TXT", "1 pop\n:b in 9 pop\n2 pop\n"},
+      {"B.TXT", "3 pop\n"},
+      {"C.TXT", "1 pop\n:absent in 5 pop\n2 pop\n"},
+  };
+  EXPECT_EQ(with_files(files, ":a in\n"), "   :a in\n" + kHeader + "1\n" + kHeader + "3\n\n\n   \n");
+  // A text that does not open ends the load in progress; the rest of its
+  // line still runs.
+  EXPECT_EQ(with_files(files, ":c in\n"), "   :c in\n" + kHeader + "1\n" + kHeader +
+                                              " \n     absent   <<< IS THAT A KORVA QV2 PROGRAM?  \n \n\n\n5\n   \n");
+}
+
 TEST(Loader, AutostartRunsOnceWhenTheLoadMadeOne) {
   const auto files = std::vector<std::pair<std::string, std::string>>{
       {"A.TXT", "//sublime autostart :AUTO pop super|\n1 pop\n"},
@@ -85,6 +98,10 @@ TEST(Loader, AutostartRunsOnceWhenTheLoadMadeOne) {
   };
   const std::string out = with_files(files, ":a in\n:b in\n");
   EXPECT_EQ(out, "   :a in\n" + kHeader + "1\nAUTO\n   :b in\n" + kHeader + "2\n\n\n   \n");
+  // An aborted load runs no autostart.
+  const std::string aborted = load("//sublime autostart :AUTO pop super|\nbad\n");
+  EXPECT_NE(aborted.find("CIRKA LINE 2 IN"), std::string::npos);
+  EXPECT_EQ(aborted.find("AUTO\n"), std::string::npos);
 }
 
 TEST(Loader, EchoShowsEveryNonEmptyLineRead) {

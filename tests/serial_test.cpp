@@ -78,19 +78,42 @@ class SerialTest : public ::testing::Test {
   Pty pty;
 };
 
-TEST_F(SerialTest, InitSetsNineSixHundredEvenParityTwoStopBitsRaw) {
-  EXPECT_EQ(platform::serial_init(0), platform::kSerialSendReady);
+TEST(SerialLine, NineSixHundredEvenParityTwoStopBitsEightDataBitsRaw) {
   termios t{};
-  ASSERT_EQ(tcgetattr(pty.slave(), &t), 0);
+  t.c_iflag = ICRNL | IXON | INPCK;
+  t.c_oflag = OPOST | ONLCR;
+  t.c_lflag = ICANON | ECHO | ISIG | IEXTEN;
+  t.c_cflag = CS7 | PARODD | CRTSCTS;
+  platform::serial_line_setup(t);
   EXPECT_EQ(cfgetospeed(&t), speed_t(B9600));
   EXPECT_EQ(cfgetispeed(&t), speed_t(B9600));
   EXPECT_EQ(t.c_cflag & CSIZE, tcflag_t(CS8));
   EXPECT_TRUE(t.c_cflag & PARENB);
   EXPECT_FALSE(t.c_cflag & PARODD);
   EXPECT_TRUE(t.c_cflag & CSTOPB);
-  EXPECT_FALSE(t.c_lflag & (ICANON | ECHO | ISIG));
+  EXPECT_TRUE(t.c_cflag & CLOCAL);
+  EXPECT_FALSE(t.c_cflag & CRTSCTS);
+  EXPECT_FALSE(t.c_lflag & (ICANON | ECHO | ISIG | IEXTEN));
   EXPECT_FALSE(t.c_oflag & OPOST);
   EXPECT_FALSE(t.c_iflag & (ICRNL | IXON));
+  EXPECT_EQ(t.c_cc[VMIN], 0);
+  EXPECT_EQ(t.c_cc[VTIME], 0);
+}
+
+TEST_F(SerialTest, InitPutsTheDeviceIntoRawNineSixHundred) {
+  termios cooked{};
+  ASSERT_EQ(tcgetattr(pty.slave(), &cooked), 0);
+  cooked.c_lflag |= ICANON | ECHO;
+  cooked.c_oflag |= OPOST;
+  tcsetattr(pty.slave(), TCSANOW, &cooked);
+
+  EXPECT_EQ(platform::serial_init(0), platform::kSerialSendReady);
+  termios t{};
+  ASSERT_EQ(tcgetattr(pty.slave(), &t), 0);
+  EXPECT_EQ(cfgetospeed(&t), speed_t(B9600));
+  EXPECT_EQ(t.c_cflag & CSIZE, tcflag_t(CS8));  // a pseudo-terminal keeps no parity or stop bits
+  EXPECT_FALSE(t.c_lflag & (ICANON | ECHO));
+  EXPECT_FALSE(t.c_oflag & OPOST);
 }
 
 TEST_F(SerialTest, BytesTravelBothWaysUnchanged) {

@@ -3,6 +3,8 @@
 // pseudo-terminal; and the tone and clock rules underneath them.
 #include <fcntl.h>
 #include <poll.h>
+#include <signal.h>
+#include <sys/resource.h>
 #include <stdlib.h>
 #include <sys/stat.h>
 #include <termios.h>
@@ -11,8 +13,10 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -31,10 +35,17 @@ std::vector<std::string> printed(const std::string& out) {
   std::vector<std::string> lines;
   std::istringstream in(e2e::transcript(out));
   for (std::string line; std::getline(in, line);) {
-    if (line.empty() || line.starts_with("   ")) continue;
+    if (line.starts_with("   ") || line.find_first_not_of(' ') == std::string::npos) continue;
     lines.push_back(line);
   }
   return lines;
+}
+
+e2e::Options with(std::map<std::string, std::string> env, fs::path root = {}) {
+  e2e::Options o;
+  o.env = std::move(env);
+  o.root = std::move(root);
+  return o;
 }
 
 std::vector<long long> numbers(const std::string& out) {
@@ -56,7 +67,7 @@ std::vector<unsigned> tones_of(const fs::path& record) {
 std::vector<unsigned> recorded_tones(const std::string& lines) {
   const fs::path root = e2e::fresh_root();
   const fs::path record = root.string() + ".speaker";
-  e2e::korva(lines + "\n", {.env = {{"KORVA_SPEAKER", "record:" + record.string()}}, .root = root});
+  e2e::korva(lines + "\n", with({{"KORVA_SPEAKER", "record:" + record.string()}}, root));
   return tones_of(record);
 }
 
@@ -97,6 +108,19 @@ TEST(SoundWords, ToneSoundsTheDividedFrequencyUntilTheNext) {
   EXPECT_EQ(recorded_tones("523 tone nosuchword\n19 tone"), (std::vector<unsigned>{523, 0, 19, 0}));
 }
 
+// The command lines a word runs: the log of a run that types the word,
+// less what every run logs at its start and end.
+std::string commands_of(const std::string& word) {
+  static const std::string idle = e2e::korva("").cmdlog;
+  const std::string log = e2e::korva(word + "\n").cmdlog;
+  const std::size_t head = idle.find('\n') + 1;  // the start's change to the home folder
+  const std::size_t tail = idle.size() - head;     // the closing command lines
+  if (log.size() < idle.size() || log.compare(0, head, idle, 0, head) != 0 ||
+      log.compare(log.size() - tail, tail, idle, head, tail) != 0)
+    return "unexpected log: " + log;
+  return log.substr(head, log.size() - idle.size());
+}
+
 TEST(SoundWords, TuneWordsPlayTheirBatchFileFromTheTonesFolder) {
   const std::string cd_tones = "cmd: cd \\draun\\draunian\\tones\\\n";
   const std::string cd_home = "cmd: cd \\draun\\draunian\\\n";
@@ -107,10 +131,9 @@ TEST(SoundWords, TuneWordsPlayTheirBatchFileFromTheTonesFolder) {
       {"tones1", "tones1.bat"}, {"tones9", "tones9.bat"}, {"tones14", "tones14.bat"},
       {"q", "tonesq"},          {"velmo", "velmo.bat"},   {"velmofree", "velmo.bat"},
   };
-  for (const auto& c : cases)
-    EXPECT_EQ(e2e::korva(c.word + "\n").cmdlog, cd_tones + "cmd: " + c.command + "\n" + cd_home) << c.word;
-  EXPECT_EQ(e2e::korva("resound\n").cmdlog, "cmd: sing 3333 0\n");
-  EXPECT_EQ(e2e::korva("qq qqoff\n").cmdlog, "");
+  for (const auto& c : cases) EXPECT_EQ(commands_of(c.word), cd_tones + "cmd: " + c.command + "\n" + cd_home) << c.word;
+  EXPECT_EQ(commands_of("resound"), "cmd: sing 3333 0\n");
+  EXPECT_EQ(commands_of("qq qqoff"), "");
 }
 
 TEST(TimeWords, ClocksPushWhatTheyShould) {
@@ -133,26 +156,29 @@ TEST(TimeWords, ClocksPushWhatTheyShould) {
 }
 
 TEST(TimeWords, WaitsOfZeroOrBelowReturnAtOnceAndLeaveNothing) {
-  const auto n = numbers(e2e::korva("clocks pop 0 secs -1 secs -2147483648 secs 0 minutes -7 minutes secs minutes msecpause clocks pop depth pop\n").out);
-  ASSERT_EQ(n.size(), 3u);
-  EXPECT_LT(n[1] - n[0], 9);  // under a tenth of a second
-  EXPECT_EQ(n[2], 0);
+  const auto n = numbers(e2e::korva("clocks pop 0 secs -1 secs -2147483648 secs 0 minutes -7 minutes secs minutes msecpause clocks pop stk\n").out);
+  ASSERT_EQ(n.size(), 2u);     // every count popped, nothing left
+  EXPECT_LT(n[1] - n[0], 5);  // well under a tenth of a second
 }
 
 TEST(TimeWords, MsecpauseWaitsTheMicrosecondsOfTheTenthVarCell) {
-  const auto n = numbers(
-      e2e::korva("^150000 ^1 ^2 ^3 ^4 ^5 ^6 ^7 ^8 ^9 clocks pop msecpause clocks pop vdepth pop\n"
-                 "^-5 ^1 ^2 ^3 ^4 ^5 ^6 ^7 ^8 ^9 clocks pop msecpause clocks pop\n")
-          .out);
-  ASSERT_EQ(n.size(), 5u);
-  EXPECT_GE(n[1] - n[0], 13);  // 150 ms is 13.65 clocks
-  EXPECT_EQ(n[2], 10);         // the var stack is left as it was
-  EXPECT_LT(n[4] - n[3], 9);   // a negative count waits not at all
+  const auto run = e2e::korva("^100000 ^1 ^2 ^3 ^4 ^5 ^6 ^7 ^8 ^9 clocks pop msecpause clocks pop varstk\n"
+                 "^-5 ^1 ^2 ^3 ^4 ^5 ^6 ^7 ^8 ^9 clocks pop msecpause clocks pop\n");
+  auto lines = printed(run.out);
+  // The var stack is left as it was.
+  ASSERT_EQ(lines.size(), 5u);
+  EXPECT_EQ(lines[2], "9  8  7  6  5  4  3  2  1  100000   ");
+  lines.erase(lines.begin() + 2);
+  std::vector<long long> n;
+  for (const auto& l : lines) n.push_back(std::stoll(l));
+  ASSERT_EQ(n.size(), 4u);
+  EXPECT_GE(n[1] - n[0], 9);  // 100 ms is 9.1 clocks
+  EXPECT_LT(n[3] - n[2], 5);  // a negative count waits not at all
 }
 
 TEST(TimeWords, NothingWordsChangeNothing) {
-  EXPECT_EQ(printed(e2e::korva("1 2 nook onok rs232-inputs qtime pop pop depth pop\n").out),
-            (std::vector<std::string>{"2", "1", "0"}));
+  EXPECT_EQ(printed(e2e::korva("1 2 nook onok rs232-inputs qtime stk\n").out),
+            (std::vector<std::string>{"2", "1"}));
 }
 
 // A pseudo-terminal pair standing in for a serial line.
@@ -202,17 +228,17 @@ TEST(SerialWords, BytesBothWaysAndTheTimeOutStatus) {
   const auto run = e2e::korva(
       "rs232-configuration rs232-configurations\n"
       "rs232-inputsss pop rs232-inputsss pop rs232-inputssss pop rs232-inputsss pop\n"
-      "72 rs232-output 361 rs232-output -191 rs232-output 10 rs232-outputs rs232-output depth pop\n",
-      {.env = {{"KORVA_COM1", com1.path()}, {"KORVA_COM2", com2.path()}}});
-  EXPECT_EQ(printed(run.out), (std::vector<std::string>{"65", "255", "122", "32768", "0"}));
+      "72 rs232-output 361 rs232-output -159 rs232-output 10 rs232-outputs rs232-output stk\n",
+      with({{"KORVA_COM1", com1.path()}, {"KORVA_COM2", com2.path()}}));
+  EXPECT_EQ(printed(run.out), (std::vector<std::string>{"65", "255", "122", "32768"}));
   EXPECT_EQ(com1.received(), "Hia");  // the low eight bits of each number
   EXPECT_EQ(com2.received(), "\n");
 }
 
 TEST(SerialWords, AnAbsentPortTimesOut) {
-  const auto run = e2e::korva("rs232-inputssss pop 65 rs232-outputs rs232-configurations depth pop\n",
-                              {.env = {{"KORVA_COM2", "/nonexistent/ttyS1"}}});
-  EXPECT_EQ(printed(run.out), (std::vector<std::string>{"32768", "0"}));
+  const auto run = e2e::korva("rs232-inputssss pop 65 rs232-outputs rs232-configurations stk\n",
+                              with({{"KORVA_COM2", "/nonexistent/ttyS1"}}));
+  EXPECT_EQ(printed(run.out), (std::vector<std::string>{"32768"}));
 }
 
 // The record file, as bytes 0, 1, 2, ...
@@ -231,7 +257,7 @@ std::string bytes_of(std::initializer_list<std::pair<int, int>> runs) {
 std::string rewritten(const std::string& word, const std::string& file_name, const std::string& content) {
   const fs::path root = e2e::fresh_root();
   e2e::put_file(root, "draun/draunian/" + file_name, content);
-  e2e::korva(word + "\n", {.root = root});
+  e2e::korva(word + "\n", with({}, root));
   return e2e::read_file(root / "draun/draunian" / file_name);
 }
 
@@ -273,18 +299,40 @@ TEST(RecordFile, LargerThanTheWorkBlockIsLeftWhole) {
   EXPECT_EQ(rewritten("rs232-inputss", "test.inp", full), expected);
 }
 
+// Runs with a limit on the size of the files written (and the signal that
+// the limit sends ignored), so that a write of more than `bytes` fails.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t bytes) {
+    getrlimit(RLIMIT_FSIZE, &old_);
+    rlimit lower = old_;
+    lower.rlim_cur = bytes;
+    setrlimit(RLIMIT_FSIZE, &lower);
+    old_signal_ = signal(SIGXFSZ, SIG_IGN);
+  }
+  ~FileSizeLimit() {
+    setrlimit(RLIMIT_FSIZE, &old_);
+    signal(SIGXFSZ, old_signal_);
+  }
+  FileSizeLimit(const FileSizeLimit&) = delete;
+  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+ private:
+  rlimit old_{};
+  sighandler_t old_signal_ = SIG_DFL;
+};
+
 TEST(RecordFile, AFailedRewriteLeavesTheFileAsItWas) {
-  // A folder where no new file can be made: the rewrite cannot be written,
-  // and the old file must stay whole rather than be cut to nothing.
-  if (geteuid() == 0) GTEST_SKIP() << "folder permissions do not bind the superuser";
   const fs::path root = e2e::fresh_root();
   const fs::path folder = root / "draun/draunian";
-  e2e::put_file(root, "draun/draunian/test.inp", "abcdefghijklmnopqrstuvwxyz");
-  fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec);
-  e2e::korva("rs232-input\n", {.root = root});
-  fs::permissions(folder, fs::perms::owner_all);
-  EXPECT_EQ(e2e::read_file(folder / "test.inp"), "abcdefghijklmnopqrstuvwxyz");
-  EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1);
+  const std::string records = std::string(3000, 'a') + std::string(3000, 'b');
+  e2e::put_file(root, "draun/draunian/test.inp", records);
+  {
+    const FileSizeLimit limit(4096);  // the run's own output stays far below it
+    e2e::korva("rs232-input\n", with({}, root));
+  }
+  EXPECT_EQ(e2e::read_file(folder / "test.inp"), records);
+  EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1);  // no stray new file
 }
 
 }  // namespace

@@ -1,0 +1,30 @@
+#include "dos/file_slots.hpp"
+
+#include <cstring>
+
+#include "core/char_streams.hpp"
+#include "core/state.hpp"
+#include "stacks/number_text.hpp"
+
+namespace korva {
+
+bool stream_conversion_running = false;
+
+void release_slot(std::int32_t slot) {
+  const Addr block = main_slot(slot);
+  if (block != 0) lang::release(block);
+  set_main_slot(slot, 0);
+}
+
+std::string pop_file_name() {
+  ntext14[0] = 0;
+  if (!main_has(1)) return {};
+  const std::uint8_t* name = main_item(1);
+  const std::size_t n = name[0];
+  std::memcpy(ntext14, name + 1, n);
+  ntext14[n] = 0;
+  pop_free();
+  return std::string(reinterpret_cast<const char*>(ntext14), n);
+}
+
+}  // namespace korva

@@ -1,0 +1,153 @@
+// Small file utilities: test for a file, join text files, copy in capitals,
+// pass every character through a user word, count lines, words and
+// characters, and show a text in hexadecimal.
+#include <cstdint>
+
+#include "core/char_streams.hpp"
+#include "core/executor.hpp"
+#include "core/state.hpp"
+#include "core/word_routines.hpp"
+#include "dos/file_slots.hpp"
+#include "dos/work_buffers.hpp"
+#include "platform/dos_path.hpp"
+#include "platform/text_file.hpp"
+#include "stacks/number_text.hpp"
+#include "text/console_output.hpp"
+#include "text/text_primitives.hpp"
+
+namespace korva {
+
+namespace {
+
+// The counters of `countlines`.
+std::int32_t count_lines = 0;
+std::int32_t count_words = 0;
+std::int32_t count_chars = 0;
+std::int32_t word_length = 0;
+
+void count_in_file() {
+  if (ch14 == '\n') ++count_lines;
+  if (ch14 == ' ' || ch14 == '\n') {
+    if (word_length > 0) ++count_words;
+    word_length = 0;
+    ++count_chars;
+  } else {
+    ++word_length;
+    ++count_chars;
+  }
+}
+
+void file_to_upc() {
+  ch14 = fold_upper(ch14);
+  write_to_varia();
+}
+
+// While a conversion reads its input through the streams, a word that would
+// open others over them (from the user word it runs) takes its texts and
+// does no more, as if its files did not open.
+bool streams_busy(std::int32_t texts) {
+  if (!stream_conversion_running) return false;
+  for (std::int32_t slot = morenow - texts + 1; slot <= morenow; ++slot) release_slot(slot);
+  morenow -= texts;
+  return true;
+}
+
+// Joins `inputs` files named below the output name into it, deepest first.
+void join_files(std::int32_t inputs) {
+  const std::int32_t count = inputs + 1;
+  if (!main_has(count) || streams_busy(count)) return;
+  const std::int32_t base = morenow - count;
+  varia_intextfile = open_varia(base + 1, "rt");
+  if (varia_intextfile) {
+    varia_textfile = open_varia(base + count, "wt");
+    if (varia_textfile) {
+      read_varia(write_to_varia);
+      for (std::int32_t k = 2; k <= inputs; ++k) {
+        varia_intextfile = open_varia(base + k, "rt");
+        read_varia(write_to_varia);
+      }
+      varia_textfile.reset();
+    }
+    varia_intextfile.reset();
+  }
+  for (std::int32_t slot = base + 1; slot <= base + count; ++slot) release_slot(slot);
+  morenow = base;
+}
+
+}  // namespace
+
+void VELTRAMONIalreadyfile() {
+  if (!main_has(1) || main_item(1)[0] == 0) return;
+  const bool found = open_varia(morenow, "rt") != nullptr;
+  --morenow;
+  push_flag(found);
+}
+
+void VELTRAMONIappendix() { join_files(2); }
+void VELTRAMONItripendix() { join_files(3); }
+void VELTRAMONIquadrupendix() { join_files(4); }
+
+// ( in out -- )
+void VELTRAMONIfile2upc() {
+  if (!main_has(2) || streams_busy(2)) return;
+  const std::int32_t in = morenow - 1;
+  const std::int32_t out = morenow;
+  varia_intextfile = open_varia(in, "rt");
+  if (varia_intextfile) {
+    varia_textfile = open_varia(out, "wt");
+    if (varia_textfile) read_varia(file_to_upc);
+    varia_textfile.reset();
+    varia_intextfile.reset();
+  }
+  release_slot(in);
+  release_slot(out);
+  morenow -= 2;
+}
+
+// ( name warp -- ) The word at warp gets every character of name.TXT as a
+// one-character text and leaves the character that goes to name.NEW.
+void VELTRAMONItxt2new() {
+  if (!main_has(2)) return;
+  const std::int32_t warp = fromstk();
+  const std::string name = pop_file_name();
+  if (warp <= 0 || name.empty() || stream_conversion_running) return;
+  if (!format_into(ntext20, sizeof ntext20, "%s.TXT", name.c_str()) ||
+      !format_into(ntext21, sizeof ntext21, "%s.NEW", name.c_str()))
+    return;
+  varia_intextfile = platform::dos_fopen(ntext20, "rt");
+  if (!varia_intextfile) return;
+  varia_textfile = platform::dos_fopen(ntext21, "wt");
+  if (!varia_textfile) {
+    varia_intextfile.reset();
+    return;
+  }
+  p21r_tantra = static_cast<Addr>(warp);
+  stream_conversion_running = true;
+  read_varia(perform21relax);
+  stream_conversion_running = false;
+  varia_intextfile.reset();
+  varia_textfile.reset();
+}
+
+// ( name -- lines words chars )
+void VELTRAMONIcountlines() {
+  if (!main_has(1)) return;
+  count_lines = count_words = count_chars = word_length = 0;
+  if (!streams_busy(1)) {
+    varia_intextfile = open_varia(morenow, "rt");
+    --morenow;
+    read_varia(count_in_file);
+  }
+  tostk(count_lines);
+  tostk(count_words);
+  tostk(count_chars);
+}
+
+void VELTRAMONIshowhex() {
+  if (!main_has(1)) return;
+  const std::uint8_t* text = main_item(1);
+  for (int i = 1; i <= text[0]; ++i) console_printf("%02X ", text[i]);
+  pop_free();
+}
+
+}  // namespace korva

@@ -1,0 +1,15 @@
+#pragma once
+// Pieces the launch words share.
+
+namespace korva {
+
+// Text colour and background from their globals.
+void restore_console_colours();
+// Cursor shape from `solidcursorflag`: solid when set, else normal.
+void restore_cursor_shape();
+// Prints the text and a newline, as the runtime library's puts did.
+void put_line(const char* s);
+// Waits, with everything printed so far shown first.
+void pause_ms(int ms);
+
+}  // namespace korva

@@ -1,0 +1,35 @@
+#include "stacks/array_cells.hpp"
+
+#include <algorithm>
+
+#include "core/state.hpp"
+
+namespace korva {
+
+Reach::Reach(Addr a) : base_(a), size_(0) {
+  if (!lang::in_region(a)) return;
+  if (const std::uint32_t block = lang::block_size(a); block != 0)
+    size_ = block;
+  else
+    size_ = static_cast<std::uint64_t>(lang::kBias) + lang::kSize - a;
+}
+
+std::int32_t Reach::count() const {
+  const std::int64_t n = std::min<std::int64_t>(cell(0), last_cell());
+  return n > 0 ? static_cast<std::int32_t>(n) : 0;
+}
+
+void release_program_block(Addr a) {
+  if (a != strstk) lang::release(a);
+}
+
+Addr new_array(std::int32_t n) {
+  if (n < 0) return 0;
+  const std::uint64_t bytes = (static_cast<std::uint64_t>(n) + 4) * 4;
+  if (bytes > lang::kSize) return 0;
+  const Addr a = lang::alloc_zeroed(static_cast<std::uint32_t>(bytes));
+  if (a) lang::wr32(a, n);
+  return a;
+}
+
+}  // namespace korva
