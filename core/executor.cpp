@@ -287,8 +287,10 @@ void register_code_block(Addr block, std::uint32_t bytes) { code_blocks()[block]
 
 namespace {
 // The block holding `position`, as [start, end); {0, 0} when none.
+std::pair<Addr, Addr> last_block{0, 0};  // loops jump within one block
+
 std::pair<Addr, Addr> block_of(Addr position) {
-  static std::pair<Addr, Addr> last{0, 0};  // loops jump within one block
+  auto& last = last_block;
   if (position >= last.first && position < last.second) return last;
   auto& blocks = code_blocks();
   auto it = blocks.upper_bound(position);
@@ -306,5 +308,10 @@ bool same_block(Addr from, Addr to) {
 }  // namespace
 
 bool inside_live_code(Addr position) { return block_of(position).second != 0; }
+
+void unregister_code_block(Addr block) {
+  code_blocks().erase(block);
+  last_block = {0, 0};
+}
 
 }  // namespace korva

@@ -55,6 +55,8 @@ void nested_call(Addr cf);
 // Code blocks of definitions and variables, so resumes can be checked.
 void register_code_block(Addr block, std::uint32_t bytes);
 bool inside_live_code(Addr position);
+// Forgets a block given back (a definition dropped by a session reset).
+void unregister_code_block(Addr block);
 
 // Pops the caller's position and resumes it.
 void resume_caller();

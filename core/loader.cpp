@@ -18,6 +18,7 @@
 #include "platform/text_file.hpp"
 #include "text/console_output.hpp"
 #include "text/keyboard.hpp"
+#include "platform/waits.hpp"
 
 namespace korva {
 
@@ -130,7 +131,7 @@ bool read_line() {
 }
 
 void pause_ms(int ms) {
-  if (ms <= 0) return;
+  if (ms <= 0 || platform::waits_skipped()) return;
   console_flush();
   std::this_thread::sleep_for(std::chrono::milliseconds(ms));
 }

@@ -7,6 +7,7 @@
 #include "dos/dos_commands.hpp"
 #include "graphics/display_mode.hpp"
 #include "text/console_output.hpp"
+#include "platform/waits.hpp"
 
 namespace korva {
 
@@ -19,7 +20,7 @@ void finisher() {
   telln(" ");
   domorenow = 0;
   console_flush();
-  usleep(1333 * 1000);
+  if (!platform::waits_skipped()) usleep(1333 * 1000);
 }
 
 void VELTRAMONIbye() { finisher(); }

@@ -26,8 +26,22 @@ namespace korva {
 
 namespace {
 
+// Runs as a signal handler, so it formats by hand and writes with write(2).
 void sig_catcher(int signal_number) {
-  console_printf("\r\nBACKGROUND ISSUE %d\r\n", signal_number);
+  char text[48] = "\r\nBACKGROUND ISSUE ";
+  std::size_t n = std::strlen(text);
+  char digits[12];
+  int d = 0;
+  unsigned v = signal_number < 0 ? 0u : static_cast<unsigned>(signal_number);
+  do {
+    digits[d++] = static_cast<char>('0' + v % 10);
+    v /= 10;
+  } while (v != 0 && d < 11);
+  while (d > 0) text[n++] = digits[--d];
+  text[n++] = '\r';
+  text[n++] = '\n';
+  ssize_t written = write(STDOUT_FILENO, text, n);
+  (void)written;
 }
 
 // Both random generators take the clock, or KORVA_SEED when it is set.
@@ -115,8 +129,12 @@ int run_environment(int argc, char** argv) {
   console_cursor_shape(false);
   xclrscr();
 
+  // The first argument is cut at 250 characters, as every built text is.
   std::uint8_t enter18[258] = {0};
-  if (argc > 1) inittext(enter18, argv[1]);
+  if (argc > 1) {
+    inittext(enter18, argv[1]);
+    if (enter18[0] > kTextCap) enter18[0] = kTextCap;
+  }
   if (argc == 2 && is_y4(enter18)) enter18[0] = 0;
 
   initvars();

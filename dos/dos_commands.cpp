@@ -21,7 +21,7 @@ void start_in_place(const char* program) {
 
 void restart_in_place() {
   console_flush();
-  platform::restart_self();
+  if (platform::restart_self() < 0) telln("  THE RESTART DID NOT START. CARRYING ON.  ");
 }
 
 }  // namespace korva

@@ -11,6 +11,7 @@
 #include "graphics/display_mode.hpp"
 #include "text/console_output.hpp"
 #include "text/keyboard.hpp"
+#include "platform/waits.hpp"
 
 namespace korva {
 
@@ -28,7 +29,7 @@ void put_line(const char* s) {
 
 void pause_ms(int ms) {
   console_flush();
-  std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+  if (!platform::waits_skipped()) std::this_thread::sleep_for(std::chrono::milliseconds(ms));
 }
 
 namespace {

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include "text/console_output.hpp"
+#include "platform/waits.hpp"
 
 namespace korva {
 
@@ -36,7 +37,7 @@ void txt_force() {
   pacing_step();
   xclrscr();
   console_flush();
-  usleep(200 * 1000);
+  if (!platform::waits_skipped()) usleep(200 * 1000);
   apply_cursor_shape();
   apply_colours();
   apply_cursor_shape();

@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdint>
+#include "platform/waits.hpp"
 
 namespace platform {
 
@@ -15,7 +16,7 @@ using Steady = std::chrono::steady_clock;
 const Steady::time_point program_start = Steady::now();
 
 void sleep_for_ns(std::int64_t ns) {
-  if (ns <= 0) return;
+  if (ns <= 0 || waits_skipped()) return;
   timespec t{static_cast<time_t>(ns / 1000000000), static_cast<long>(ns % 1000000000)};
   while (nanosleep(&t, &t) != 0 && errno == EINTR) {
   }

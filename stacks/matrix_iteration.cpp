@@ -3,6 +3,7 @@
 // afresh at each step, so the word run can read and steer it.
 #include <algorithm>
 #include <cstdint>
+#include <limits>
 
 #include "core/executor.hpp"
 #include "core/state.hpp"
@@ -24,10 +25,17 @@ bool before_end(std::int32_t k, std::int32_t last, std::int64_t cap) {
   return slot(k) <= std::min<std::int64_t>(last, cap);
 }
 
+// Moves slot k on by one; false at the top of the number range.
+bool advance(std::int32_t k) {
+  if (slot(k) == std::numeric_limits<std::int32_t>::max()) return false;
+  set_slot(k, slot(k) + 1);
+  return true;
+}
+
 Addr walked_matrix() { return as_addr(slot(kMatrix)); }
 
-// Runs the word on one cell; false when the walk must end (the word aborted
-// the run) or this row must be left (nothing came back on the main stack).
+// Runs the word on one cell when it is not 0. The walk ends when the word
+// aborted the run; the row is left when nothing came back on the main stack.
 enum class Step { next, next_row, stop };
 Step visit_cell(Passing passing) {
   const std::int32_t v = matrix_cell(walked_matrix(), slot(kRow), slot(kColumn));
@@ -37,12 +45,11 @@ Step visit_cell(Passing passing) {
   else
     set_slot(kValue, v);
   const Addr word = as_addr(slot(kWord));
-  if (!is_code_field(word)) {
-    nested_call(word);  // refuses with its message and aborts
-    return Step::stop;
-  }
-  nested_call(word);
-  if (performingaddress == 0) return Step::stop;  // the word aborted the run
+  const bool running = performingaddress != 0;
+  const bool runnable = is_code_field(word);
+  nested_call(word);  // anything but a code field is refused with a message and an abort
+  // An abort ends the walk: it has emptied the var stack and the frame with it.
+  if (!runnable || (running && performingaddress == 0) || varstkptr < kFrameCells) return Step::stop;
   if (passing == Passing::main_stack) {
     if (!main_has(1)) return Step::next_row;
     const std::int32_t result = fromstk();
@@ -62,9 +69,9 @@ void walk(Passing passing) {
       const Step step = visit_cell(passing);
       if (step == Step::stop) return;
       if (step == Step::next_row) break;
-      set_slot(kColumn, slot(kColumn) + 1);
+      if (!advance(kColumn)) break;
     }
-    set_slot(kRow, slot(kRow) + 1);
+    if (!advance(kRow)) return;
   }
 }
 
@@ -76,7 +83,6 @@ void iterate(Passing passing, bool fresh_rows) {
   const std::int32_t word = fromstk();
   const bool opened = fresh_rows ? open_var_frame(0) : open_var_frame_keep();
   if (!opened) return;
-  const std::int32_t base = varstkptr - kFrameCells;
   set_slot(kMatrix, matrix);
   set_slot(kWord, word);
   if (matrix != 0 && word != 0) {
@@ -86,8 +92,7 @@ void iterate(Passing passing, bool fresh_rows) {
     }
     walk(passing);
   }
-  // An abort has emptied the var stack already.
-  if (performingaddress != 0 && varstkptr >= base + kFrameCells) close_var_frame();
+  close_var_frame();  // after an abort the stack is empty and this does nothing
 }
 
 }  // namespace

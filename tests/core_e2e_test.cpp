@@ -98,6 +98,21 @@ INSTANTIATE_TEST_SUITE_P(LeavingEarly, PrintedCase, ::testing::Values(
     Case{"//sublime inner :a ( rme :b ( super|\n//sublime outer inner :c ( super|\nouter :d (\n", "abd"},
     Case{"//sublime deep :1 pop chichi :2 pop super|\n//sublime mid deep :3 pop super|\nmid :4 pop\n5 pop\n", "1\n5\n"}));
 
+TEST(Core, LoopCountersRunFromOneToTheLimit) {
+  EXPECT_EQ(printed("//sublime cnt for// :x ( |next super|\n5 cnt :. ( -1 cnt :. (\n"), "xxxxx..");
+}
+
+TEST(Core, CompiledLiteralKeeps250Characters) {
+  // A line holds at most 255 characters, so the literal comes from a program text.
+  auto root = e2e::fresh_root();
+  e2e::put_file(root, "draun/draunian/BIG.TXT", "//sublime big\n" + std::string(255, '7') + "\nsuper|\n");
+  e2e::Options opt;
+  opt.root = root;
+  opt.args = {"big"};
+  const std::string out = e2e::session("big big pop pop\n", opt);
+  EXPECT_NE(out.find("\n" + std::string(250, '7') + "\n" + std::string(250, '7') + "\n"), std::string::npos) << out;
+}
+
 TEST(Core, TrustLoopLeavesThroughEveryExit) {
   // The loop counts on the simple stack with ~ literals and the printers only:
   // a choice on a flag pushed by the body decides the exit.

@@ -11,6 +11,7 @@
 #include "platform/console.hpp"
 #include "platform/keyboard.hpp"
 #include "stacks/number_text.hpp"
+#include "platform/waits.hpp"
 
 namespace korva {
 
@@ -54,7 +55,7 @@ void console_printf(const char* fmt, ...) {
 void pacing_step() {
   if (static_cast<std::int64_t>(RESONANTDURATION) * 1000 < pcs_counter) {
     console_flush();
-    usleep(RESONANTDURATION);
+    if (!platform::waits_skipped()) usleep(RESONANTDURATION);
     pcs_counter = 1;
   } else {
     ++pcs_counter;
