@@ -25,7 +25,7 @@ void remember_startup_blocks() {
   for (const Addr a : {strstk, healthyopenopenfreepornforall, hypercbasics, finishaddress, a_finishfunction,
                        condomsaregood, lovers_maybe_func, lovers_onwards_func, lovers_for1_func, lovers_for2_func,
                        lovers_next_func, lovers_number_func, lovers_string_func, lovers_rich_num_func,
-                       lovers_simple_num_func, lovers_var_num_func, p21r_tantra})
+                       lovers_simple_num_func, lovers_var_num_func})
     if (a != 0) startup_blocks.insert(a);
   for (std::int32_t i = 1; i <= amount_in_names; ++i) startup_blocks.insert(names[static_cast<std::size_t>(i)]);
 }
@@ -99,6 +99,7 @@ void session_reset() {
   returnstackptr = 1;
   for (auto& v : simplestk) v = 1;
   performingaddress = 0;
+  p21r_tantra = 0;
   commalistcounter = 0;
   textline[0] = 0;
   nextword[0] = 0;

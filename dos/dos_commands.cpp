@@ -26,9 +26,3 @@ void restart_in_place() {
 
 }  // namespace korva
 
-// Children get the terminal as a shell would leave it, and the screen is
-// taken back afterwards.
-namespace platform {
-void terminal_restore_for_child() { korva::console_suspend(); }
-void terminal_resume_after_child() { korva::console_resume(); }
-}  // namespace platform

@@ -5,7 +5,7 @@
 
 #include "core/state.hpp"
 #include "core/word_routines.hpp"
-#include "scene3d/folder_listing.hpp"
+#include "dos/folder_listing.hpp"
 #include "scene3d/scene_maths.hpp"
 #include "scene3d/zuq_geometric_design.hpp"
 #include "scene3d/zuq_greentonation.hpp"
@@ -16,7 +16,7 @@ namespace korva {
 void VELTRAMONIzuq_atect() {
   if (!main_has(1)) return;
   ctype_views(1);  // into s18, cut to 250 characters
-  scene_list_folder_tree(view(0));
+  list_folder_tree(view(0));
   // The list of an earlier use goes with its replacement.
   zuq_atect_vector = std::make_unique<zuq_Vector<std::int32_t>>();
   zuq_atect_initvars();

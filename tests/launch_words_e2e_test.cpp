@@ -37,6 +37,16 @@ std::string printed(const std::string& input, const e2e::Options& opt = {}) {
   return shown;
 }
 
+// A drive C: where command lines really run; the closing "sing" finds a
+// quiet batch file there.
+e2e::Options real_drive() {
+  e2e::Options opt;
+  opt.env = {{"KORVA_CMDDRY", ""}};
+  opt.root = e2e::fresh_root();
+  e2e::put_file(opt.root, "draun/draunian/sing.bat", "@REM\r\n");
+  return opt;
+}
+
 std::string cmd(const std::string& line) { return "cmd: " + line + "\n"; }
 
 struct Case {
@@ -93,11 +103,11 @@ TEST(LaunchWords, TextsFillTheirTemplates) {
 // its quotes or redirect the tool's output: such a line is not run, and
 // its texts are taken all the same.
 TEST(LaunchWords, ATextNeverLeavesItsSlot) {
-  const std::string long_name(240, 'n');
+  const std::string long_text(200, 'n');
   const std::string inputs[] = {
       "}a > b} krespolin",     "}a>b} duxpel",           "}x|y} gravo",
       "}a \\autoexec.bat} snd", "}x\" > \"y} talvoke",    "}40 2} :boom snd2",
-      "}x>con} wa",             "}16 -x} :x wa2",         ":5 :16 :" + long_name + long_name.substr(0, 5) + " wa3",
+      "}x>con} wa",             "}16 -x} :x wa2",         ":" + long_text + "\n:" + long_text + "\n:" + long_text + "\nwa3",
       ":5 }1<2} :x wa3",
   };
   for (const auto& input : inputs) {
@@ -107,8 +117,9 @@ TEST(LaunchWords, ATextNeverLeavesItsSlot) {
 }
 
 TEST(LaunchWords, CommandLineGivenWhole) {
-  const std::string long_line = "echo " + std::string(295, 'x');
-  EXPECT_EQ(commands_of("}" + long_line + "} korvacode"), cmd(long_line.substr(0, 250)));
+  // A text of 252 characters runs its first 250.
+  const std::string long_line = "echo " + std::string(247, 'x');
+  EXPECT_EQ(commands_of("}" + long_line + "}\nkorvacode"), cmd(long_line.substr(0, 250)));
   EXPECT_EQ(commands_of("}dir > list.txt} p"), cmd("dir > list.txt"));
   EXPECT_EQ(commands_of("}cd \\x} korva"), cmd("cd \\x") + cmd("cd \\draun\\draunian"));
   EXPECT_EQ(commands_of("korvacode p korva krespolin run switchto"), "");
@@ -135,7 +146,7 @@ TEST(LaunchWords, ProgramsStartWithTheirArgumentsDeepestFirst) {
 }
 
 TEST(LaunchWords, RealStartsWaitOrCarryOn) {
-  const e2e::Options opt{.env = {{"KORVA_CMDDRY", ""}}, .root = e2e::fresh_root()};
+  const e2e::Options opt = real_drive();
   e2e::put_file(opt.root, "draun/draunian/args.bat", "@ECHO %1 %2> args.txt\r\n");
   // The waiting start runs the batch file with the arguments in order.
   EXPECT_EQ(printed(":one :two :args.bat run3 :after pop", opt), "after\n");
@@ -145,8 +156,9 @@ TEST(LaunchWords, RealStartsWaitOrCarryOn) {
 }
 
 TEST(LaunchWords, HomeFolderAfterKorvaButNotAfterKorvacode) {
-  const e2e::Options opt{.env = {{"KORVA_CMDDRY", ""}}, .root = e2e::fresh_root()};
+  const e2e::Options opt = real_drive();
   e2e::put_file(opt.root, "elsewhere/only.txt", "x\r\n");
+  e2e::put_file(opt.root, "elsewhere/sing.bat", "@REM\r\n");
   EXPECT_EQ(printed("}cd \\elsewhere} korvacode :only.txt alreadyfile pop", opt), "y\n");
   EXPECT_EQ(printed("}cd \\elsewhere} korva :only.txt alreadyfile pop", opt), "n\n");
   EXPECT_EQ(printed("}cd \\elsewhere} korvacode fixf :only.txt alreadyfile pop", opt), "n\n");
@@ -160,7 +172,7 @@ TEST(LaunchWords, WordstarCopiesOnlyAPlainName) {
                 cmd("\\pendra24\\pendra24") + cmd("cd \\draun\\draunian") + cmd("DIR " + system) +
                 cmd("?COPY " + system + " \\VINTREKS"));
   EXPECT_EQ(commands_of("}x \\autoexec.bat} wordstar"), "");
-  EXPECT_EQ(commands_of(":" + std::string(240, 'w') + " wordstar"), "");
+  EXPECT_EQ(commands_of(":" + std::string(240, 'w') + "\nwordstar"), "");
   EXPECT_EQ(commands_of("wordstar"), "");
 }
 
