@@ -42,7 +42,7 @@ namespace {
 
 // Longest a program may run per input before it is ended, and most lines a
 // load may hand out (a text that loads itself would go on for ever).
-constexpr auto kRunLimit = std::chrono::milliseconds(400);
+constexpr auto kRunLimit = std::chrono::milliseconds(100);
 constexpr int kLoadLineLimit = 5000;
 
 std::atomic<long long> deadline_ns{0};  // 0: no input running
@@ -54,11 +54,11 @@ long long now_ns() {
 }
 
 // Ends a runaway program: the executor stops at a code position of 0 and the
-// interpreter at a cleared run flag. Written again every millisecond until
+// interpreter at a cleared run flag. Written again every few milliseconds until
 // the input is over, since a running routine may set the position again.
 void watchdog() {
   for (;;) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
     std::lock_guard lock(watchdog_mutex);
     const long long d = deadline_ns.load();
     if (d != 0 && now_ns() > d) {

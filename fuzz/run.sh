@@ -9,6 +9,9 @@
 # KORVA_FUZZ_REQUIRED=1. It installs nothing.
 #   KORVA_FUZZ_WORKERS  fuzzing processes (default 1, at most 4)
 #   KORVA_FUZZ_JOBS     build jobs (default 4)
+#   KORVA_FUZZ_BUILD    build folder (default build-fuzz)
+#   KORVA_FUZZ_KEEP_GOING=1  with several workers, go on after a finding and
+#                       collect them all (the exit is still 1)
 set -uo pipefail
 
 seconds=${1:-60}
@@ -50,7 +53,8 @@ export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 args=(-max_total_time="$seconds" -timeout=20 -rss_limit_mb=4096 -max_len=4096 -dict="$dict"
   -artifact_prefix="$out/findings/" -print_final_stats=1 -print_pcs=0)
 if ((workers > 1)); then
-  args+=(-fork="$workers" -ignore_crashes=0 -ignore_timeouts=0 -ignore_ooms=0)
+  keep=$([[ ${KORVA_FUZZ_KEEP_GOING:-0} == 1 ]] && echo 1 || echo 0)
+  args+=(-fork="$workers" -ignore_crashes="$keep" -ignore_timeouts="$keep" -ignore_ooms="$keep")
 fi
 
 echo "fuzz: running for ${seconds}s with $workers worker(s)"

@@ -6,29 +6,7 @@
 
 namespace {
 
-// The transcript less the last, empty prompt that the end of input leaves.
-std::string shown(const std::string& input) {
-  std::string t = e2e::session(input);
-  const std::string tail = "   \n";
-  if (t.size() >= tail.size() && t.compare(t.size() - tail.size(), tail.size(), tail) == 0)
-    t.erase(t.size() - tail.size());
-  return t;
-}
-
-// What the words printed, less the echo of the typed lines.
-std::string printed(const std::string& input) {
-  std::string all = shown(input), result;
-  std::size_t start = 0;
-  while (start < all.size()) {
-    std::size_t end = all.find('\n', start);
-    if (end == std::string::npos) end = all.size();
-    const std::string line = all.substr(start, end - start);
-    const bool echo = line.rfind("   ", 0) == 0 && input.find(line.substr(3)) != std::string::npos;
-    if (!echo) result += end == all.size() ? line : line + "\n";
-    start = end + 1;
-  }
-  return result;
-}
+using e2e::printed;
 
 struct Case {
   const char* input;

@@ -141,4 +141,27 @@ std::string transcript(const std::string& out) {
 
 std::string session(const std::string& input, const Options& opt) { return transcript(korva(input, opt).out); }
 
+std::string shown(const std::string& input, const Options& opt) {
+  std::string t = session(input, opt);
+  const std::string tail = "   \n";
+  if (t.size() >= tail.size() && t.compare(t.size() - tail.size(), tail.size(), tail) == 0)
+    t.erase(t.size() - tail.size());
+  return t;
+}
+
+std::string printed(const std::string& input, const Options& opt) {
+  const std::string all = shown(input, opt);
+  std::string result;
+  std::size_t start = 0;
+  while (start < all.size()) {
+    std::size_t end = all.find('\n', start);
+    if (end == std::string::npos) end = all.size();
+    const std::string line = all.substr(start, end - start);
+    const bool echo = line.rfind("   ", 0) == 0 && input.find(line.substr(3)) != std::string::npos;
+    if (!echo) result += end == all.size() ? line : line + "\n";
+    start = end + 1;
+  }
+  return result;
+}
+
 }  // namespace e2e

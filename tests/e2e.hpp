@@ -43,4 +43,11 @@ std::string transcript(const std::string& out);
 // Runs the lines and returns their transcript.
 std::string session(const std::string& input, const Options& opt = {});
 
+// The transcript less the last, empty prompt that the end of input leaves.
+std::string shown(const std::string& input, const Options& opt = {});
+
+// What the words printed: the transcript less the echoed typed lines (a line
+// of three blanks and text that stands in the input) and the last prompt.
+std::string printed(const std::string& input, const Options& opt = {});
+
 }  // namespace e2e

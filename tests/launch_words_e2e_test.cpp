@@ -23,7 +23,7 @@ std::string commands_of(const std::string& input, const e2e::Options& opt = {}) 
 
 // The lines the words printed: typed lines (after the prompt of three
 // blanks) and empty lines left out.
-std::string printed(const std::string& input, const e2e::Options& opt = {}) {
+std::string words_printed(const std::string& input, const e2e::Options& opt = {}) {
   std::string shown;
   std::string all = e2e::transcript(e2e::korva(input + "\n", opt).out);
   std::size_t from = 0;
@@ -112,7 +112,7 @@ TEST(LaunchWords, ATextNeverLeavesItsSlot) {
   };
   for (const auto& input : inputs) {
     EXPECT_EQ(commands_of(input), "") << input;
-    EXPECT_EQ(printed(":left " + input + " pop"), "left\n") << input;
+    EXPECT_EQ(words_printed(":left " + input + " pop"), "left\n") << input;
   }
 }
 
@@ -140,28 +140,28 @@ TEST(LaunchWords, ProgramsStartWithTheirArgumentsDeepestFirst) {
   };
   for (const auto& c : cases) EXPECT_EQ(commands_of(c.input), c.log) << c.input;
   // Too few texts: nothing starts and the texts stay.
-  EXPECT_EQ(printed(":prog run2 pop"), "prog\n");
-  EXPECT_EQ(printed(":a :prog run3 pop pop"), "prog\na\n");
-  EXPECT_EQ(printed(":prog switchto2 pop"), "prog\n");
+  EXPECT_EQ(words_printed(":prog run2 pop"), "prog\n");
+  EXPECT_EQ(words_printed(":a :prog run3 pop pop"), "prog\na\n");
+  EXPECT_EQ(words_printed(":prog switchto2 pop"), "prog\n");
 }
 
 TEST(LaunchWords, RealStartsWaitOrCarryOn) {
   const e2e::Options opt = real_drive();
   e2e::put_file(opt.root, "draun/draunian/args.bat", "@ECHO %1 %2> args.txt\r\n");
   // The waiting start runs the batch file with the arguments in order.
-  EXPECT_EQ(printed(":one :two :args.bat run3 :after pop", opt), "after\n");
+  EXPECT_EQ(words_printed(":one :two :args.bat run3 :after pop", opt), "after\n");
   EXPECT_EQ(e2e::read_file(opt.root / "draun/draunian/args.txt"), "one two\r\n");
   // A program that cannot be found makes the start in place return.
-  EXPECT_EQ(printed(":below :nosuchprogram switchto :carried :on pop pop pop", opt), "on\ncarried\nbelow\n");
+  EXPECT_EQ(words_printed(":below :nosuchprogram switchto :carried :on pop pop pop", opt), "on\ncarried\nbelow\n");
 }
 
 TEST(LaunchWords, HomeFolderAfterKorvaButNotAfterKorvacode) {
   const e2e::Options opt = real_drive();
   e2e::put_file(opt.root, "elsewhere/only.txt", "x\r\n");
   e2e::put_file(opt.root, "elsewhere/sing.bat", "@REM\r\n");
-  EXPECT_EQ(printed("}cd \\elsewhere} korvacode :only.txt alreadyfile pop", opt), "y\n");
-  EXPECT_EQ(printed("}cd \\elsewhere} korva :only.txt alreadyfile pop", opt), "n\n");
-  EXPECT_EQ(printed("}cd \\elsewhere} korvacode fixf :only.txt alreadyfile pop", opt), "n\n");
+  EXPECT_EQ(words_printed("}cd \\elsewhere} korvacode :only.txt alreadyfile pop", opt), "y\n");
+  EXPECT_EQ(words_printed("}cd \\elsewhere} korva :only.txt alreadyfile pop", opt), "n\n");
+  EXPECT_EQ(words_printed("}cd \\elsewhere} korvacode fixf :only.txt alreadyfile pop", opt), "n\n");
 }
 
 TEST(LaunchWords, WordstarCopiesOnlyAPlainName) {
@@ -177,11 +177,11 @@ TEST(LaunchWords, WordstarCopiesOnlyAPlainName) {
 }
 
 TEST(LaunchWords, PrintsAroundTheLaunches) {
-  EXPECT_EQ(printed("your"), "THE CONTENTS OF THE FOLDER VINTREKS:\n");
+  EXPECT_EQ(words_printed("your"), "THE CONTENTS OF THE FOLDER VINTREKS:\n");
   const std::string stars(60, '*');
-  EXPECT_EQ(printed("oqe\n "), stars + "\nWELCOME TO OQE\n" + stars + "\n" + stars + "\n" + stars + "\n");
+  EXPECT_EQ(words_printed("oqe\n "), stars + "\nWELCOME TO OQE\n" + stars + "\n" + stars + "\n" + stars + "\n");
   // eight and mi wait for a key and leave the texts alone.
-  EXPECT_EQ(printed(":kept eight\nx\npop"), "kept\n");
+  EXPECT_EQ(words_printed(":kept eight\nx\npop"), "kept\n");
 }
 
 }  // namespace

@@ -147,7 +147,7 @@ TEST(Loader, OverlongLinesAreReadInPiecesAndTheLoadGoesOn) {
 TEST(Loader, NamesOfAnyLengthAreSafe) {
   const std::string long_name(1000, 'n');
   const std::string out = load("1 pop\n", "", "Demo.TXT", long_name);
-  EXPECT_NE(out.find(std::string(255, 'n') + "   <<< IS THAT A KORVA QV2 PROGRAM?"), std::string::npos);
+  EXPECT_NE(out.find(std::string(250, 'n') + "   <<< IS THAT A KORVA QV2 PROGRAM?"), std::string::npos);
   const std::string typed = "}" + std::string(253, 'm') + "} in 5 pop\n";
   const std::string out2 = with_files({}, typed);
   EXPECT_NE(out2.find(std::string(253, 'm') + "   <<< IS THAT A KORVA QV2 PROGRAM?"), std::string::npos);

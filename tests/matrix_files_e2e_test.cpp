@@ -10,24 +10,7 @@
 
 namespace {
 
-// What the words printed: the transcript less the echoed typed lines and the
-// last, empty prompt.
-std::string printed(const std::string& input, const e2e::Options& opt = {}) {
-  std::string all = e2e::session(input, opt), result;
-  const std::string tail = "   \n";
-  if (all.size() >= tail.size() && all.compare(all.size() - tail.size(), tail.size(), tail) == 0)
-    all.erase(all.size() - tail.size());
-  std::size_t start = 0;
-  while (start < all.size()) {
-    std::size_t end = all.find('\n', start);
-    if (end == std::string::npos) end = all.size();
-    const std::string line = all.substr(start, end - start);
-    const bool echo = line.rfind("   ", 0) == 0 && input.find(line.substr(3)) != std::string::npos;
-    if (!echo) result += end == all.size() ? line : line + "\n";
-    start = end + 1;
-  }
-  return result;
-}
+using e2e::printed;
 
 // Lines that make the word `name` pushing a new matrix with these rows
 // (each row its own array), and `see<name>` printing every row.

@@ -1,0 +1,143 @@
+// A long session in one process: a program text that defines, runs, aborts
+// and frees is loaded thousands of times, with typed lines between, and the
+// language's memory and the process's resident size must come back to where
+// they were. Run under the sanitizer build too (-DKORVA_SANITIZE=ON).
+#include <gtest/gtest.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "core/compiler.hpp"
+#include "core/interpreter.hpp"
+#include "core/line_state.hpp"
+#include "core/loader.hpp"
+#include "core/session_reset.hpp"
+#include "core/state.hpp"
+#include "core/word_table.hpp"
+#include "platform/dos_path.hpp"
+#include "platform/lang_memory.hpp"
+#include "platform/settings.hpp"
+#include "platform/waits.hpp"
+#include "text/console_output.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+long resident_kib() {
+  std::FILE* f = std::fopen("/proc/self/statm", "r");
+  long pages = 0, resident = 0;
+  if (f) {
+    if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
+    std::fclose(f);
+  }
+  return resident * (sysconf(_SC_PAGESIZE) / 1024);
+}
+
+// Drive C: of its own with the program text, plain console, nothing run,
+// no waits, and what is printed sent nowhere while the session runs.
+class LongRun : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    root_ = fs::temp_directory_path() / ("korva-longrun-" + std::to_string(getpid()));
+    fs::remove_all(root_);
+    setenv("KORVA_ROOT", root_.c_str(), 1);
+    setenv("KORVA_CONSOLE", "plain", 1);
+    setenv("KORVA_CMDDRY", "1", 1);
+    setenv("KORVA_SPEAKER", "off", 1);
+    platform::reload_settings();
+    platform::korva_root();
+    fs::copy_file(fs::path(KORVA_TEST_DATA) / "longrun.txt", root_ / "draun" / "draunian" / "LONGRUN.TXT");
+    platform::change_folder(platform::kHomeFolder);
+    platform::skip_waits(true);
+    korva::console_flush();
+    std::fflush(stdout);
+    saved_stdout_ = dup(STDOUT_FILENO);
+    const int null_fd = open("/dev/null", O_WRONLY);
+    dup2(null_fd, STDOUT_FILENO);
+    close(null_fd);
+    korva::session_start();
+    korva::session_reset();
+  }
+  void TearDown() override {
+    korva::console_flush();
+    std::fflush(stdout);
+    dup2(saved_stdout_, STDOUT_FILENO);
+    close(saved_stdout_);
+    platform::skip_waits(false);
+    for (const char* v : {"KORVA_ROOT", "KORVA_CMDDRY", "KORVA_SPEAKER"}) unsetenv(v);
+    platform::reload_settings();
+    std::error_code ec;
+    fs::remove_all(root_, ec);
+  }
+
+  static void type(const char* line) {
+    const std::size_t n = std::strlen(line);
+    korva::textline[0] = static_cast<std::uint8_t>(n);
+    std::memcpy(korva::textline + 1, line, n);
+    korva::interpret_textline();
+    while (korva::compiledoc_active != 0 && korva::domorenow != 0) korva::interpret_next_line();
+  }
+
+  // One round: the text is loaded (it aborts in a nested definition), typed
+  // words run and abort, and the session is reset.
+  static void round() {
+    type(":longrun in");
+    type("lr_texts");  // finished definitions outlive the abort
+    type("3 lr_texts :a :b :c nowhere");
+    type("//sublime lr_open :x :y");
+    type("chichi");
+    type("//sublime lr_typed 2 lr_texts super| lr_typed lr_mid");
+    korva::session_reset();
+  }
+
+  fs::path root_;
+  int saved_stdout_ = -1;
+};
+
+TEST_F(LongRun, MemoryComesBackAfterThousandsOfRounds) {
+  // The first rounds make what a session keeps for good (the loader's
+  // buffers, the console's lines); after them nothing may grow.
+  for (int i = 0; i < 20; ++i) round();
+  const auto bytes = lang::bytes_in_use();
+  const auto blocks = lang::blocks_in_use();
+  const long rss = resident_kib();
+
+  for (int i = 0; i < 3000; ++i) {
+    round();
+    ASSERT_EQ(lang::blocks_in_use(), blocks) << "round " << i;
+  }
+  EXPECT_EQ(lang::bytes_in_use(), bytes);
+  EXPECT_EQ(korva::present_funcdefinition, 0);
+  EXPECT_EQ(korva::morenow, 0);
+  EXPECT_EQ(korva::compiledoc_active, 0);
+  // The process may settle a little (allocator pools), but not by a round's
+  // worth each time.
+  EXPECT_LT(resident_kib() - rss, 4096) << "resident KiB at start " << rss;
+}
+
+TEST_F(LongRun, EachRoundDefinesRunsAndAborts) {
+  type(":longrun in");
+  // The load stopped at the abort in lr_deep: the words before it are
+  // defined, the text after it never ran, and the stacks are empty.
+  std::uint8_t name[16];
+  for (const char* w : {"lr_texts", "lr_reals", "lr_deep", "lr_mid", "lr_cell"}) {
+    name[0] = static_cast<std::uint8_t>(std::strlen(w));
+    std::memcpy(name + 1, w, name[0]);
+    EXPECT_GT(korva::find_definition(name), 0) << w;
+  }
+  EXPECT_EQ(korva::morenow, 0);
+  EXPECT_EQ(korva::compiledoc_active, 0);
+  const auto blocks = lang::blocks_in_use();
+  korva::session_reset();
+  EXPECT_EQ(korva::present_funcdefinition, 0);
+  EXPECT_LT(lang::blocks_in_use(), blocks);
+}
+
+}  // namespace
