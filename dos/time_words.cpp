@@ -44,7 +44,9 @@ void VELTRAMONIsecs() {
 
 void VELTRAMONIminutes() {
   if (!main_has(1)) return;
-  for (std::int32_t n = fromstk(); n > 0; --n) wait_ms(60000);
+  // One wait for the whole span: a minute at a time kept a huge count
+  // looping long after the waits themselves were switched off.
+  wait_ms(static_cast<std::int64_t>(fromstk()) * 60000);
 }
 
 // Microseconds from the cell v10 reads; the var stack is left as it was.
