@@ -2,7 +2,10 @@
 
 #include <algorithm>
 
+#include "core/compiler.hpp"
+#include "core/executor.hpp"
 #include "core/state.hpp"
+#include "core/word_table.hpp"
 
 namespace korva {
 
@@ -19,8 +22,24 @@ std::int32_t Reach::count() const {
   return n > 0 ? static_cast<std::int32_t>(n) : 0;
 }
 
+namespace {
+// Blocks the environment runs on are never a program's to give back: the
+// main stack's slot table, the compile buffer, the word table and the names
+// in it, and code (definitions, variables, executor cells). Freeing one let
+// the next text take its place while it was still in use.
+bool environment_block(Addr a) {
+  if (a == strstk || a == healthyopenopenfreepornforall || a == hypercbasics) return true;
+  if (inside_live_code(a) || is_code_field(a)) return true;
+  for (std::int32_t i = 1; i <= amount_in_names; ++i)
+    if (names[static_cast<std::size_t>(i)] == a) return true;
+  for (std::int32_t k = 1; k <= present_funcdefinition; ++k)
+    if (funcnames[static_cast<std::size_t>(k)] == a) return true;
+  return false;
+}
+}  // namespace
+
 void release_program_block(Addr a) {
-  if (a != strstk) lang::release(a);
+  if (!environment_block(a)) lang::release(a);
 }
 
 Addr new_array(std::int32_t n) {

@@ -64,7 +64,8 @@ inline void set_matrix_cell(Addr m, std::int64_t i, std::int64_t j, std::int32_t
 }
 
 // Gives a block back. The main stack's slot table, whose address getmem
-// hands out, is never released.
+// hands out, and the other blocks the environment runs on (code, the word
+// and compile tables, definition names) are never released.
 void release_program_block(Addr a);
 
 // A new array of n cells, all 0 (n + 4 cells of room); 0 when n is negative,
