@@ -314,4 +314,10 @@ void unregister_code_block(Addr block) {
   last_block = {0, 0};
 }
 
+std::vector<Addr> registered_code_blocks() {
+  std::vector<Addr> starts;
+  for (const auto& [start, end] : code_blocks()) starts.push_back(start);
+  return starts;
+}
+
 }  // namespace korva

@@ -3,6 +3,7 @@
 // compiler places in code, and the calls by which the interpreter and word
 // routines run a code field.
 #include <cstdint>
+#include <vector>
 
 #include "core/state.hpp"
 
@@ -57,6 +58,8 @@ void register_code_block(Addr block, std::uint32_t bytes);
 bool inside_live_code(Addr position);
 // Forgets a block given back (a definition dropped by a session reset).
 void unregister_code_block(Addr block);
+// Starts of every registered block, for a session reset.
+std::vector<Addr> registered_code_blocks();
 
 // Pops the caller's position and resumes it.
 void resume_caller();

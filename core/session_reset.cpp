@@ -2,7 +2,7 @@
 
 #include <set>
 
-#include "core/abort.hpp"
+#include "core/char_streams.hpp"
 #include "core/compiler.hpp"
 #include "core/executor.hpp"
 #include "core/line_state.hpp"
@@ -27,6 +27,7 @@ void remember_startup_blocks() {
                        lovers_next_func, lovers_number_func, lovers_string_func, lovers_rich_num_func,
                        lovers_simple_num_func, lovers_var_num_func})
     if (a != 0) startup_blocks.insert(a);
+  for (const Addr a : registered_code_blocks()) startup_blocks.insert(a);
   for (std::int32_t i = 1; i <= amount_in_names; ++i) startup_blocks.insert(names[static_cast<std::size_t>(i)]);
 }
 
@@ -41,17 +42,26 @@ bool is_variable_block(Addr block) {
   return code == var_proc_prim || code == stkvar_proc_prim;
 }
 
-// Newest first, each block once (a re-pointed definition may share one).
+// Every code block made since start-up, also one no definition names any
+// more (re-pointed by setwarpaddress), each once; a variable's storage only
+// when it is not some definition's code, which a program may have made it
+// name.
 void forget_definitions() {
+  std::set<Addr> code;
+  for (const Addr block : registered_code_blocks())
+    if (!startup_blocks.contains(block) && lang::is_live_block(block)) code.insert(block);
   std::set<Addr> given;
+  for (const Addr block : code) {
+    if (!is_variable_block(block)) continue;
+    const auto storage = static_cast<Addr>(lang::rd32(block + 8));
+    if (!code.contains(storage)) give_back(storage, given);
+  }
+  for (const Addr block : code) {
+    unregister_code_block(block);
+    give_back(block, given);
+  }
   for (std::int32_t k = present_funcdefinition; k > 0; --k) {
     const auto ks = static_cast<std::size_t>(k);
-    const Addr block = functions[ks];
-    if (block != 0 && !given.contains(block) && !startup_blocks.contains(block) && lang::is_live_block(block)) {
-      if (is_variable_block(block)) give_back(static_cast<Addr>(lang::rd32(block + 8)), given);
-      unregister_code_block(block);
-      give_back(block, given);
-    }
     give_back(funcnames[ks], given);
     funcnames[ks] = 0;
     functions[ks] = 0;
@@ -100,6 +110,9 @@ void session_reset() {
   for (auto& v : simplestk) v = 1;
   performingaddress = 0;
   p21r_tantra = 0;
+  // Files of a character conversion that an abort left open.
+  varia_intextfile.reset();
+  varia_textfile.reset();
   commalistcounter = 0;
   textline[0] = 0;
   nextword[0] = 0;

@@ -13,8 +13,8 @@ void session_start();
 
 // Closes a load without its report, leaves compile mode, drops every hook,
 // empties every stack (giving back its texts), forgets every user
-// definition (its name, code block and variable storage) and sets the run
-// flag again. Blocks that programs took themselves and did not give back
+// definition (its name, code block and variable storage), closes the files
+// of a character conversion and sets the run flag again. Blocks that programs took themselves and did not give back
 // stay taken: they are the program's, as they would be in one long session.
 void session_reset();
 

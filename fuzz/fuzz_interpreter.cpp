@@ -18,6 +18,7 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -68,6 +69,7 @@ void watchdog() {
   }
 }
 
+fs::path own_dir;  // removed when the fuzzer exits
 fs::path root;
 std::set<fs::path> starter_paths;
 
@@ -120,10 +122,16 @@ void run_program_text() {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  char templ[] = "/tmp/korva-fuzz-XXXXXX";
-  const char* dir = mkdtemp(templ);
+  const char* tmp = std::getenv("TMPDIR");
+  std::string templ = std::string(tmp && *tmp ? tmp : "/tmp") + "/korva-fuzz-XXXXXX";
+  const char* dir = mkdtemp(templ.data());
   if (!dir) return 1;
-  root = fs::path(dir) / "c";
+  own_dir = dir;
+  std::atexit([] {
+    std::error_code ec;
+    fs::remove_all(own_dir, ec);
+  });
+  root = own_dir / "c";
   setenv("KORVA_ROOT", root.c_str(), 1);
   setenv("KORVA_CONSOLE", "plain", 1);
   setenv("KORVA_CMDDRY", "1", 1);

@@ -40,8 +40,45 @@ long resident_kib() {
   return resident * (sysconf(_SC_PAGESIZE) / 1024);
 }
 
+// What the session prints goes nowhere while one lives (the test's own
+// reports are printed after it).
+class Quiet {
+ public:
+  Quiet() {
+    korva::console_flush();
+    std::fflush(stdout);
+    saved_ = dup(STDOUT_FILENO);
+    const int null_fd = open("/dev/null", O_WRONLY);
+    dup2(null_fd, STDOUT_FILENO);
+    close(null_fd);
+  }
+  ~Quiet() {
+    korva::console_flush();
+    std::fflush(stdout);
+    dup2(saved_, STDOUT_FILENO);
+    close(saved_);
+  }
+  Quiet(const Quiet&) = delete;
+  Quiet& operator=(const Quiet&) = delete;
+
+ private:
+  int saved_ = -1;
+};
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kUnderAsan = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kUnderAsan = true;
+#else
+constexpr bool kUnderAsan = false;
+#endif
+#else
+constexpr bool kUnderAsan = false;
+#endif
+
 // Drive C: of its own with the program text, plain console, nothing run,
-// no waits, and what is printed sent nowhere while the session runs.
+// no waits.
 class LongRun : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -56,20 +93,11 @@ class LongRun : public ::testing::Test {
     fs::copy_file(fs::path(KORVA_TEST_DATA) / "longrun.txt", root_ / "draun" / "draunian" / "LONGRUN.TXT");
     platform::change_folder(platform::kHomeFolder);
     platform::skip_waits(true);
-    korva::console_flush();
-    std::fflush(stdout);
-    saved_stdout_ = dup(STDOUT_FILENO);
-    const int null_fd = open("/dev/null", O_WRONLY);
-    dup2(null_fd, STDOUT_FILENO);
-    close(null_fd);
+    Quiet quiet;
     korva::session_start();
     korva::session_reset();
   }
   void TearDown() override {
-    korva::console_flush();
-    std::fflush(stdout);
-    dup2(saved_stdout_, STDOUT_FILENO);
-    close(saved_stdout_);
     platform::skip_waits(false);
     for (const char* v : {"KORVA_ROOT", "KORVA_CMDDRY", "KORVA_SPEAKER"}) unsetenv(v);
     platform::reload_settings();
@@ -98,32 +126,46 @@ class LongRun : public ::testing::Test {
   }
 
   fs::path root_;
-  int saved_stdout_ = -1;
 };
 
 TEST_F(LongRun, MemoryComesBackAfterThousandsOfRounds) {
-  // The first rounds make what a session keeps for good (the loader's
-  // buffers, the console's lines); after them nothing may grow.
-  for (int i = 0; i < 20; ++i) round();
-  const auto bytes = lang::bytes_in_use();
-  const auto blocks = lang::blocks_in_use();
-  const long rss = resident_kib();
-
-  for (int i = 0; i < 3000; ++i) {
-    round();
-    ASSERT_EQ(lang::blocks_in_use(), blocks) << "round " << i;
+  std::uint64_t bytes = 0, blocks = 0;
+  long rss_before = 0, rss_after = 0;
+  int first_grown = -1;
+  {
+    Quiet quiet;
+    // The first rounds make what a session keeps for good (the loader's
+    // buffers, the console's lines); after them nothing may grow.
+    for (int i = 0; i < 20; ++i) round();
+    bytes = lang::bytes_in_use();
+    blocks = lang::blocks_in_use();
+    rss_before = resident_kib();
+    for (int i = 0; i < 3000; ++i) {
+      round();
+      if (first_grown < 0 && lang::blocks_in_use() != blocks) first_grown = i;
+    }
+    rss_after = resident_kib();
   }
+  EXPECT_EQ(first_grown, -1) << "language blocks in use changed in that round";
+  EXPECT_EQ(lang::blocks_in_use(), blocks);
   EXPECT_EQ(lang::bytes_in_use(), bytes);
   EXPECT_EQ(korva::present_funcdefinition, 0);
   EXPECT_EQ(korva::morenow, 0);
   EXPECT_EQ(korva::compiledoc_active, 0);
   // The process may settle a little (allocator pools), but not by a round's
-  // worth each time.
-  EXPECT_LT(resident_kib() - rss, 4096) << "resident KiB at start " << rss;
+  // worth each time. Under AddressSanitizer freed memory is held in
+  // quarantine for a while, so only its leak check at exit counts there.
+  std::printf("resident KiB before %ld, after 3000 rounds %ld\n", rss_before, rss_after);
+  if (!kUnderAsan) {
+    EXPECT_LT(rss_after - rss_before, 4096);
+  }
 }
 
 TEST_F(LongRun, EachRoundDefinesRunsAndAborts) {
-  type(":longrun in");
+  {
+    Quiet quiet;
+    type(":longrun in");
+  }
   // The load stopped at the abort in lr_deep: the words before it are
   // defined, the text after it never ran, and the stacks are empty.
   std::uint8_t name[16];
@@ -135,9 +177,43 @@ TEST_F(LongRun, EachRoundDefinesRunsAndAborts) {
   EXPECT_EQ(korva::morenow, 0);
   EXPECT_EQ(korva::compiledoc_active, 0);
   const auto blocks = lang::blocks_in_use();
-  korva::session_reset();
+  {
+    Quiet quiet;
+    korva::session_reset();
+  }
   EXPECT_EQ(korva::present_funcdefinition, 0);
   EXPECT_LT(lang::blocks_in_use(), blocks);
+}
+
+// Definitions a program re-pointed at each other's code: the reset gives
+// back every block once, also the one no definition names any more.
+TEST_F(LongRun, ResetAfterRepointedDefinitions) {
+  const auto blocks = lang::blocks_in_use();
+  const auto bytes = lang::bytes_in_use();
+  {
+    Quiet quiet;
+    type("//sublime rf1 :a pop super| //sublime rf2 :b pop super|");
+    type(":rf1 getfuncnum :rf2 getfuncnum funcnum2warpaddress setwarpaddress rf1 rf2");
+    korva::session_reset();
+  }
+  EXPECT_EQ(lang::blocks_in_use(), blocks);
+  EXPECT_EQ(lang::bytes_in_use(), bytes);
+  EXPECT_EQ(korva::present_funcdefinition, 0);
+}
+
+// A variable whose storage cell a program made name a definition's code:
+// that code is given back once, as code. The variable's own storage, whose
+// address the program overwrote, is the one block that stays taken.
+TEST_F(LongRun, ResetAfterVariableStorageNamesCode) {
+  const auto blocks = lang::blocks_in_use();
+  {
+    Quiet quiet;
+    type("//sublime rf2 :b pop super| stkvar rv1");
+    type(":rf2 getfuncnum funcnum2warpaddress -4 + :rv1 getfuncnum funcnum2warpaddress 4 + poke");
+    korva::session_reset();
+  }
+  EXPECT_EQ(lang::blocks_in_use(), blocks + 1);
+  EXPECT_EQ(korva::present_funcdefinition, 0);
 }
 
 }  // namespace

@@ -1,0 +1,110 @@
+// Inputs the interpreter fuzzer (fuzz/) found or that came up while building
+// it, typed into the real varno234. Each must finish quickly, print what a
+// sound run prints and leave the environment working.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <thread>
+
+#include "core/interpreter.hpp"
+#include "core/line_state.hpp"
+#include "core/session_reset.hpp"
+#include "core/state.hpp"
+#include "e2e.hpp"
+#include "platform/waits.hpp"
+#include "text/console_output.hpp"
+
+namespace {
+
+struct Case {
+  const char* what;
+  std::string input;
+  std::string expected;      // printed at the start of a line
+  std::string not_expected;  // must not appear (empty: no check)
+};
+
+e2e::Options quick() {
+  e2e::Options o;
+  o.env["KORVA_NOWAIT"] = "1";
+  o.env["KORVA_SPEAKER"] = "off";
+  o.timeout_seconds = 15;
+  return o;
+}
+
+// Texts that take the place of a block just given back: two of each size
+// that fills 1 to 4 granules of 16 bytes (a text takes its length + 3).
+std::string refill() {
+  std::string line;
+  for (int len : {13, 13, 29, 29, 45, 45, 61, 61}) line += ":" + std::string(static_cast<std::size_t>(len), 'x') + " ";
+  return line + "\n";
+}
+
+TEST(FuzzRegressions, TypedLinesFinishAndLeaveTheEnvironmentWorking) {
+  const Case cases[] = {
+      // A huge count of minutes waited a minute at a time: with waits off it
+      // still looped two billion times.
+      {"minutes with a huge count", "2147483647 minutes\n6 7 * (\n", "42", ""},
+      // freemem on a definition's code block let the next text take its
+      // place, and running the definition then found no code.
+      {"freemem on a definition's code",
+       "//sublime f 40 2 + ( super|\n4 :f getfuncnum funcnum2warpaddress -4 + freemem\n" + refill() + "f\n", "42",
+       "NOT A CODE FIELD"},
+      {"freemem on a variable's code",
+       "stkvar cell1\n4 :cell1 getfuncnum funcnum2warpaddress -4 + freemem\n" + refill() +
+           "40 2 + cell1 poke cell1 peek (\n",
+       "42", "NOT A CODE FIELD"},
+  };
+  for (const Case& c : cases) {
+    const e2e::Run r = e2e::korva(c.input + "bye\n", quick());
+    EXPECT_EQ(r.status, 0) << c.what << "\n" << r.out;
+    const std::string t = e2e::transcript(r.out);
+    EXPECT_NE(t.find("\n" + c.expected), std::string::npos) << c.what << "\n" << t;
+    if (!c.not_expected.empty()) {
+      EXPECT_EQ(t.find(c.not_expected), std::string::npos) << c.what << "\n" << t;
+    }
+    EXPECT_NE(t.find("SEE YOU SOON!"), std::string::npos) << c.what << "\n" << t;
+  }
+}
+
+// Words that repeat their output a typed number of times kept the
+// environment printing for hours on a huge count, past every time limit.
+// They now stop once the run is being ended, as the fuzzer ends a runaway
+// program: here the run flag is cleared from another thread meanwhile.
+TEST(FuzzRegressions, HugeOutputCountsStopWhenTheRunEnds) {
+  korva::console_flush();
+  std::fflush(stdout);
+  const int saved = dup(STDOUT_FILENO);
+  const int null_fd = open("/dev/null", O_WRONLY);
+  dup2(null_fd, STDOUT_FILENO);
+  close(null_fd);
+  platform::skip_waits(true);
+  korva::session_start();
+  for (const char* line : {"2147483647 crlns", ":ab 2147483647 several("}) {
+    korva::session_reset();
+    const std::size_t n = std::strlen(line);
+    korva::textline[0] = static_cast<std::uint8_t>(n);
+    std::memcpy(korva::textline + 1, line, n);
+    const auto start = std::chrono::steady_clock::now();
+    std::thread ender([] {
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+      korva::domorenow = 0;
+    });
+    korva::interpret_textline();
+    ender.join();
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5)) << line;
+    EXPECT_EQ(korva::morenow, 0) << line;
+  }
+  korva::session_reset();
+  platform::skip_waits(false);
+  korva::console_flush();
+  std::fflush(stdout);
+  dup2(saved, STDOUT_FILENO);
+  close(saved);
+}
+
+}  // namespace
