@@ -245,7 +245,7 @@ int run_line(const std::string& line, Batch* batch, bool called) {
   const std::string up = fold_upper(c.word);
 
   if (is_drive_word(up)) {
-    if (up[0] != 'C') say("Invalid drive specification");
+    if (up[0] != 'C') say("Invalid drive");
     return 0;
   }
   if (up == "REM") return 0;

@@ -6,21 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "tests/array_fixtures.hpp"
 #include "tests/e2e.hpp"
 
 namespace {
 
 using e2e::printed;
-
-// Lines that make a word `name` pushing the address of a new array holding
-// `values` (kept in a stack variable).
-std::string array(const std::string& name, const std::vector<int>& values) {
-  std::string s = "stkvar " + name + "cell\n//sublime " + name + " " + name + "cell peek super|\n" +
-                  std::to_string(values.size()) + " %make " + name + "cell poke\n";
-  for (std::size_t k = 0; k < values.size(); ++k)
-    s += std::to_string(values[k]) + " " + std::to_string(k + 1) + " " + name + " %put\n";
-  return s;
-}
+using fixtures::array;
 
 struct Case {
   const char* title;

@@ -6,27 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "tests/array_fixtures.hpp"
 #include "tests/e2e.hpp"
 
 namespace {
 
 using e2e::printed;
-
-// Lines that make the word `name` pushing a new matrix with these rows
-// (each row its own array), and `see<name>` printing every row.
-std::string matrix(const std::string& name, const std::vector<std::vector<int>>& rows) {
-  std::string s = "stkvar " + name + "cell\n//sublime " + name + " " + name + "cell peek super|\n" +
-                  std::to_string(rows.size()) + " %make " + name + "cell poke\n//sublime see" + name;
-  for (std::size_t i = 1; i <= rows.size(); ++i) s += " " + std::to_string(i) + " " + name + " %get %see";
-  s += " super|\n";
-  for (std::size_t i = 0; i < rows.size(); ++i) {
-    const std::string row = std::to_string(i + 1);
-    s += std::to_string(rows[i].size()) + " %make " + row + " " + name + " %put\n";
-    for (std::size_t j = 0; j < rows[i].size(); ++j)
-      s += std::to_string(rows[i][j]) + " " + std::to_string(j + 1) + " " + row + " " + name + " pm\n";
-  }
-  return s;
-}
+using fixtures::matrix;
 
 struct FileCase {
   const char* title;

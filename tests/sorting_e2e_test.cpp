@@ -14,36 +14,14 @@
 #include "core/word_routines.hpp"
 #include "stacks/array_cells.hpp"
 #include "stacks/number_text.hpp"
+#include "tests/array_fixtures.hpp"
 #include "tests/e2e.hpp"
 
 namespace {
 
 using e2e::printed;
-
-// Lines making the word `name` that pushes a new array holding `values`.
-std::string array(const std::string& name, const std::vector<int>& values) {
-  std::string s = "stkvar " + name + "cell\n//sublime " + name + " " + name + "cell peek super|\n" +
-                  std::to_string(values.size()) + " %make " + name + "cell poke\n";
-  for (std::size_t k = 0; k < values.size(); ++k)
-    s += std::to_string(values[k]) + " " + std::to_string(k + 1) + " " + name + " %put\n";
-  return s;
-}
-
-// Lines making the word `name` that pushes a new matrix with these rows, and
-// `see<name>` printing every row.
-std::string matrix(const std::string& name, const std::vector<std::vector<int>>& rows) {
-  std::string s = "stkvar " + name + "cell\n//sublime " + name + " " + name + "cell peek super|\n" +
-                  std::to_string(rows.size()) + " %make " + name + "cell poke\n//sublime see" + name;
-  for (std::size_t i = 1; i <= rows.size(); ++i) s += " " + std::to_string(i) + " " + name + " %get %see";
-  s += " super|\n";
-  for (std::size_t i = 0; i < rows.size(); ++i) {
-    const std::string row = std::to_string(i + 1);
-    s += std::to_string(rows[i].size()) + " %make " + row + " " + name + " %put\n";
-    for (std::size_t j = 0; j < rows[i].size(); ++j)
-      if (rows[i][j] != 0) s += std::to_string(rows[i][j]) + " " + std::to_string(j + 1) + " " + row + " " + name + " pm\n";
-  }
-  return s;
-}
+using fixtures::array;
+using fixtures::matrix;
 
 std::vector<std::vector<int>> filled(std::size_t rows, std::size_t columns, int v) {
   return std::vector<std::vector<int>>(rows, std::vector<int>(columns, v));
