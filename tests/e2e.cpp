@@ -164,4 +164,24 @@ std::string printed(const std::string& input, const Options& opt) {
   return result;
 }
 
+std::string stack_after(const std::string& line, int pops) {
+  std::string popper;
+  for (int i = 0; i < pops; ++i) popper += "pop ";
+  const std::string input = line + "\n" + popper + "\n";
+  const std::string all = session(input);
+  std::vector<std::string> items;
+  std::size_t start = 0;
+  while (start < all.size()) {
+    std::size_t end = all.find('\n', start);
+    if (end == std::string::npos) end = all.size();
+    const std::string l = all.substr(start, end - start);
+    const bool echo = l.rfind("   ", 0) == 0 && (l == "   " || input.find(l.substr(3)) != std::string::npos);
+    if (!echo) items.push_back(l.empty() ? "''" : l);
+    start = end + 1;
+  }
+  std::string result;
+  for (auto it = items.rbegin(); it != items.rend(); ++it) result += (result.empty() ? "" : " ") + *it;
+  return result;
+}
+
 }  // namespace e2e

@@ -50,4 +50,8 @@ std::string shown(const std::string& input, const Options& opt = {});
 // of three blanks and text that stands in the input) and the last prompt.
 std::string printed(const std::string& input, const Options& opt = {});
 
+// Runs the line, then pops and prints up to `pops` items; returns what was
+// left deepest first, separated by blanks ('' stands for an empty text).
+std::string stack_after(const std::string& line, int pops = 16);
+
 }  // namespace e2e

@@ -9,27 +9,7 @@
 
 namespace {
 
-// Runs the line, then pops and prints everything left; returns the items
-// deepest first, separated by blanks ('' stands for an empty text).
-std::string stack_after(const std::string& line, int pops = 16) {
-  std::string popper;
-  for (int i = 0; i < pops; ++i) popper += "pop ";
-  const std::string input = line + "\n" + popper + "\n";
-  const std::string shown = e2e::session(input);
-  std::vector<std::string> items;
-  std::size_t start = 0;
-  while (start < shown.size()) {
-    std::size_t end = shown.find('\n', start);
-    if (end == std::string::npos) end = shown.size();
-    const std::string l = shown.substr(start, end - start);
-    const bool echo = l.rfind("   ", 0) == 0 && (l == "   " || input.find(l.substr(3)) != std::string::npos);
-    if (!echo) items.push_back(l.empty() ? "''" : l);
-    start = end + 1;
-  }
-  std::string result;
-  for (auto it = items.rbegin(); it != items.rend(); ++it) result += (result.empty() ? "" : " ") + *it;
-  return result;
-}
+using e2e::stack_after;
 
 struct Case {
   const char* input;

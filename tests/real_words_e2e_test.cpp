@@ -9,33 +9,7 @@
 
 namespace {
 
-// The lines the words printed, less the echo of the typed lines.
-std::vector<std::string> printed_lines(const std::string& input) {
-  const std::string shown = e2e::session(input);
-  std::vector<std::string> lines;
-  std::size_t start = 0;
-  while (start < shown.size()) {
-    std::size_t end = shown.find('\n', start);
-    if (end == std::string::npos) end = shown.size();
-    const std::string l = shown.substr(start, end - start);
-    const bool echo = l.rfind("   ", 0) == 0 && (l == "   " || input.find(l.substr(3)) != std::string::npos);
-    if (!echo) lines.push_back(l);
-    start = end + 1;
-  }
-  return lines;
-}
-
-// Runs the line, then pops and prints everything left; returns the items
-// deepest first, separated by blanks ('' stands for an empty text).
-std::string stack_after(const std::string& line) {
-  std::string popper;
-  for (int i = 0; i < 16; ++i) popper += "pop ";
-  const auto items = printed_lines(line + "\n" + popper + "\n");
-  std::string result;
-  for (auto it = items.rbegin(); it != items.rend(); ++it)
-    result += (result.empty() ? "" : " ") + (it->empty() ? std::string("''") : *it);
-  return result;
-}
+using e2e::stack_after;
 
 struct Case {
   const char* input;
@@ -143,8 +117,8 @@ TEST(RealWords, OutsideTheDomainIsNotANumber) {
 }
 
 TEST(RealWords, StackToRichMovesTheReal) {
-  EXPECT_EQ(printed_lines(":a 2.5e1 stktorich (lnr pop\n"), (std::vector<std::string>{"25", "a"}));
-  EXPECT_EQ(printed_lines("stktorich (lnr\n"), std::vector<std::string>{});
+  EXPECT_EQ(e2e::printed(":a 2.5e1 stktorich (lnr pop\n"), "25\na\n");
+  EXPECT_EQ(e2e::printed("stktorich (lnr\n"), "");
 }
 
 }  // namespace

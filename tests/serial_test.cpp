@@ -13,54 +13,13 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/pty_pair.hpp"
+
 namespace {
 
 using namespace std::chrono_literals;
 
-// A pseudo-terminal pair: the layer gets the terminal side, the test
-// plays the far end on the master side. The test keeps its own terminal
-// side open so the pair lives while the layer closes and opens it.
-class Pty {
- public:
-  Pty() {
-    master_ = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
-    if (master_ < 0 || grantpt(master_) != 0 || unlockpt(master_) != 0) return;
-    path_ = ptsname(master_);
-    slave_ = open(path_.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
-    termios t{};
-    tcgetattr(slave_, &t);
-    cfmakeraw(&t);
-    tcsetattr(slave_, TCSANOW, &t);
-  }
-  ~Pty() {
-    if (slave_ >= 0) close(slave_);
-    if (master_ >= 0) close(master_);
-  }
-  Pty(const Pty&) = delete;
-  Pty& operator=(const Pty&) = delete;
-
-  bool ok() const { return slave_ >= 0; }
-  const std::string& path() const { return path_; }
-  int slave() const { return slave_; }
-
-  void send(const std::string& bytes) const { ASSERT_EQ(write(master_, bytes.data(), bytes.size()), ssize_t(bytes.size())); }
-  std::string received() const {
-    std::string got;
-    pollfd p{master_, POLLIN, 0};
-    char buf[64];
-    while (poll(&p, 1, 50) > 0 && (p.revents & POLLIN)) {
-      const ssize_t n = read(master_, buf, sizeof buf);
-      if (n <= 0) break;
-      got.append(buf, static_cast<std::size_t>(n));
-    }
-    return got;
-  }
-
- private:
-  int master_ = -1;
-  int slave_ = -1;
-  std::string path_;
-};
+using Pty = fixtures::PtyPair;
 
 class SerialTest : public ::testing::Test {
  protected:
@@ -117,7 +76,7 @@ TEST_F(SerialTest, InitPutsTheDeviceIntoRawNineSixHundred) {
 }
 
 TEST_F(SerialTest, BytesTravelBothWaysUnchanged) {
-  pty.send(std::string("A\r\n\x00\xff", 5));
+  ASSERT_TRUE(pty.send(std::string("A\r\n\x00\xff", 5)));
   for (unsigned expected : {0x41u, 0x0Du, 0x0Au, 0x00u, 0xFFu}) EXPECT_EQ(platform::serial_receive(0), expected);
 
   for (unsigned char c : {'o', '\n', '\r', '\x03'}) EXPECT_EQ(platform::serial_send(0, c), platform::kSerialSendReady | c);

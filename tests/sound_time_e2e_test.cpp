@@ -24,6 +24,7 @@
 #include "dos/sound.hpp"
 #include "platform/clock.hpp"
 #include "tests/e2e.hpp"
+#include "tests/pty_pair.hpp"
 
 namespace {
 
@@ -181,44 +182,7 @@ TEST(TimeWords, NothingWordsChangeNothing) {
             (std::vector<std::string>{"2", "1"}));
 }
 
-// A pseudo-terminal pair standing in for a serial line.
-class Line {
- public:
-  Line() {
-    master_ = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
-    if (master_ < 0 || grantpt(master_) != 0 || unlockpt(master_) != 0) return;
-    path_ = ptsname(master_);
-    slave_ = open(path_.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
-    termios t{};
-    tcgetattr(slave_, &t);
-    cfmakeraw(&t);
-    tcsetattr(slave_, TCSANOW, &t);
-  }
-  ~Line() {
-    if (slave_ >= 0) close(slave_);
-    if (master_ >= 0) close(master_);
-  }
-  Line(const Line&) = delete;
-  Line& operator=(const Line&) = delete;
-  bool ok() const { return slave_ >= 0; }
-  const std::string& path() const { return path_; }
-  bool send(const std::string& s) const { return write(master_, s.data(), s.size()) == ssize_t(s.size()); }
-  std::string received() const {
-    std::string got;
-    pollfd p{master_, POLLIN, 0};
-    char buf[64];
-    while (poll(&p, 1, 50) > 0 && (p.revents & POLLIN)) {
-      const ssize_t n = read(master_, buf, sizeof buf);
-      if (n <= 0) break;
-      got.append(buf, static_cast<std::size_t>(n));
-    }
-    return got;
-  }
-
- private:
-  int master_ = -1, slave_ = -1;
-  std::string path_;
-};
+using Line = fixtures::PtyPair;
 
 TEST(SerialWords, BytesBothWaysAndTheTimeOutStatus) {
   Line com1, com2;
