@@ -1,20 +1,15 @@
 // The serial-port words over COM1 and COM2, and the two words that rewrite
 // the record file "test.inp" in reversed order.
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstdint>
 #include <cstdio>
-#include <filesystem>
 #include <new>
-#include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
 #include "core/state.hpp"
 #include "core/word_routines.hpp"
+#include "platform/atomic_file.hpp"
 #include "platform/dos_path.hpp"
 #include "platform/serial.hpp"
 #include "stacks/number_text.hpp"
@@ -68,33 +63,10 @@ bool read_record_file(std::vector<std::uint8_t>& data) {
   return true;
 }
 
-bool write_all(int fd, const std::vector<std::uint8_t>& data) {
-  std::size_t done = 0;
-  while (done < data.size()) {
-    const ssize_t w = ::write(fd, data.data() + done, data.size() - done);
-    if (w < 0 && errno == EINTR) continue;
-    if (w <= 0) return false;
-    done += static_cast<std::size_t>(w);
-  }
-  return true;
-}
-
-// Writes a new file beside the old one and puts it in its place, so a
-// failed write leaves the old file whole.
+// A failed write leaves the old file whole.
 void replace_record_file(const std::vector<std::uint8_t>& data) {
-  namespace fs = std::filesystem;
-  std::error_code ec;
-  const fs::path target = fs::weakly_canonical(platform::host_path(kRecordFile), ec);
-  if (ec) return;
-  std::string temp = (target.parent_path() / ".test.inp.XXXXXX").string();
-  const int fd = mkostemp(temp.data(), O_CLOEXEC);
-  if (fd < 0) return;
-  struct stat old {};
-  bool ok = write_all(fd, data);
-  if (ok && ::stat(target.c_str(), &old) == 0) fchmod(fd, old.st_mode & 07777);
-  ok = ::fsync(fd) == 0 && ok;
-  ok = ::close(fd) == 0 && ok;
-  if (!ok || std::rename(temp.c_str(), target.c_str()) != 0) ::unlink(temp.c_str());
+  platform::replace_file(platform::host_path(kRecordFile),
+                         std::string_view(reinterpret_cast<const char*>(data.data()), data.size()));
 }
 
 enum class Order { whole_then_records, records_then_whole };

@@ -1,0 +1,93 @@
+#pragma once
+// The one way a user's file is written: whole or not at all.
+//
+// Replacing: the new contents go to a temporary file in the target's folder
+// (".NAME.XXXXXX"), which commit() flushes, syncs, closes and only then
+// renames over the target. Until then the old file stays as it was, and
+// after any failure (a write, the flush, the sync, the close, the rename) the
+// temporary file is removed and the old file is still there byte for byte.
+// A kill in the middle leaves the old file whole too (and at worst the
+// temporary file beside it).
+//
+// Appending ('>>'): the target itself is written at its end; a failure cuts
+// it back to its old length (or removes it when the append made it).
+//
+// A target that is a device (NUL, COM1, /dev/null) is written directly. A
+// target that exists but is read-only (no owner write bit, or not writable
+// for us) is refused with EACCES, as opening it for writing would have been;
+// a folder with EISDIR. The new file keeps the old file's permission bits;
+// a new file gets the usual ones (0666 less the umask).
+//
+// A full disk can be simulated for tests: with KORVA_DISKFULL_AFTER=N in the
+// environment (or after simulate_full_disk_after(N)) every file written
+// through this layer takes N bytes and then fails with ENOSPC.
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+class AtomicFile {
+ public:
+  enum class Mode { replace, append };
+
+  AtomicFile() = default;
+  AtomicFile(AtomicFile&& other) noexcept;
+  AtomicFile& operator=(AtomicFile&& other) noexcept;
+  AtomicFile(const AtomicFile&) = delete;
+  AtomicFile& operator=(const AtomicFile&) = delete;
+  // Without a commit the write is abandoned: the old file stays.
+  ~AtomicFile();
+
+  // Starts writing the file at a host path, or at a DOS path through the
+  // drive mapping. Check the result with `if (!f)`; error() tells why.
+  static AtomicFile open(const std::filesystem::path& target, Mode mode = Mode::replace);
+  static AtomicFile open_dos(const std::string& dos_path, Mode mode = Mode::replace);
+
+  explicit operator bool() const { return file_ != nullptr; }
+  // Buffered writes (fwrite, fputc, TextWriter). Errors are remembered and
+  // make commit() fail.
+  std::FILE* get() const { return file_; }
+  // The descriptor under get(), for a child's standard output. Write through
+  // one of the two only.
+  int fd() const;
+  // Where the new contents are written before the commit (empty when the
+  // target is written directly): for a library that writes a file by name.
+  const std::filesystem::path& temp_path() const { return temp_; }
+
+  // Makes the write final. True when the target now holds exactly what was
+  // written; false (target untouched, error() set) otherwise. Either way the
+  // object is closed afterwards.
+  bool commit();
+  // Abandons the write; the target stays as it was.
+  void discard();
+
+  // errno of the first failure, 0 when none.
+  int error() const { return error_; }
+
+ private:
+  struct Sink;
+  void fail(int error);
+  void roll_back();
+
+  std::FILE* file_ = nullptr;
+  std::unique_ptr<Sink> sink_;
+  std::filesystem::path target_;  // the real file (symbolic links followed)
+  std::filesystem::path temp_;
+  Mode mode_ = Mode::replace;
+  bool direct_ = false;       // a device, written in place
+  long long old_size_ = -1;   // appending: the length to cut back to, -1 when new
+  int error_ = 0;
+};
+
+// Replaces the file at `target` with `bytes` in one step. 0, or the errno of
+// the failure (the old file then stays).
+int replace_file(const std::filesystem::path& target, std::string_view bytes);
+
+// Test switch: every file written through this layer fails with ENOSPC after
+// `bytes` bytes; a negative value switches it off.
+void simulate_full_disk_after(long long bytes);
+
+}  // namespace platform

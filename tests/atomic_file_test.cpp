@@ -1,0 +1,113 @@
+// Whole-or-nothing writes of user files: a failure at any point leaves the old
+// file byte for byte and nothing beside it.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <string>
+
+#include "platform/atomic_file.hpp"
+#include "tests/e2e.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+using platform::AtomicFile;
+
+class AtomicFileTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = e2e::fresh_root() / "files";
+    fs::create_directories(dir_);
+  }
+  void TearDown() override { platform::simulate_full_disk_after(-1); }
+
+  fs::path put(const std::string& name, const std::string& bytes) const {
+    e2e::put_file(dir_, name, bytes);
+    return dir_ / name;
+  }
+  // Entries of the folder: a left-over temporary file shows here.
+  std::size_t entries() const {
+    return static_cast<std::size_t>(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()));
+  }
+  // Writes `bytes` through the layer and commits; the error, 0 when none.
+  static int write(const fs::path& target, const std::string& bytes, AtomicFile::Mode mode) {
+    AtomicFile f = AtomicFile::open(target, mode);
+    if (!f) return f.error();
+    std::fwrite(bytes.data(), 1, bytes.size(), f.get());
+    return f.commit() ? 0 : f.error();
+  }
+  fs::path dir_;
+};
+
+TEST_F(AtomicFileTest, ReplacesAndAppendsWhenAllGoesWell) {
+  const fs::path old = put("old.txt", "old contents");
+  fs::permissions(old, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+  EXPECT_EQ(write(old, "new", AtomicFile::Mode::replace), 0);
+  EXPECT_EQ(e2e::read_file(old), "new");
+  EXPECT_EQ(fs::status(old).permissions() & fs::perms::all,
+            fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+  EXPECT_EQ(write(old, "+more", AtomicFile::Mode::append), 0);
+  EXPECT_EQ(e2e::read_file(old), "new+more");
+  EXPECT_EQ(write(dir_ / "made.txt", "x", AtomicFile::Mode::replace), 0);
+  EXPECT_EQ(write(dir_ / "made2.txt", "y", AtomicFile::Mode::append), 0);
+  EXPECT_EQ(e2e::read_file(dir_ / "made2.txt"), "y");
+  EXPECT_EQ(entries(), 3u);
+
+  // A symbolic link stays a link; the file it names gets the contents.
+  fs::create_symlink("old.txt", dir_ / "link");
+  EXPECT_EQ(write(dir_ / "link", "via link", AtomicFile::Mode::replace), 0);
+  EXPECT_TRUE(fs::is_symlink(dir_ / "link"));
+  EXPECT_EQ(e2e::read_file(old), "via link");
+  // A device is written in place.
+  EXPECT_EQ(write("/dev/null", "gone", AtomicFile::Mode::replace), 0);
+}
+
+TEST_F(AtomicFileTest, AFailureLeavesTheOldFileWhole) {
+  const std::string before(100000, 'o');
+  const fs::path old = put("old.txt", before);
+  const struct {
+    const char* what;
+    long long disk_left;
+    AtomicFile::Mode mode;
+    const char* target;
+  } cases[] = {
+      {"disk full at once", 0, AtomicFile::Mode::replace, "old.txt"},
+      {"disk full half way", 70000, AtomicFile::Mode::replace, "old.txt"},
+      {"disk full while appending", 10, AtomicFile::Mode::append, "old.txt"},
+      {"a new file", 10, AtomicFile::Mode::replace, "new.txt"},
+      {"a new file appended", 10, AtomicFile::Mode::append, "new.txt"},
+  };
+  for (const auto& c : cases) {
+    platform::simulate_full_disk_after(c.disk_left);
+    EXPECT_EQ(write(dir_ / c.target, std::string(200000, 'n'), c.mode), ENOSPC) << c.what;
+    EXPECT_EQ(e2e::read_file(old), before) << c.what;
+    EXPECT_FALSE(fs::exists(dir_ / "new.txt")) << c.what;
+    EXPECT_EQ(entries(), 1u) << c.what;
+  }
+  platform::simulate_full_disk_after(-1);
+
+  // Abandoned without a commit.
+  {
+    AtomicFile f = AtomicFile::open(old);
+    std::fputs("partial", f.get());
+  }
+  EXPECT_EQ(e2e::read_file(old), before);
+  EXPECT_EQ(entries(), 1u);
+}
+
+TEST_F(AtomicFileTest, ReadOnlyFilesAndFoldersAreRefused) {
+  const fs::path locked = put("locked.txt", "keep");
+  fs::permissions(locked, fs::perms::owner_read);
+  for (const auto mode : {AtomicFile::Mode::replace, AtomicFile::Mode::append})
+    EXPECT_EQ(write(locked, "lost", mode), EACCES);
+  EXPECT_EQ(e2e::read_file(locked), "keep");
+  fs::create_directories(dir_ / "sub");
+  EXPECT_EQ(write(dir_ / "sub", "x", AtomicFile::Mode::replace), EISDIR);
+  EXPECT_EQ(write(dir_ / "missing" / "x.txt", "x", AtomicFile::Mode::replace), ENOENT);
+  EXPECT_EQ(entries(), 2u);
+}
+
+}  // namespace
