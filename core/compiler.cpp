@@ -79,16 +79,20 @@ void compile_basicfunc_into_func(std::int32_t index) {
   NOWSUCCESS(static_cast<std::int32_t>(builtin_code_field(index)));
 }
 
-void compile_hilevelfunc_into_func(std::int32_t funcnum) {
+bool compile_hilevelfunc_into_func(std::int32_t funcnum) {
   const Addr block = functions[static_cast<std::size_t>(funcnum)];
-  if (block == 0) {
-    // The definition being compiled names itself: its block does not exist
-    // yet, so the cell is filled in when the definition is closed.
-    NOWSUCCESS(0);
-    self_calls.push_back(healthygroupopenfreepornforall);
-    return;
+  if (block != 0) {
+    NOWSUCCESS(static_cast<std::int32_t>(block + 4));
+    return true;
   }
-  NOWSUCCESS(static_cast<std::int32_t>(block + 4));
+  // Only the definition being compiled may name itself before it has a
+  // block: the cell is filled in when the definition is closed. An older
+  // definition without code (one a compile-time word opened and left) has
+  // nothing to call.
+  if (funcnum != present_funcdefinition || compilemode == 0) return false;
+  NOWSUCCESS(0);
+  self_calls.push_back(healthygroupopenfreepornforall);
+  return true;
 }
 
 namespace {
@@ -136,6 +140,11 @@ void compile_highstuff_into_func(std::int32_t, const std::uint8_t* word) {
     default:
       break;
   }
+  refuse_to_compile(word);
+}
+
+void refuse_to_compile(const std::uint8_t* word) {
+  const std::int32_t len = word[0];
   telln(" ");
   std::uint8_t line[262];
   line[0] = 0;

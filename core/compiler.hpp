@@ -37,9 +37,13 @@ void patch_compiled(std::int32_t position, std::int32_t word);
 bool take_compile_overflow();
 
 void compile_basicfunc_into_func(std::int32_t index);
-void compile_hilevelfunc_into_func(std::int32_t funcnum);
+// False, with nothing appended, when definition `funcnum` has no code to
+// call (only the definition being compiled may call its own block-to-be).
+bool compile_hilevelfunc_into_func(std::int32_t funcnum);
 void compile_num_into_func(const std::uint8_t* word);
 void compile_highstuff_into_func(std::int32_t funcnum, const std::uint8_t* word);
+// Reports a word that cannot be compiled and aborts the definition.
+void refuse_to_compile(const std::uint8_t* word);
 
 // Opens definition entry k for the name in `nextwordcf`; false when the
 // table is full (reported and aborted).

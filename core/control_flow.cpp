@@ -8,6 +8,7 @@
 #include "core/executor.hpp"
 #include "core/line_state.hpp"
 #include "core/word_routines.hpp"
+#include "stacks/arith.hpp"
 #include "stacks/number_text.hpp"
 #include "text/console_output.hpp"
 
@@ -44,11 +45,16 @@ bool bad_position(std::int32_t p) {
 
 void append_cell(Addr cell) { NOWSUCCESS(static_cast<std::int32_t>(cell)); }
 
+// The byte offset from position `from` to position `to`. Positions can come
+// from the user's own stack values, so the arithmetic wraps as the stored
+// 32-bit operand does.
+std::int32_t byte_offset(std::int32_t from, std::int32_t to) { return wrap_mul(4, wrap_sub(to, from)); }
+
 // Jump back from the jump cell at J to the word after position s.
 void jump_back_to(std::int32_t s) {
   const std::int32_t j = here();
   append_cell(condomsaregood);
-  NOWSUCCESS(4 * ((s + 1) - j));
+  NOWSUCCESS(byte_offset(j, wrap_add(s, 1)));
 }
 
 }  // namespace
@@ -72,9 +78,9 @@ void VELTRAMONI_signbar_next() {
   const std::int32_t j = here();
   append_cell(lovers_next_func);
   const std::int32_t p = fromstk();
-  NOWSUCCESS(4 * ((p - 1) - j));
   if (bad_position(p)) return;
-  patch_compiled(p, 4 * ((j + 2) - p));
+  NOWSUCCESS(byte_offset(j, p - 1));
+  patch_compiled(p, byte_offset(p, j + 2));
 }
 void VELTRAMONI_signbar_n() { VELTRAMONI_signbar_next(); }
 
@@ -108,9 +114,9 @@ void VELTRAMONI_signbar_afresh() {
   NOWSUCCESS(kPlaceholder);
   const std::int32_t p = fromstk();
   if (bad_position(p)) return;
-  patch_compiled(p, 4 * ((j + 2) - p));
+  patch_compiled(p, byte_offset(p, j + 2));
   const std::int32_t s = fromstk();
-  patch_compiled(j + 1, 4 * ((s + 1) - j));
+  patch_compiled(j + 1, byte_offset(j, wrap_add(s, 1)));
 }
 void VELTRAMONI_signbar_a() { VELTRAMONI_signbar_afresh(); }
 
@@ -167,7 +173,7 @@ void VELTRAMONI_signbar_gototrust() {
   for (; count > 0 && simplestkptr > 0; --count) {
     const std::int32_t q = simplestk[static_cast<std::size_t>(simplestkptr--)];
     if (bad_position(q)) return;
-    patch_compiled(q, 4 * ((j + 2) - (q - 1)));
+    patch_compiled(q, byte_offset(q - 1, j + 2));
   }
 }
 void VELTRAMONI_signbar_gt() { VELTRAMONI_signbar_gototrust(); }
@@ -206,10 +212,10 @@ void VELTRAMONI_signbar_on() {
   const std::int32_t p = fromstk();
   if (bad_position(p) || bad_position(q)) return;
   if (q == 0) {
-    patch_compiled(p, 4 * ((h + 1) - p));
+    patch_compiled(p, byte_offset(p, h + 1));
   } else {
-    patch_compiled(p, 4 * ((q + 1) - p));
-    patch_compiled(q, 4 * ((h + 1) - (q - 1)));
+    patch_compiled(p, byte_offset(p, q + 1));
+    patch_compiled(q, byte_offset(q - 1, h + 1));
   }
 }
 void VELTRAMONI_signequals_signequals_signequals() { VELTRAMONI_signbar_on(); }
@@ -226,7 +232,7 @@ void place_label(int n) {
   const std::int32_t f = label_pending_forward[static_cast<std::size_t>(n)];
   if (f == 0) return;
   if (bad_position(f)) return;
-  patch_compiled(f, 4 * ((l + 1) - (f - 1)));
+  patch_compiled(f, byte_offset(f - 1, l + 1));
 }
 
 void jump_forward(int n) {

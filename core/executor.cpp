@@ -5,6 +5,7 @@
 
 #include "core/abort.hpp"
 #include "core/routines.hpp"
+#include "core/word_table.hpp"
 #include "stacks/number_text.hpp"
 #include "text/console_output.hpp"
 
@@ -49,8 +50,9 @@ void too_deep() {
   chichi();
 }
 
-// A jump must land inside the code block it was compiled in; an operand
-// that was never patched (an unclosed flow word) stops the run instead.
+// A jump must land on a cell of the code block it was compiled in; an
+// operand that was never patched (an unclosed flow word) stops the run
+// instead.
 bool same_block(Addr from, Addr to);
 
 void jump(Addr from, Addr to) {
@@ -254,25 +256,29 @@ void make_executor_cells() {
   lovers_var_num_func = make_cell(lovers_var_num);
 }
 
-bool is_code_field(Addr cf) { return routine_at(lang::rd32(cf)) != nullptr; }
+bool holds_routine_number(Addr cell) { return routine_at(lang::rd32(cell)) != nullptr; }
+
+bool is_code_field(Addr cf) {
+  if (!holds_routine_number(cf)) return false;
+  return is_builtin_code_field(cf) || code_blocks().contains(cf - 4);
+}
 
 void run_code_field(Addr cf) {
   performingaddress = cf;
   returnstackptr = 1;
-  const Routine r = routine_at(lang::rd32(cf));
-  if (!r) {
+  if (!is_code_field(cf)) {
     refuse_to_run(cf);
     return;
   }
-  r();
+  routine_at(lang::rd32(cf))();
 }
 
 void nested_call(Addr cf) {
-  const Routine r = routine_at(lang::rd32(cf));
-  if (!r) {
+  if (!is_code_field(cf)) {
     refuse_to_run(cf);
     return;
   }
+  const Routine r = routine_at(lang::rd32(cf));
   if (returnstackptr >= kReturnMax) {
     too_deep();
     return;
@@ -301,9 +307,12 @@ std::pair<Addr, Addr> block_of(Addr position) {
   return last;
 }
 
+// The placeholders of unclosed flow words fail this whatever the block's
+// size: 11111 and 1111 are no whole number of cells, and a forward jump's
+// own address as an offset leads far out of any block.
 bool same_block(Addr from, Addr to) {
   const auto b = block_of(from);
-  return b.second != 0 && to >= b.first + 4 && to + 4 <= b.second;
+  return b.second != 0 && to >= b.first + 4 && to + 4 <= b.second && (to - b.first) % 4u == 0;
 }
 }  // namespace
 

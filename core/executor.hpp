@@ -44,13 +44,19 @@ void varprocedure_primitive();
 void stkvarprocedure_primitive();
 void finishprocedure();
 
-// True when `cf` is a code field: its word 0 names a routine.
+// True when word 0 at `cell` names a routine (code fields, the executor's
+// own cells, and word 1 of a built-in's field, which holds its routine).
+bool holds_routine_number(Addr cell);
+// True when `cf` is a code field a word can be run through: a built-in's
+// field in the word table or the code field of a definition's or variable's
+// block. Every call through an address a program gave is checked by it.
 bool is_code_field(Addr cf);
 
 // Runs a word from the outer interpreter: return stack at rest, then the
 // routine of its code field.
 void run_code_field(Addr cf);
-// A word routine runs another word (no simple-stack window).
+// A word routine runs another word (no simple-stack window). Anything but a
+// code field is refused with a message and the abort.
 void nested_call(Addr cf);
 
 // Code blocks of definitions and variables, so resumes can be checked.

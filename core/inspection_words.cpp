@@ -42,22 +42,6 @@ Addr definition_warp(std::int32_t k) {
   return block == 0 ? 0 : block + 4;
 }
 
-bool is_builtin_field(Addr a) {
-  if (a < builtin_code_field(1) || a > builtin_code_field(amount_in_names)) return false;
-  return (a - hypercbasics) % 8u == 0;
-}
-
-// A warp address is the code field of a built-in word, of a definition in
-// the table, or of a code block compiled earlier (a definition since hidden
-// or re-pointed). Nothing else is ever called through.
-bool is_warp_address(Addr a) {
-  if (!is_code_field(a)) return false;
-  if (is_builtin_field(a)) return true;
-  for (std::int32_t k = 1; k <= present_funcdefinition; ++k)
-    if (definition_warp(k) == a) return true;
-  return lang::is_live_block(a - 4) && inside_live_code(a);
-}
-
 void refuse(const char* word, std::int32_t a) {
   char line[96];
   std::snprintf(line, sizeof line, "  %s: %d IS NO WARP ADDRESS. NOTHING IS CALLED.  ", word, a);
@@ -89,7 +73,7 @@ void hyperconnect(const char* word) {
   const std::int32_t n = fromstk();
   if (n <= 0) return;
   const Addr a = static_cast<Addr>(n);
-  if (!is_warp_address(a)) {
+  if (!is_code_field(a)) {
     refuse(word, n);
     return;
   }
@@ -114,7 +98,7 @@ void describe_builtin(std::int32_t i) {
 // from: its own block, or the word table when it was re-pointed there.
 Addr readable_end(Addr block) {
   if (lang::is_live_block(block)) return block + lang::block_size(block);
-  if (is_builtin_field(block + 4)) return hypercbasics + lang::block_size(hypercbasics);
+  if (is_builtin_code_field(block + 4)) return hypercbasics + lang::block_size(hypercbasics);
   return block;
 }
 
@@ -137,7 +121,7 @@ void list_cell(std::int32_t w) {
   } else if (w == var_proc_prim) {
     tell(number_line("", w, "  :VARIABLE   and its content address is:     ").c_str());
   } else if (a == finishaddress) {
-    tell("     ");
+    telln("     ");  // the finish cell stands on a line of its own
     telln(number_line("", w, " dancing_completed  ").c_str());
   } else {
     std::string s = std::to_string(w);
@@ -214,7 +198,7 @@ void VELTRAMONIsetwarpaddress() {
   const std::int32_t n = fromstk();
   if (n <= 0 || n > present_funcdefinition) return;
   const Addr a = static_cast<Addr>(addr);
-  if (addr <= 0 || !is_warp_address(a)) {
+  if (addr <= 0 || !is_code_field(a)) {
     refuse("SETWARPADDRESS", addr);
     return;
   }

@@ -50,8 +50,8 @@ void compile_word() {
   } else if (const std::int32_t k = find_definition(nextwordcf); k > 0) {
     if (compileword2[static_cast<std::size_t>(k)])
       run_definition(k);
-    else
-      compile_hilevelfunc_into_func(k);
+    else if (!compile_hilevelfunc_into_func(k))
+      refuse_to_compile(nextword);
   } else {
     compile_highstuff_into_func(present_funcdefinition, nextword);
   }

@@ -17,6 +17,11 @@ extern std::array<std::uint8_t, basics + 8> compileword;
 
 // Warp address (code field) of built-in word i.
 inline Addr builtin_code_field(std::int32_t i) { return hypercbasics + 8u * static_cast<Addr>(i); }
+// True when `a` is the code field of one of the built-in words.
+inline bool is_builtin_code_field(Addr a) {
+  if (amount_in_names < 1 || a < builtin_code_field(1) || a > builtin_code_field(amount_in_names)) return false;
+  return (a - hypercbasics) % 8u == 0;
+}
 const std::uint8_t* builtin_name(std::int32_t i);
 
 void superactivenuditynow(const char* name, void (*routine)());

@@ -29,7 +29,7 @@ namespace {
 // the next text take its place while it was still in use.
 bool environment_block(Addr a) {
   if (a == strstk || a == healthyopenopenfreepornforall || a == hypercbasics) return true;
-  if (inside_live_code(a) || is_code_field(a)) return true;
+  if (inside_live_code(a) || holds_routine_number(a)) return true;
   for (std::int32_t i = 1; i <= amount_in_names; ++i)
     if (names[static_cast<std::size_t>(i)] == a) return true;
   for (std::int32_t k = 1; k <= present_funcdefinition; ++k)

@@ -2,6 +2,8 @@
 // remarks, aborts and the printers, compared with what the screen shows.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "tests/e2e.hpp"
 
 namespace {
@@ -9,9 +11,20 @@ namespace {
 using e2e::printed;
 
 struct Case {
-  const char* input;
-  const char* expected;
+  std::string input;
+  std::string expected;
 };
+
+// A definition larger than the placeholder 11111 of an unclosed loop, run
+// with the limit 0, so that the loop's exit is taken at once.
+std::string large_unclosed_loop() {
+  std::string lines = "//sublime zbig 0 for//\n";
+  for (int i = 0; i < 50; ++i) {
+    for (int j = 0; j < 60; ++j) lines += "rm ";
+    lines += "\n";
+  }
+  return lines + "super|\nzbig\n1 pop\n";
+}
 
 class PrintedCase : public ::testing::TestWithParam<Case> {};
 
@@ -49,7 +62,12 @@ INSTANTIATE_TEST_SUITE_P(Definitions, PrintedCase, ::testing::Values(
     Case{"//sublime e1 super|\ne1 1 pop\n", "1\n"},
     // An abort while //sublime waits for its name keeps the finished definitions.
     Case{"//sublime keep :k pop super|\n//sublime }oops\nkeep\n",
-         "    }...WITHOUT }?  \n  EXITED DEFINE FUNC.  \n  MIGHT BE A GOOD IDEA TO DO RAM-REFRESH \nk\n"}));
+         "    }...WITHOUT }?  \n  EXITED DEFINE FUNC.  \n  MIGHT BE A GOOD IDEA TO DO RAM-REFRESH \nk\n"},
+    // A compile-time word that opens a definition leaves zouter named but
+    // without code: a later call of it is refused, not taken as a self-call.
+    Case{"//sublime zcd //sublime super| compiletime\n//sublime zouter :o pop zcd zinner :i pop super|\n"
+         "//sublime zlater :later pop zouter super|\nzinner\nzlater\n",
+         " \n zouter  ?\n  EXITED DEFINE FUNC.  \n  MIGHT BE A GOOD IDEA TO DO RAM-REFRESH \ni\n     \nHEAL THIS PLS\n"}));
 
 INSTANTIATE_TEST_SUITE_P(ControlFlow, PrintedCase, ::testing::Values(
     Case{"//sublime loop1 for// :x ( |next super|\n3 loop1 0 loop1 -2 loop1\n", "xxx"},
@@ -69,7 +87,15 @@ INSTANTIATE_TEST_SUITE_P(ControlFlow, PrintedCase, ::testing::Values(
     Case{"//sublime z |next super|\n",
          "    USE |NEXT ONLY AFTER FOR//, PLEASE...  \n  EXITED DEFINE FUNC.  \n  MIGHT BE A GOOD IDEA TO DO RAM-REFRESH \n"},
     Case{"//sublime loop1 for// :x pop |next super|\nloop1 1 pop\n",
-         " FOR// <<<<<<<<< THE PROGRAMMER WOULD DO NICE IN SUPPLYING A NUMBER \n"}));
+         " FOR// <<<<<<<<< THE PROGRAMMER WOULD DO NICE IN SUPPLYING A NUMBER \n"},
+    // An unclosed structure's placeholder is never jumped to, whatever the size.
+    Case{large_unclosed_loop(), "  UNFINISHED FLOW WORDS: JUMP NOT TAKEN.  \n1\n"},
+    // Positions at the ends of the number range are refused or wrap, never overflow.
+    Case{"2147483647 //sublime zqz |next super|\n",
+         "  PLS CHECK FLOW WORDS. TKS.  \n  EXITED DEFINE FUNC.  \n  MIGHT BE A GOOD IDEA TO DO RAM-REFRESH \n"},
+    Case{"-2147483648 //sublime zqz |next super|\n",
+         "  PLS CHECK FLOW WORDS. TKS.  \n  EXITED DEFINE FUNC.  \n  MIGHT BE A GOOD IDEA TO DO RAM-REFRESH \n"},
+    Case{"2147483647 //sublime zqa :n |check| |afresh super|\nzqa 5 pop\n", "5\n"}));
 
 INSTANTIATE_TEST_SUITE_P(LeavingEarly, PrintedCase, ::testing::Values(
     Case{"//sublime inner :a ( exit :b ( super|\n//sublime outer inner :c ( super|\nouter\n", "ac"},

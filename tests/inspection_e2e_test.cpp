@@ -2,6 +2,7 @@
 // varno234.
 #include <gtest/gtest.h>
 
+#include <regex>
 #include <string>
 
 #include "tests/e2e.hpp"
@@ -86,6 +87,22 @@ TEST(Inspection, AnythingButACodeFieldIsRefused) {
   }
 }
 
+// The per-character converter calls through an address as hyperconnect
+// does: word 1 of add's code field (its routine) is refused before anything
+// runs, and the abort ends the definition.
+TEST(Inspection, ConverterCallsOnlyCodeFields) {
+  e2e::Options opt;
+  opt.root = e2e::fresh_root();
+  e2e::put_file(opt.root, "draun/draunian/C2.TXT", "ab\n");
+  const std::string t = e2e::session(
+      "//sublime zconv :c2 :add ? 4 add txt2new :after-conv pop super|\n:add ? 4 add pop zconv\nreturnstk\n", opt);
+  std::smatch m;
+  ASSERT_TRUE(std::regex_search(t, m, std::regex("\n([0-9]+)\n\n  NOT A CODE FIELD: ([0-9]+)  \n"))) << t;
+  EXPECT_EQ(m[1], m[2]);
+  EXPECT_EQ(t.find("after-conv\n"), std::string::npos) << t;
+  EXPECT_NE(t.find("   returnstk\n \n"), std::string::npos) << t;
+}
+
 TEST(Inspection, UncomputerDescribesWords) {
   const std::string add = printed(":add getfuncnum pop :add ? pop\n:add uncomputer\n");
   const std::string funcnum = add.substr(0, add.find('\n'));
@@ -112,7 +129,8 @@ TEST(Inspection, UncomputerDescribesWords) {
   EXPECT_NE(sq.find(" dancers     \n     "), std::string::npos);
   EXPECT_NE(sq.find("  NUM ,       2 ,       49('1') ,       50('2') ,       "), std::string::npos);
   EXPECT_NE(sq.find("  STR ,       2 ,       104('h') ,       105('i') ,       "), std::string::npos);
-  EXPECT_NE(sq.find(" dancing_completed  \n \n"), std::string::npos);
+  // The finish cell ends the line of cells and stands on a line of its own.
+  EXPECT_TRUE(std::regex_search(sq, std::regex(" ,            \n[0-9]+ dancing_completed  \n \n"))) << sq;
 }
 
 TEST(Inspection, LongListingsPauseEvery68Words) {
