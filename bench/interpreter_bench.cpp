@@ -1,12 +1,18 @@
-// Prints how fast the executor runs compiled code and how fast the outer
-// interpreter takes typed words, and the language memory left in use.
+// Prints how fast the executor runs compiled code, how fast the outer
+// interpreter takes typed words, how fast the loader reads a program text
+// made of one very long line, and the language memory left in use.
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
 
 #include "core/compiler.hpp"
 #include "core/interpreter.hpp"
 #include "core/line_state.hpp"
+#include "core/loader.hpp"
 #include "core/startup.hpp"
 #include "core/word_table.hpp"
 #include "platform/lang_memory.hpp"
@@ -26,9 +32,30 @@ double seconds_for(const char* line) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
+// Loads the program text LONG.TXT, one line of `chars` characters: a long
+// remark around a single long word, so that the figure is the loader's own
+// (reading the line and cutting it into pieces); gives the seconds taken.
+double seconds_to_load_one_line(const std::filesystem::path& root, std::size_t chars) {
+  std::string line = "**** ";
+  line.resize(chars - 2, 'x');
+  line += " {";
+  std::ofstream(root / "LONG.TXT", std::ios::binary) << line << "\r\n";
+  const char* name = "\\long";
+  korva::cname[0] = static_cast<std::uint8_t>(std::strlen(name));
+  std::memcpy(korva::cname + 1, name, korva::cname[0]);
+  const auto start = std::chrono::steady_clock::now();
+  korva::compiledoc_start();
+  while (korva::compiledoc_active != 0) korva::interpret_next_line();
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
 }  // namespace
 
 int main() {
+  // Drive C: of the bench's own, for the program texts it loads.
+  const std::filesystem::path root = std::filesystem::temp_directory_path() / "korva-bench-drive";
+  std::filesystem::create_directories(root);
+  setenv("KORVA_ROOT", root.c_str(), 1);
   korva::initvars();
   korva::initialize_hyperc();
   const auto blocks_before = lang::blocks_in_use();
@@ -53,6 +80,13 @@ int main() {
   const double ti = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   (void)devnull;
   std::fprintf(stderr, "interpreter: %d lines of typed words in %.3f s, %.1f us per line\n", lines, ti, ti * 1e6 / lines);
+  for (const std::size_t megabytes : {4, 8}) {
+    const std::size_t chars = megabytes << 20;
+    const double tl = seconds_to_load_one_line(root, chars);
+    std::fprintf(stderr, "loader: a program text of one line of %zu characters (%zu MB) in %.3f s, %.1f ns per character\n",
+                 chars, megabytes, tl, tl * 1e9 / static_cast<double>(chars));
+  }
+  std::filesystem::remove_all(root);
   std::fprintf(stderr, "language memory: %llu blocks more in use after the runs than before (the definition)\n",
                static_cast<unsigned long long>(lang::blocks_in_use() - blocks_before));
   return 0;

@@ -6,6 +6,7 @@
 #include <deque>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <thread>
 
 #include "core/compiler.hpp"
@@ -91,17 +92,20 @@ int next_byte() {
 }
 
 // Cuts a line into pieces of at most 255 characters, at a blank where one
-// is near enough, so that no word is broken.
+// is near enough, so that no word is broken. The blank is looked for only
+// within the next piece, so a line of any length is cut in one pass.
 void split_into_pieces(const std::string& line) {
+  const std::string_view all(line);
+  const auto max = static_cast<std::size_t>(kLoaderLineMax);
   std::size_t pos = 0;
-  while (line.size() - pos > static_cast<std::size_t>(kLoaderLineMax)) {
-    std::size_t cut = pos + kLoaderLineMax;
-    const std::size_t blank = line.rfind(' ', pos + kLoaderLineMax);
-    if (blank != std::string::npos && blank > pos) cut = blank;
-    pending_pieces.push_back(line.substr(pos, cut - pos));
-    pos = line[cut] == ' ' ? cut + 1 : cut;
+  while (all.size() - pos > max) {
+    std::size_t cut = pos + max;
+    const std::size_t blank = all.substr(pos, max + 1).rfind(' ');
+    if (blank != std::string_view::npos && blank > 0) cut = pos + blank;
+    pending_pieces.emplace_back(all.substr(pos, cut - pos));
+    pos = all[cut] == ' ' ? cut + 1 : cut;
   }
-  pending_pieces.push_back(line.substr(pos));
+  pending_pieces.emplace_back(all.substr(pos));
 }
 
 // Reads one line of the file into the pending pieces; false at the end of
