@@ -202,7 +202,6 @@ TEST_F(DorvexTest, AssignmentsStoreEachFormAndTouchNothingElse) {
       {"swapfile=\"\"", 1008, std::string(1, '\0') + ":\\cwsdpmi.swp"},
       {"swapfile=d:\\swap.tmp", 1008, "d:\\swap.tmp" + std::string(37, '\0')},
       {"swapfile=" + std::string(60, 's'), 1008, std::string(47, 's') + '\0'},
-      {"swapfile=", 1008, std::string(48, '\0')},
       {"swapfile=a b", 1008, "a" + std::string(47, '\0')},
       {"pagetable=0x10", 1058, std::string("\x10\x00", 2)},
       {"pagetable=010", 1058, std::string("\x08\x00", 2)},
@@ -247,12 +246,22 @@ TEST_F(DorvexTest, SeveralAssignmentsAtOnce) {
   EXPECT_EQ(get16(now(), 12), 150);
 }
 
-TEST_F(DorvexTest, UnknownFieldGivesUsageAndLeavesImageAlone) {
+TEST_F(DorvexTest, RefusedAssignmentGivesUsageAndLeavesImageAlone) {
   const std::string before = make();
-  const Result r = run_dorvex({image(), "pagetable=9", "swap=x"});
-  EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(r.err, "Error: swap is not a valid field name.\n" + usage_text);
-  EXPECT_EQ(now(), before);
+  const struct {
+    std::string assignment, error;
+  } cases[] = {
+      {"swap=x", "Error: swap is not a valid field name.\n"},
+      {"heap", "Error: heap is given no value (field=value).\n"},
+      {"pagetable=", "Error: pagetable is given no value (field=value).\n"},
+      {"swapfile= ", "Error: swapfile is given no value (field=value).\n"},
+  };
+  for (const auto& c : cases) {
+    const Result r = run_dorvex({image(), "pagetable=9", c.assignment});
+    EXPECT_EQ(r.status, 1) << c.assignment;
+    EXPECT_EQ(r.err, c.error + usage_text) << c.assignment;
+    EXPECT_EQ(now(), before) << c.assignment;
+  }
 
   const std::string long_name(5000, 'n');
   const Result l = run_dorvex({image(), long_name + "=" + std::string(5000, 'v')});
@@ -272,17 +281,22 @@ TEST_F(DorvexTest, HelpPrintsUsage) {
 }
 
 TEST_F(DorvexTest, QuestionsShowValuesAndTakeAnswers) {
-  make({.minappmem = 25});
-  const Result r = run_dorvex({image()}, {.input = "d:\\paging file.swp\n\n8M\n\n0x20\n"});
-  EXPECT_EQ(r.status, 0);
-  EXPECT_EQ(r.out,
-            "Full name of paging file (\"\" to disable) ? [c:\\cwsdpmi.swp] "
-            "Number of page tables to initially allocate (0=auto) ? [0] "
-            "Minimum application memory desired before 640K paging ? [100Kb] "
-            "Paragraphs of DOS memory to reserve when 640K paging ? [-1] "
-            "Paragraphs of memory for extra CWSDPMI internal heap ? [4046] ");
-  EXPECT_EQ(run_dorvex({"-v", image()}).err, listing("d:\\paging file.swp", "0", "8Mb", "-1", "32"));
-  EXPECT_EQ(get16(now(), 12), 82);
+  // Answers typed with DOS line ends are the same answers.
+  for (const std::string input : {"d:\\paging file.swp\n\n8M\n\n0x20\n", "d:\\paging file.swp\r\n\r\n8M\r\n\r\n0x20\r\n",
+                                  "d:\\paging file.swp\r\n\r\n8M\r\n\r\n0x20\r"}) {
+    make({.minappmem = 25});
+    const Result r = run_dorvex({image()}, {.input = input});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out,
+              "Full name of paging file (\"\" to disable) ? [c:\\cwsdpmi.swp] "
+              "Number of page tables to initially allocate (0=auto) ? [0] "
+              "Minimum application memory desired before 640K paging ? [100Kb] "
+              "Paragraphs of DOS memory to reserve when 640K paging ? [-1] "
+              "Paragraphs of memory for extra CWSDPMI internal heap ? [4046] ");
+    EXPECT_EQ(run_dorvex({"-v", image()}).err, listing("d:\\paging file.swp", "0", "8Mb", "-1", "32"));
+    EXPECT_EQ(now().substr(1008, 19), std::string("d:\\paging file.swp") + '\0');
+    EXPECT_EQ(get16(now(), 12), 82);
+  }
 }
 
 TEST_F(DorvexTest, EndOfInputKeepsTheRemainingValues) {

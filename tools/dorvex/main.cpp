@@ -1,5 +1,6 @@
 // dorvex [-v] [-h] [cwsdpmi.exe] [field=value ...]: shows and changes the
 // settings kept inside the DPMI host's executable.
+#include <algorithm>
 #include <cstdio>
 #include <iostream>
 #include <string>
@@ -38,11 +39,11 @@ void view(HostImage& image, const FieldTable& fields) {
 
 struct Assignment {
   std::string name;
-  std::string value;
+  std::string value;  // empty when the argument gives none
 };
 
 // "name=value": the name runs to the first "="; the value is the first word
-// after it (empty when there is none).
+// after it.
 Assignment split(std::string_view arg) {
   const auto eq = arg.find('=');
   Assignment a{std::string(arg.substr(0, eq)), {}};
@@ -55,27 +56,39 @@ Assignment split(std::string_view arg) {
   return a;
 }
 
-// Sets each field named; a name outside the table stops everything before
-// anything is written. Returns the exit status, or -1 to go on.
+// Sets each field named; a name outside the table, or a field given no
+// value, stops everything before anything is written. Returns the exit
+// status, or -1 to go on.
 int assign(HostImage& image, const FieldTable& fields, const std::vector<std::string>& args, bool& changed) {
   for (const auto& arg : args) {
     const Assignment a = split(arg);
-    bool known = false;
+    const bool known = std::any_of(fields.begin(), fields.end(), [&](const ParamField& f) { return f.name == a.name; });
+    if (!known) {
+      std::fprintf(stderr, "Error: %s is not a valid field name.\n", a.name.c_str());
+      return usage(fields);
+    }
+    if (a.value.empty()) {
+      std::fprintf(stderr, "Error: %s is given no value (field=value).\n", a.name.c_str());
+      return usage(fields);
+    }
     for (const auto& f : fields) {
       if (f.name != a.name) continue;
-      known = true;
       changed = true;
       if (supported(f))
         parse(f, a.value, image.field_bytes(f));
       else
         std::fprintf(stderr, "Warning: This image does not support field %s\n", a.name.c_str());
     }
-    if (!known) {
-      std::fprintf(stderr, "Error: %s is not a valid field name.\n", a.name.c_str());
-      return usage(fields);
-    }
   }
   return -1;
+}
+
+// One answer line; a carriage return before the line feed (or the end of
+// the input) ends the answer, as DOS text input took CR LF.
+bool read_answer(std::string& answer) {
+  if (!std::getline(std::cin, answer)) return false;
+  if (!answer.empty() && answer.back() == '\r') answer.pop_back();
+  return true;
 }
 
 // Asks for each field; an empty answer, or the end of the input, keeps it.
@@ -86,7 +99,7 @@ void ask(HostImage& image, const FieldTable& fields, bool& changed) {
     std::printf("%s ? [%s] ", description_of(f).c_str(), show(f, image.field_bytes(f)).c_str());
     std::fflush(stdout);
     std::string answer;
-    if (!input_ended && !std::getline(std::cin, answer)) {
+    if (!input_ended && !read_answer(answer)) {
       input_ended = true;
       answer.clear();
     }
