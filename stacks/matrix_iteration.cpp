@@ -3,9 +3,7 @@
 // afresh at each step, so the word run can read and steer it.
 #include <algorithm>
 #include <cstdint>
-#include <limits>
 
-#include "core/executor.hpp"
 #include "core/state.hpp"
 #include "core/word_routines.hpp"
 #include "stacks/matrix_frame.hpp"
@@ -25,13 +23,6 @@ bool before_end(std::int32_t k, std::int32_t last, std::int64_t cap) {
   return slot(k) <= std::min<std::int64_t>(last, cap);
 }
 
-// Moves slot k on by one; false at the top of the number range.
-bool advance(std::int32_t k) {
-  if (slot(k) == std::numeric_limits<std::int32_t>::max()) return false;
-  set_slot(k, slot(k) + 1);
-  return true;
-}
-
 Addr walked_matrix() { return as_addr(slot(kMatrix)); }
 
 // Runs the word on one cell when it is not 0. The walk ends when the word
@@ -44,12 +35,7 @@ Step visit_cell(Passing passing) {
     tostk(v);
   else
     set_slot(kValue, v);
-  const Addr word = as_addr(slot(kWord));
-  const bool running = performingaddress != 0;
-  const bool runnable = is_code_field(word);
-  nested_call(word);  // anything but a code field is refused with a message and an abort
-  // An abort ends the walk: it has emptied the var stack and the frame with it.
-  if (!runnable || (running && performingaddress == 0) || varstkptr < kFrameCells) return Step::stop;
+  if (!call_for_cell(as_addr(slot(kWord)))) return Step::stop;
   if (passing == Passing::main_stack) {
     if (!main_has(1)) return Step::next_row;
     const std::int32_t result = fromstk();

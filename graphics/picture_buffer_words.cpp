@@ -1,0 +1,82 @@
+// Making and freeing picture buffers, reading one cell, and running a word
+// over every cell. The walk keeps its place in a var-stack frame laid out as
+// the matrix walk's, read afresh at every step, so the word run can read it
+// and steer it; rows and columns past 200 are never visited.
+#include <algorithm>
+
+#include "core/word_routines.hpp"
+#include "graphics/picture_buffer.hpp"
+#include "stacks/matrix_frame.hpp"
+#include "stacks/number_text.hpp"
+
+namespace korva {
+
+namespace {
+
+using namespace matrix_walk;
+
+constexpr std::int32_t kPicture = kMatrix;  // slot 1: the buffer's address
+
+Reach walked_picture() { return Reach(as_addr(slot(kPicture))); }
+std::int64_t walked_cell() { return picture::cell_offset(slot(kRow), slot(kColumn)); }
+
+bool within(std::int32_t k, std::int32_t last) { return slot(k) <= std::min(last, picture::kSide); }
+
+// Runs the word for one cell; false when the walk must end.
+bool visit_cell(bool skip_empty) {
+  const std::uint8_t v = walked_picture().byte(walked_cell());
+  if (skip_empty && v == 0) return true;
+  set_slot(kValue, v);
+  if (!call_for_cell(as_addr(slot(kWord)))) return false;
+  walked_picture().set_byte(walked_cell(), static_cast<std::uint8_t>(slot(kValue)));
+  return true;
+}
+
+// ( wordaddr sector -- )
+void run_on_cells(bool skip_empty) {
+  if (!main_has(2)) return;
+  const std::int32_t sector = fromstk();
+  const std::int32_t word = fromstk();
+  if (!open_var_frame_keep()) return;
+  set_slot(kPicture, sector);
+  set_slot(kWord, word);
+  if (sector != 0 && word != 0) {
+    set_slot(kLastRow, picture::kSide);
+    set_slot(kRow, 1);
+    while (within(kRow, slot(kLastRow))) {
+      set_slot(kLastColumn, picture::kSide);
+      set_slot(kColumn, 1);
+      while (within(kColumn, slot(kLastColumn))) {
+        if (!visit_cell(skip_empty)) return;  // the abort took the frame
+        if (!advance(kColumn)) break;
+      }
+      if (!advance(kRow)) break;
+    }
+  }
+  close_var_frame();
+}
+
+}  // namespace
+
+void VELTRAMONIram_signminus_sector_signminus_enable() {
+  tostk(static_cast<std::int32_t>(lang::alloc(picture::kBufferBytes)));
+}
+
+void VELTRAMONIram_signminus_sector_signminus_free() {
+  if (!main_has(1)) return;
+  release_program_block(as_addr(fromstk()));
+}
+
+// ( col row sector -- value )
+void VELTRAMONIge() {
+  if (!main_has(3)) return;
+  const Reach sector(as_addr(fromstk()));
+  const std::int32_t row = fromstk();
+  const std::int32_t column = fromstk();
+  tostk(sector.byte(picture::cell_offset(row, column)));
+}
+
+void VELTRAMONIqvp_signminus_force() { run_on_cells(false); }
+void VELTRAMONIqvp_signminus_force2() { run_on_cells(true); }
+
+}  // namespace korva

@@ -1,0 +1,89 @@
+// Picture files: 40000 bytes, the cells row by row with no header. They are
+// read into a buffer or an integer matrix of 200 rows of at least 200
+// elements, and written from either. A file that is missing or short, or a
+// matrix of another shape, leaves everything as it was and gives the
+// failing flag; a file that cannot be written leaves any older one whole.
+#include <string>
+
+#include "core/word_routines.hpp"
+#include "graphics/picture_buffer.hpp"
+#include "graphics/picture_files.hpp"
+#include "stacks/array_cells.hpp"
+#include "stacks/matrix_frame.hpp"
+#include "stacks/number_text.hpp"
+
+namespace korva {
+
+namespace {
+
+using picture::kCells;
+using picture::kSide;
+
+// Pops ( filename target ): the target's address, and the name as it stands.
+Addr pop_name_and_target(std::string& name) {
+  const Addr target = as_addr(fromstk());
+  const std::uint8_t* t = main_item(1);
+  name.assign(reinterpret_cast<const char*>(t + 1), t[0]);
+  pop_free();
+  return target;
+}
+
+// True when the matrix holds at least 200 rows of at least 200 elements.
+bool picture_shaped(Addr matrix) {
+  if (matrix_walk::rows_of(matrix) < kSide) return false;
+  for (int r = 1; r <= kSide; ++r)
+    if (matrix_walk::columns_of(matrix, r) < kSide) return false;
+  return true;
+}
+
+// Element (r, c) of a picture-shaped matrix for cell offset i.
+std::int64_t row_of(std::size_t i) { return static_cast<std::int64_t>(i / kSide) + 1; }
+std::int64_t column_of(std::size_t i) { return static_cast<std::int64_t>(i % kSide) + 1; }
+
+}  // namespace
+
+// ( filename sector -- 1|0 )
+void VELTRAMONIqvp_signminus_file_signminus_to_signminus_ram_signminus_sector() {
+  if (!main_has(2)) return;
+  std::string name;
+  std::uint8_t* cells = picture::cells_at(pop_name_and_target(name));
+  const auto bytes = cells ? picture::read_exactly(name, kCells) : std::nullopt;
+  if (bytes) std::copy(bytes->begin(), bytes->end(), cells);
+  tostk(bytes ? 1 : 0);
+}
+
+// ( filename sector -- y|n )
+void VELTRAMONIram_signminus_sector_signminus_to_signminus_qvp_signminus_file() {
+  if (!main_has(2)) return;
+  std::string name;
+  const std::uint8_t* cells = picture::cells_at(pop_name_and_target(name));
+  push_flag(cells && picture::replace_file(name, std::vector<std::uint8_t>(cells, cells + kCells)));
+}
+
+// ( filename matrix -- 1|0 )
+void VELTRAMONIqvpfile2pm() {
+  if (!main_has(2)) return;
+  std::string name;
+  const Addr matrix = pop_name_and_target(name);
+  const auto bytes = picture_shaped(matrix) ? picture::read_exactly(name, kCells) : std::nullopt;
+  if (bytes)
+    for (std::size_t i = 0; i < kCells; ++i) set_matrix_cell(matrix, row_of(i), column_of(i), (*bytes)[i]);
+  tostk(bytes ? 1 : 0);
+}
+
+// ( filename matrix -- y|n )
+void VELTRAMONIpm2qvpfile() {
+  if (!main_has(2)) return;
+  std::string name;
+  const Addr matrix = pop_name_and_target(name);
+  if (!picture_shaped(matrix)) {
+    push_flag(false);
+    return;
+  }
+  std::vector<std::uint8_t> bytes(kCells);
+  for (std::size_t i = 0; i < kCells; ++i)
+    bytes[i] = static_cast<std::uint8_t>(matrix_cell(matrix, row_of(i), column_of(i)));
+  push_flag(picture::replace_file(name, bytes));
+}
+
+}  // namespace korva
