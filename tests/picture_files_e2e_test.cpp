@@ -70,6 +70,14 @@ TEST(PictureFiles, WriteThatFailsSaysNAndKeepsTheOlderFile) {
   EXPECT_FALSE(d.exists("1"));
 }
 
+TEST(PictureFiles, FullDiskKeepsTheOlderFile) {
+  Drive d;
+  d.opt.env["KORVA_DISKFULL_AFTER"] = "1000";
+  e2e::put_file(d.opt.root, "OLD.QVP", "older picture");
+  EXPECT_EQ(d.run(picture("pic") + ":\\old.qvp pic ram-sector-to-qvp-file pop\n"), "n\n");
+  EXPECT_EQ(d.file("OLD.QVP"), "older picture");
+}
+
 TEST(PictureFiles, MatrixRoundTripKeepsTheLowBytes) {
   Drive d;
   e2e::put_file(d.opt.root, "P.QVP", sample_picture());
