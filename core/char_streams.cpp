@@ -1,6 +1,7 @@
 #include "core/char_streams.hpp"
 
 #include <cstring>
+#include <string>
 
 #include "core/executor.hpp"
 #include "core/state.hpp"
@@ -10,7 +11,7 @@
 namespace korva {
 
 platform::FileHandle varia_intextfile;
-platform::FileHandle varia_textfile;
+platform::AtomicFile varia_textfile;
 std::uint8_t ch14 = ' ';
 std::uint8_t ch13 = ' ';
 CharRoutine extra_performer1 = nullptr;
@@ -21,9 +22,12 @@ constexpr std::uint8_t kCR = '\r';
 constexpr std::uint8_t kLF = '\n';
 }  // namespace
 
-platform::FileHandle open_varia(std::int32_t slot, const char* mode) {
+namespace {
+
+// The name in main-stack slot `slot` into ntext14; the slot is freed.
+std::string take_name(std::int32_t slot) {
   ntext14[0] = 0;
-  if (slot < 1 || slot > morenow) return nullptr;
+  if (slot < 1 || slot > morenow) return {};
   const Addr block = main_slot(slot);
   const std::uint8_t* name = text_at(block);
   const std::size_t n = name[0];  // at most 255: room for the zero after it
@@ -31,12 +35,25 @@ platform::FileHandle open_varia(std::int32_t slot, const char* mode) {
   ntext14[n] = 0;
   lang::release(block);
   set_main_slot(slot, 0);
-  if (n == 0) return nullptr;
-  return platform::dos_fopen(std::string(reinterpret_cast<const char*>(ntext14), n), mode);
+  return std::string(reinterpret_cast<const char*>(ntext14), n);
 }
 
-void read_varia(CharRoutine routine) {
-  if (!varia_intextfile) return;
+}  // namespace
+
+platform::FileHandle open_varia(std::int32_t slot, const char* mode) {
+  const std::string name = take_name(slot);
+  if (name.empty()) return nullptr;
+  return platform::dos_fopen(name, mode);
+}
+
+platform::AtomicFile create_varia(std::int32_t slot) {
+  const std::string name = take_name(slot);
+  if (name.empty()) return {};
+  return platform::AtomicFile::open_dos(name);
+}
+
+bool read_varia(CharRoutine routine) {
+  if (!varia_intextfile) return true;
   platform::TextReader reader(varia_intextfile.get(), true);
   const bool running = performingaddress != 0;
   ch13 = ' ';
@@ -57,9 +74,13 @@ void read_varia(CharRoutine routine) {
       if (routine) routine();
       ch13 = ch14;
     }
-    if (running && performingaddress == 0) break;  // the routine aborted
+    if (running && performingaddress == 0) {  // the routine aborted
+      varia_intextfile.reset();
+      return false;
+    }
   }
   varia_intextfile.reset();
+  return true;
 }
 
 void write_to_varia() {

@@ -4,6 +4,7 @@
 // may write it to the output file. The file-conversion words use them.
 #include <cstdint>
 
+#include "platform/atomic_file.hpp"
 #include "platform/dos_path.hpp"
 
 namespace korva {
@@ -12,8 +13,9 @@ using CharRoutine = void (*)();
 
 // Input file, read as text; none when its name was empty or it did not open.
 extern platform::FileHandle varia_intextfile;
-// Output file, written as text (line feeds go out as CR LF).
-extern platform::FileHandle varia_textfile;
+// Output file, written as text (line feeds go out as CR LF); it takes the
+// place of the old file only when its writer commits it.
+extern platform::AtomicFile varia_textfile;
 // The current character (the routine reads and may replace it) and the one
 // before it.
 extern std::uint8_t ch14;
@@ -27,11 +29,13 @@ extern std::uint8_t ntext14[256];
 // empty name, a slot that holds no item, or a file that does not open gives
 // none.
 platform::FileHandle open_varia(std::int32_t slot, const char* mode);
+// The same for an output file: its new contents are written beside it.
+platform::AtomicFile create_varia(std::int32_t slot);
 
 // Reads `varia_intextfile` to its end (or a byte 255), calling `routine` for
 // every character, then closes it. Stops early when the routine aborted the
-// run. Nothing happens without an input file.
-void read_varia(CharRoutine routine);
+// run, and then gives false. Nothing happens without an input file.
+bool read_varia(CharRoutine routine);
 
 // Per-character routines: `ch14` to the output file unchanged; and the
 // converter that runs the word at `p21r_tantra` on each character and

@@ -112,7 +112,7 @@ void session_reset() {
   p21r_tantra = 0;
   // Files of a character conversion that an abort left open.
   varia_intextfile.reset();
-  varia_textfile.reset();
+  varia_textfile.discard();
   commalistcounter = 0;
   textline[0] = 0;
   nextword[0] = 0;

@@ -70,13 +70,13 @@ bool is_y4(const std::uint8_t* t) {
 
 void end_of_run() {
   if (landscape_on) txt_force();
-  dos_command("sing 3333 0");
+  closing_command("sing 3333 0");
   if (r_called != 0) {
     start_in_place("olm.bat");
   } else if (wantstogotou != 0) {
-    dos_command("u");
+    closing_command("u");
   } else if (wantstogotob != 0) {
-    dos_command("b");
+    closing_command("b");
   }
 }
 

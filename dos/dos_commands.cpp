@@ -14,6 +14,11 @@ void dos_command(const char* line) {
   platform::run_command_line(line);
 }
 
+void closing_command(const char* line) {
+  console_flush();
+  platform::run_command_line(line, platform::WhenMissing::stay_silent);
+}
+
 void start_in_place(const char* program) {
   console_flush();
   platform::start_in_place(std::vector<std::string>{program});

@@ -5,6 +5,9 @@ namespace korva {
 
 // Runs a command line through the command interpreter; its result is ignored.
 void dos_command(const char* line);
+// The same for the environment's own command lines at the end of a run: a
+// tool that is missing is passed over without a word.
+void closing_command(const char* line);
 // Starts a program by name in place of the environment; returns only when
 // it cannot be started.
 void start_in_place(const char* program);

@@ -28,3 +28,9 @@ std::string pop_file_name() {
 }
 
 }  // namespace korva
+
+namespace korva {
+
+std::string file_name_taken() { return reinterpret_cast<const char*>(ntext14); }
+
+}  // namespace korva

@@ -13,6 +13,9 @@ void release_slot(std::int32_t slot);
 // zero after them, and returns them. Nothing happens on an empty stack.
 std::string pop_file_name();
 
+// The file name the last of these took (ntext14).
+std::string file_name_taken();
+
 // True while a per-character conversion runs a user word on every
 // character: its input file is being read, so the file words that use the
 // character streams must not open others over it.

@@ -2,11 +2,13 @@
 // pass every character through a user word, count lines, words and
 // characters, and show a text in hexadecimal.
 #include <cstdint>
+#include <string>
 
 #include "core/char_streams.hpp"
 #include "core/executor.hpp"
 #include "core/state.hpp"
 #include "core/word_routines.hpp"
+#include "dos/file_commit.hpp"
 #include "dos/file_slots.hpp"
 #include "dos/work_buffers.hpp"
 #include "platform/dos_path.hpp"
@@ -53,20 +55,23 @@ bool streams_busy(std::int32_t texts) {
 }
 
 // Joins `inputs` files named below the output name into it, deepest first.
+// Every input is read as it was before the word: the output takes its place
+// only at the end.
 void join_files(std::int32_t inputs) {
   const std::int32_t count = inputs + 1;
   if (!main_has(count) || streams_busy(count)) return;
   const std::int32_t base = morenow - count;
   varia_intextfile = open_varia(base + 1, "rt");
   if (varia_intextfile) {
-    varia_textfile = open_varia(base + count, "wt");
+    varia_textfile = create_varia(base + count);
+    const std::string output = file_name_taken();
     if (varia_textfile) {
       read_varia(write_to_varia);
       for (std::int32_t k = 2; k <= inputs; ++k) {
         varia_intextfile = open_varia(base + k, "rt");
         read_varia(write_to_varia);
       }
-      varia_textfile.reset();
+      commit_file(varia_textfile, output);
     }
     varia_intextfile.reset();
   }
@@ -94,9 +99,12 @@ void VELTRAMONIfile2upc() {
   const std::int32_t out = morenow;
   varia_intextfile = open_varia(in, "rt");
   if (varia_intextfile) {
-    varia_textfile = open_varia(out, "wt");
-    if (varia_textfile) read_varia(file_to_upc);
-    varia_textfile.reset();
+    varia_textfile = create_varia(out);
+    const std::string output = file_name_taken();
+    if (varia_textfile) {
+      read_varia(file_to_upc);
+      commit_file(varia_textfile, output);
+    }
     varia_intextfile.reset();
   }
   release_slot(in);
@@ -116,17 +124,21 @@ void VELTRAMONItxt2new() {
     return;
   varia_intextfile = platform::dos_fopen(ntext20, "rt");
   if (!varia_intextfile) return;
-  varia_textfile = platform::dos_fopen(ntext21, "wt");
+  varia_textfile = platform::AtomicFile::open_dos(ntext21);
   if (!varia_textfile) {
     varia_intextfile.reset();
     return;
   }
   p21r_tantra = static_cast<Addr>(warp);
   stream_conversion_running = true;
-  read_varia(perform21relax);
+  // A word that fails stops the conversion: the old .NEW file stays.
+  const bool whole = read_varia(perform21relax);
   stream_conversion_running = false;
   varia_intextfile.reset();
-  varia_textfile.reset();
+  if (whole)
+    commit_file(varia_textfile, ntext21);
+  else
+    varia_textfile.discard();
 }
 
 // ( name -- lines words chars )

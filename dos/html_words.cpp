@@ -5,6 +5,7 @@
 #include "core/char_streams.hpp"
 #include "core/state.hpp"
 #include "core/word_routines.hpp"
+#include "dos/file_commit.hpp"
 #include "dos/file_slots.hpp"
 #include "dos/work_buffers.hpp"
 #include "platform/dos_path.hpp"
@@ -50,7 +51,7 @@ void VELTRAMONItohtml() {
     return;
   const auto input = platform::dos_fopen(ntext16, "rt");
   if (!input) return;
-  const auto output = platform::dos_fopen(ntext15, "wt");
+  auto output = platform::AtomicFile::open_dos(ntext15);
   if (!output) return;
   platform::TextReader in(input.get(), true);
   platform::TextWriter out(output.get(), true);
@@ -59,6 +60,7 @@ void VELTRAMONItohtml() {
   out.write("\n\n\n<p>&nbsp;</p><p>&nbsp;</p>\n");
   out.write("<p>&nbsp;</p></font>\n</body>\n");
   out.write("</html>\n\n\n");
+  commit_file(output, ntext15);
 }
 
 }  // namespace korva

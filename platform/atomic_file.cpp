@@ -81,6 +81,7 @@ struct AtomicFile::Sink {
   static int close(void*) { return 0; }  // the descriptor is closed by commit or discard
 };
 
+AtomicFile::AtomicFile() = default;
 AtomicFile::AtomicFile(AtomicFile&& other) noexcept { *this = std::move(other); }
 
 AtomicFile& AtomicFile::operator=(AtomicFile&& other) noexcept {
@@ -211,6 +212,18 @@ bool AtomicFile::commit() {
 }
 
 void AtomicFile::discard() { roll_back(); }
+
+WriteFailure write_failure_of(int error) {
+  switch (error) {
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG: return WriteFailure::disk_full;
+    case EACCES:
+    case EPERM:
+    case EROFS: return WriteFailure::access_denied;
+    default: return WriteFailure::other;
+  }
+}
 
 int replace_file(const fs::path& target, std::string_view bytes) {
   AtomicFile f = AtomicFile::open(target);

@@ -33,7 +33,7 @@ class AtomicFile {
  public:
   enum class Mode { replace, append };
 
-  AtomicFile() = default;
+  AtomicFile();
   AtomicFile(AtomicFile&& other) noexcept;
   AtomicFile& operator=(AtomicFile&& other) noexcept;
   AtomicFile(const AtomicFile&) = delete;
@@ -81,6 +81,10 @@ class AtomicFile {
   long long old_size_ = -1;   // appending: the length to cut back to, -1 when new
   int error_ = 0;
 };
+
+// What a failure means to the user.
+enum class WriteFailure { disk_full, access_denied, other };
+WriteFailure write_failure_of(int error);
 
 // Replaces the file at `target` with `bytes` in one step. 0, or the errno of
 // the failure (the old file then stays).

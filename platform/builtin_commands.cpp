@@ -47,6 +47,23 @@ void CommandOutput::write(std::string_view bytes) {
   }
 }
 
+bool CommandOutput::finish() {
+  if (!file_ || file_.commit()) return true;
+  say(write_failure_text(file_.error()));
+  return false;
+}
+
+std::string write_failure_text(int error) {
+  switch (write_failure_of(error)) {
+    case WriteFailure::disk_full: return "Insufficient disk space";
+    case WriteFailure::access_denied: return "Access denied";
+    case WriteFailure::other: break;
+  }
+  return "File creation error";
+}
+
+void say(const std::string& text) { korva::console_puts((text + "\n").c_str()); }
+
 Builtin find_builtin(const std::string& word) {
   const std::string up = fold_upper(word);
   for (const auto& e : kBuiltins)

@@ -7,26 +7,36 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/atomic_file.hpp"
 #include "platform/dos_path.hpp"
 
 namespace platform {
 
 // Where a command's output goes: the console, or a file opened by '>'/'>>'
-// (written in text mode, so line ends become CR LF as on DOS).
+// (written in text mode, so line ends become CR LF as on DOS). A '>' file
+// takes the place of the old one only when finish() finds it whole.
 class CommandOutput {
  public:
   CommandOutput() = default;
-  explicit CommandOutput(FileHandle file) : file_(std::move(file)) {}
+  explicit CommandOutput(AtomicFile file) : file_(std::move(file)) {}
   void write(std::string_view bytes);
   void line(std::string_view text) {
     write(text);
     write("\n");
   }
   bool to_console() const { return !file_; }
+  // Makes the file final. False (the old file kept, the reason shown on the
+  // console) when it could not be written whole.
+  bool finish();
 
  private:
-  FileHandle file_;
+  AtomicFile file_;
 };
+
+// What the console shows for a file that could not be written whole:
+// "Insufficient disk space", "Access denied" or "File creation error".
+std::string write_failure_text(int error);
+void say(const std::string& text);
 
 struct BuiltinCall {
   const std::vector<std::string>& args;  // quotes removed

@@ -1,4 +1,6 @@
-// COPY, TYPE, DEL, REN and MORE.
+// TYPE, DEL, REN and MORE.
+#include <sys/stat.h>
+
 #include <cstdio>
 #include <filesystem>
 #include <system_error>
@@ -15,99 +17,28 @@ namespace fs = std::filesystem;
 
 namespace {
 
-void copied(CommandOutput& out, int n) {
-  char line[64];
-  std::snprintf(line, sizeof line, "%9d file(s) copied", n);
-  out.line(line);
+// DOS's read-only attribute: a file without its owner write bit.
+bool read_only(const fs::path& p) {
+  struct stat st {};
+  return ::lstat(p.c_str(), &st) == 0 && S_ISREG(st.st_mode) && (st.st_mode & S_IWUSR) == 0;
 }
 
-bool append_file(std::FILE* to, const fs::path& from) {
-  FileHandle in(std::fopen(from.c_str(), "rb"));
-  if (!in) return false;
-  char buf[65536];
-  std::size_t n;
-  while ((n = std::fread(buf, 1, sizeof buf, in.get())) > 0)
-    if (std::fwrite(buf, 1, n, to) != n) return false;
-  return !std::ferror(in.get());
-}
-
-bool same_file(const fs::path& a, const fs::path& b) {
+// What REN renames: a folder named as it is, else the files a name or
+// pattern matches.
+Matches renamed_entries(const std::string& arg) {
   std::error_code ec;
-  return fs::equivalent(a, b, ec) && !ec;
-}
-
-// Splits "A+B+C" into its parts (COPY's concatenation).
-std::vector<std::string> plus_parts(const std::string& s) {
-  std::vector<std::string> parts;
-  std::size_t i = 0;
-  while (i <= s.size()) {
-    std::size_t j = s.find('+', i);
-    if (j == std::string::npos) j = s.size();
-    if (j > i) parts.push_back(s.substr(i, j - i));
-    i = j + 1;
-  }
-  return parts;
+  const fs::path host = host_path(arg);
+  if (has_wildcards(arg) || device_of(arg) != Device::none || resolve_components(arg).empty() ||
+      !fs::is_directory(host, ec))
+    return find_matches(arg, MatchKind::files);
+  Matches m;
+  m.folder = host.parent_path().string();
+  m.pattern = host.filename().string();
+  m.names = {m.pattern};
+  return m;
 }
 
 }  // namespace
-
-int command_copy(const BuiltinCall& c) {
-  const auto ops = operands(c.args);
-  if (ops.empty()) {
-    c.out.line("Required parameter missing");
-    return 1;
-  }
-  std::vector<fs::path> sources;
-  for (const auto& part : plus_parts(ops[0])) {
-    const Matches m = find_matches(part, MatchKind::files);
-    for (const auto& name : m.names) sources.push_back(fs::path(m.folder) / name);
-  }
-  if (sources.empty()) {
-    c.out.line("File not found - " + ops[0]);
-    copied(c.out, 0);
-    return 1;
-  }
-  const std::string dest = ops.size() > 1 ? ops[1] : ".";
-  std::error_code ec;
-  const fs::path dest_host = host_path(dest);
-  const bool into_folder = device_of(dest) == Device::none && fs::is_directory(dest_host, ec);
-
-  int count = 0;
-  if (into_folder) {
-    for (const auto& src : sources) {
-      const fs::path target = dest_host / src.filename();
-      if (same_file(src, target)) {
-        c.out.line("File cannot be copied onto itself");
-        continue;
-      }
-      FileHandle out(std::fopen(target.c_str(), "wb"));
-      if (!out || !append_file(out.get(), src)) {
-        c.out.line("File creation error");
-        continue;
-      }
-      ++count;
-    }
-  } else {
-    for (const auto& src : sources) {
-      if (same_file(src, dest_host)) {
-        c.out.line("File cannot be copied onto itself");
-        copied(c.out, 0);
-        return 1;
-      }
-    }
-    FileHandle out = dos_fopen(dest, "wb");
-    if (!out) {
-      c.out.line("File creation error");
-      copied(c.out, 0);
-      return 1;
-    }
-    for (const auto& src : sources)
-      if (append_file(out.get(), src)) ++count;
-    count = std::min(count, 1);  // several joined into one count as one
-  }
-  copied(c.out, count);
-  return count ? 0 : 1;
-}
 
 int command_type(const BuiltinCall& c) {
   const auto ops = operands(c.args);
@@ -142,13 +73,17 @@ int command_del(const BuiltinCall& c) {
   if (!each && (m.pattern == "*" || m.pattern == "*.*") &&
       !ask_yes_no(c.out, "All files in directory will be deleted!\nAre you sure (Y/N)?"))
     return 0;
+  int denied = 0;
   for (const auto& name : m.names) {
     if (each && !ask_yes_no(c.out, name + ",    Delete (Y/N)?")) continue;
+    const fs::path file = fs::path(m.folder) / name;
     std::error_code ec;
-    fs::remove(fs::path(m.folder) / name, ec);
-    if (ec) c.out.line("Access denied - " + name);
+    if (read_only(file) || !fs::remove(file, ec) || ec) {
+      c.out.line("Access denied");
+      ++denied;
+    }
   }
-  return 0;
+  return denied ? 1 : 0;
 }
 
 int command_ren(const BuiltinCall& c) {
@@ -161,11 +96,17 @@ int command_ren(const BuiltinCall& c) {
     c.out.line("Invalid parameter");
     return 1;
   }
-  const Matches m = find_matches(ops[0], MatchKind::files);
+  const Matches m = renamed_entries(ops[0]);
   int failures = m.names.empty() ? 1 : 0;
+  int denied = 0;
   for (const auto& name : m.names) {
     const std::string new_name = apply_name_template(name, ops[1]);
     const fs::path from = fs::path(m.folder) / name;
+    if (read_only(from)) {
+      c.out.line("Access denied");
+      ++denied;
+      continue;
+    }
     bool taken = new_name.empty();
     std::error_code ec;
     for (fs::directory_iterator it(m.folder, ec), end; !ec && it != end; it.increment(ec))
@@ -174,7 +115,7 @@ int command_ren(const BuiltinCall& c) {
     if (taken || ec) ++failures;
   }
   if (failures) c.out.line("Duplicate file name or file not found");
-  return failures ? 1 : 0;
+  return failures || denied ? 1 : 0;
 }
 
 int command_more(const BuiltinCall& c) {

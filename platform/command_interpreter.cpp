@@ -8,12 +8,15 @@
 #include <cstring>
 #include <filesystem>
 #include <optional>
+#include <utility>
 
+#include "platform/atomic_file.hpp"
 #include "platform/builtin_commands.hpp"
 #include "platform/command_line.hpp"
 #include "platform/command_log.hpp"
 #include "platform/dos_path.hpp"
 #include "platform/file_matches.hpp"
+#include "platform/keyboard.hpp"
 #include "platform/process.hpp"
 #include "platform/program_search.hpp"
 #include "platform/settings.hpp"
@@ -30,9 +33,18 @@ namespace {
 // stack; DOS ran out of memory at some depth too.
 constexpr int kMaxBatchNesting = 16;
 
+// The key Ctrl-C gives.
+constexpr int kCtrlC = 3;
+
 bool echo_on = true;
 int error_level = 0;
 int batch_depth = 0;
+// Set when the user chose to end the batch jobs: every running batch file
+// stops before its next line.
+bool batch_jobs_ended = false;
+// The environment's own fixed command lines: a program that is missing is
+// passed over without a word.
+bool silent_when_missing = false;
 
 struct Batch {
   std::vector<std::string> lines;
@@ -49,8 +61,6 @@ struct Command {
   std::vector<std::string> args;
   bool echo_dot = false;  // "ECHO." prints its text, even an empty one
 };
-
-void say(const std::string& text) { korva::console_puts((text + "\n").c_str()); }
 
 class Fd {
  public:
@@ -103,10 +113,14 @@ bool is_drive_word(const std::string& up) {
   return up.size() == 2 && up[1] == ':' && std::isalpha(static_cast<unsigned char>(up[0]));
 }
 
+AtomicFile open_redirection(const CommandLine& cl) {
+  return AtomicFile::open_dos(cl.out, cl.append ? AtomicFile::Mode::append : AtomicFile::Mode::replace);
+}
+
 // Output of a built-in command: the console, or the '>' / '>>' file.
 std::optional<CommandOutput> open_output(const CommandLine& cl) {
   if (cl.out.empty()) return CommandOutput();
-  FileHandle f = dos_fopen(cl.out, cl.append ? "ab" : "wb");
+  AtomicFile f = open_redirection(cl);
   if (!f) {
     say("File creation error");
     return std::nullopt;
@@ -116,7 +130,7 @@ std::optional<CommandOutput> open_output(const CommandLine& cl) {
 
 int run_line(const std::string& line, Batch* batch, bool called);
 
-int run_echo(const Command& c, CommandOutput& out) {
+void run_echo(const Command& c, CommandOutput& out) {
   const std::string text = trimmed(c.tail);
   if (c.echo_dot) {
     out.line(c.tail);
@@ -127,7 +141,6 @@ int run_echo(const Command& c, CommandOutput& out) {
   } else {
     out.line(c.tail);
   }
-  return 0;
 }
 
 void go_to(Batch& b, const std::string& target) {
@@ -195,7 +208,8 @@ int run_builtin(Builtin routine, const Command& c, const CommandLine& cl) {
   }
   auto out = open_output(cl);
   if (!out) return 1;
-  return routine(BuiltinCall{c.args, *out, in.get()});
+  const int status = routine(BuiltinCall{c.args, *out, in.get()});
+  return out->finish() ? status : 1;
 }
 
 int run_external(const Command& c, const CommandLine& cl, Batch* batch, bool called) {
@@ -217,24 +231,85 @@ int run_external(const Command& c, const CommandLine& cl, Batch* batch, bool cal
         say("File not found - " + cl.in);
         return 1;
       }
-      Fd out(cl.out.empty() ? -1 : dos_open(cl.out, O_WRONLY | O_CREAT | (cl.append ? O_APPEND : O_TRUNC)));
-      if (!cl.out.empty() && out.get() < 0) {
+      AtomicFile out = cl.out.empty() ? AtomicFile() : open_redirection(cl);
+      if (!cl.out.empty() && !out) {
         say("File creation error");
         return 1;
       }
       log_start(argv);
       std::vector<std::string> host_argv = host_arguments(argv);
       host_argv[0] = fs::path(prog.path).filename().string();
-      const int status = spawn_and_wait(prog.path, host_argv, ChildIo{in.get(), out.get()});
-      if (status >= 0) return status;
-      break;
+      const int status = spawn_and_wait(prog.path, host_argv, ChildIo{in.get(), out.fd()});
+      if (status < 0) break;
+      if (out && !out.commit()) {
+        say(write_failure_text(out.error()));
+        return 1;
+      }
+      return status;
     }
   }
-  say("Bad command or file name");
+  if (!(silent_when_missing && !batch)) say("Bad command or file name");
   return 1;
 }
 
+// The parts of a line between '|' signs outside double quotes; one part
+// when there is no pipe.
+std::vector<std::string> pipeline_stages(const std::string& line) {
+  std::vector<std::string> stages(1);
+  bool quoted = false;
+  for (const char ch : line) {
+    if (ch == '"') quoted = !quoted;
+    if (ch == '|' && !quoted)
+      stages.emplace_back();
+    else
+      stages.back() += ch;
+  }
+  return stages;
+}
+
+// A new empty file in the root folder to carry one stage's output to the
+// next, as DOS piped through files; its DOS path, or empty when it cannot be
+// made.
+std::string make_pipe_file() {
+  std::string name = (korva_root() / ".pipe-XXXXXX").string();
+  const int fd = mkostemp(name.data(), O_CLOEXEC);
+  if (fd < 0) return {};
+  close(fd);
+  return "\\" + fs::path(name).filename().string();
+}
+
+// Each stage runs with its output in a file that the next stage reads.
+int run_pipeline(const std::vector<std::string>& stages, Batch* batch) {
+  for (const auto& stage : stages)
+    if (trimmed(stage).empty()) {
+      say("Syntax error");
+      return 1;
+    }
+  std::string from;
+  int status = 0;
+  for (std::size_t i = 0; i < stages.size(); ++i) {
+    std::string line = stages[i];
+    std::string to;
+    if (i + 1 < stages.size()) {
+      to = make_pipe_file();
+      if (to.empty()) {
+        say("Intermediate file error during pipe");
+        status = 1;
+        break;
+      }
+      line += ">" + to;  // no blank of ours: "ECHO x | ..." keeps its own, as on DOS
+    }
+    if (!from.empty()) line += "<" + from;
+    status = run_line(line, batch, false);
+    if (!from.empty()) ::unlink(host_path(from).c_str());
+    from = to;
+  }
+  if (!from.empty()) ::unlink(host_path(from).c_str());
+  return status;
+}
+
 int run_line(const std::string& line, Batch* batch, bool called) {
+  if (const auto stages = pipeline_stages(line); stages.size() > 1) return run_pipeline(stages, batch);
   const CommandLine cl = parse_command_line(line);
   if (cl.word.empty()) return 0;
   if (cl.ask) {
@@ -265,7 +340,9 @@ int run_line(const std::string& line, Batch* batch, bool called) {
   if (up == "IF") return run_if(after_word(cl.shown), batch);
   if (up == "ECHO") {
     auto out = open_output(cl);
-    return out ? run_echo(c, *out) : 1;
+    if (!out) return 1;
+    run_echo(c, *out);
+    return out->finish() ? 0 : 1;
   }
   if (const Builtin routine = find_builtin(up)) return error_level = run_builtin(routine, c, cl);
   return error_level = run_external(c, cl, batch, called);
@@ -314,6 +391,28 @@ bool load_batch(const std::string& host, Batch& b) {
   return true;
 }
 
+// Ctrl-C typed while a batch file runs (other keys stay for their reader).
+bool ctrl_c_waits() {
+  if (peek_key() != kCtrlC) return false;
+  read_key();
+  return true;
+}
+
+// DOS's question after a Ctrl-C; only Y or N answers it. With no keys left
+// to come, the batch jobs end.
+bool terminate_batch_job() {
+  CommandOutput console;
+  console.write("^C\nTerminate batch job (Y/N)?");
+  for (;;) {
+    korva::console_flush();
+    const int key = read_key();
+    if (key < 0 || key == 'y' || key == 'Y' || key == 'n' || key == 'N') {
+      console.write(key < 0 ? "\n" : std::string(1, static_cast<char>(key)) + "\n");
+      return key < 0 || key == 'y' || key == 'Y';
+    }
+  }
+}
+
 void run_dry(const std::string& line) {
   const CommandLine cl = parse_command_line(line);
   if (cl.ask) return;
@@ -325,13 +424,16 @@ void run_dry(const std::string& line) {
 
 }  // namespace
 
-int run_command_line(const std::string& line) {
+int run_command_line(const std::string& line, WhenMissing missing) {
   log_command_line(line);
   if (settings().cmd_dry) {
     run_dry(line);
     return 0;
   }
-  return run_line(line, nullptr, false);
+  const bool outer = std::exchange(silent_when_missing, missing == WhenMissing::stay_silent);
+  const int status = run_line(line, nullptr, false);
+  silent_when_missing = outer;
+  return status;
 }
 
 int run_batch_file(const std::string& host_path, const std::vector<std::string>& argv) {
@@ -350,12 +452,16 @@ int run_batch_file(const std::string& host_path, const std::vector<std::string>&
       if (batch_depth++ == 0) echo_on = true;
     }
     ~Depth() {
-      if (--batch_depth == 0) echo_on = true;
+      if (--batch_depth > 0) return;
+      echo_on = true;
+      batch_jobs_ended = false;
     }
   } depth;
 
   int status = 0;
   while (!b.stop && b.next < b.lines.size()) {
+    if (!batch_jobs_ended && ctrl_c_waits()) batch_jobs_ended = terminate_batch_job();
+    if (batch_jobs_ended) break;
     const std::string& raw = b.lines[b.next++];
     const std::string t = trimmed(raw);
     if (t.empty() || t[0] == ':') continue;

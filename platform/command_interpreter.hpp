@@ -11,7 +11,8 @@
 // as on DOS ("cd\x", "cd..", "dir/w", "echo."). Anything else is searched
 // (platform/program_search.hpp): a batch file runs line by line through this
 // same interpreter (%0-%9, %% and %NAME% from the environment, :labels,
-// ECHO ON/OFF, '@'); a host program gets an argument vector, its DOS-looking
+// ECHO ON/OFF, '@'; Ctrl-C between two lines asks "Terminate batch job
+// (Y/N)?", and Y ends every batch file that runs); a host program gets an argument vector, its DOS-looking
 // arguments translated to host paths, and its own output goes straight to
 // the terminal. Nothing found prints "Bad command or file name".
 //
@@ -28,9 +29,13 @@
 
 namespace platform {
 
+// What a command line whose program cannot be found shows: "Bad command or
+// file name", or nothing (the environment's own closing command lines).
+enum class WhenMissing { say_so, stay_silent };
+
 // Runs one command line. The result is the status of the command (0 for
 // success); callers that follow DOS ignore it.
-int run_command_line(const std::string& line);
+int run_command_line(const std::string& line, WhenMissing missing = WhenMissing::say_so);
 
 // Runs the batch file at `host_path`; argv[0] is %0, argv[1] %1 and so on.
 int run_batch_file(const std::string& host_path, const std::vector<std::string>& argv);

@@ -26,6 +26,9 @@ Matches find_matches(const std::string& dos_arg, MatchKind kind) {
   m.folder = host_path(folder_arg);
   for (fs::directory_iterator it(m.folder, ec), end; !ec && it != end; it.increment(ec)) {
     const std::string name = it->path().filename().string();
+    // Hidden host files (a write in progress among them) match only a
+    // pattern that names them.
+    if (name[0] == '.' && m.pattern[0] != '.') continue;
     if (!wildcard_match(m.pattern, name)) continue;
     std::error_code sec;
     if (kind == MatchKind::files && fs::is_directory(it->path(), sec)) continue;

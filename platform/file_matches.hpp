@@ -1,6 +1,8 @@
 #pragma once
 // The entries a command argument names: a folder (everything in it), or a
-// folder part and a name pattern ("\X\*.TXT", "DEMO.TXT", "*.*").
+// folder part and a name pattern ("\X\*.TXT", "DEMO.TXT", "*.*"). Names
+// starting with a dot (hidden on the host) match only a pattern that starts
+// with one.
 #include <string>
 #include <vector>
 

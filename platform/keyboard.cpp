@@ -199,6 +199,7 @@ struct Input {
   std::deque<std::uint8_t> piped;  // other input, bytes as they are
 
   bool has_key() const { return terminal ? decoder.has_key() : !piped.empty(); }
+  std::uint8_t front() const { return terminal ? decoder.next_key() : piped.front(); }
   std::uint8_t pop() {
     if (terminal) return decoder.pop_key();
     const std::uint8_t k = piped.front();
@@ -331,6 +332,13 @@ int read_key() {
   keyboard_raw();
   while (!in.has_key() && !in.ended) in.fill(-1);
   return in.has_key() ? in.pop() : -1;
+}
+
+int peek_key() {
+  Input& in = input();
+  keyboard_raw();
+  if (!in.has_key() && !in.ended) in.fill(0);
+  return in.has_key() ? in.front() : -1;
 }
 
 void drop_waiting_keys() {

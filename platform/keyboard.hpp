@@ -22,6 +22,7 @@ class KeyDecoder {
   bool pending() const { return !seq_.empty() || utf8_need_ > 0; }
   bool has_key() const { return !keys_.empty(); }
   std::uint8_t pop_key();
+  std::uint8_t next_key() const { return keys_.front(); }
 
  private:
   void finish_csi();
@@ -39,6 +40,8 @@ bool keyboard_is_terminal();
 bool key_waiting();
 // The next key, waiting for it; -1 once the input has ended.
 int read_key();
+// The key that waits, left waiting; -1 when none waits.
+int peek_key();
 // Drops keys that wait. Only a terminal has typed-ahead keys: bytes piped
 // in are the run's script and stay.
 void drop_waiting_keys();

@@ -7,6 +7,7 @@
 
 #include "core/state.hpp"
 #include "core/word_routines.hpp"
+#include "platform/atomic_file.hpp"
 #include "platform/dos_path.hpp"
 #include "platform/text_file.hpp"
 #include "stacks/arith.hpp"
@@ -89,7 +90,7 @@ void write_cells(platform::TextWriter& out, CellOut cell_out, RowEnd row_end) {
 }
 
 // ( filename matrix -- flag ): creates the file and writes the matrix with
-// `write`; "n" when the file cannot be created or written.
+// `write`; "n" when the file cannot be created or written whole.
 template <typename Write>
 void save_matrix(Write write) {
   if (!main_has(2)) return;
@@ -99,10 +100,11 @@ void save_matrix(Write write) {
   bool written = false;
   if (frame.opened()) {
     set_slot(kMatrix, static_cast<std::int32_t>(matrix));
-    if (platform::FileHandle f = platform::dos_fopen(name, "wt")) {
+    // Written beside the old file, which stays whole when this fails.
+    if (platform::AtomicFile f = platform::AtomicFile::open_dos(name)) {
       platform::TextWriter out(f.get());
       write(out);
-      written = out.ok() && std::fclose(f.release()) == 0;
+      written = f.commit();
     }
   }
   push_flag(written);

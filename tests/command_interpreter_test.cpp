@@ -172,8 +172,8 @@ TEST_F(CommandTest, CopyTypeRenameDelete) {
   run_command_line("copy *.txt \\VINTREKS");
   EXPECT_TRUE(fs::exists(root_ / "vintreks" / "A.TXT"));
   EXPECT_TRUE(fs::exists(root_ / "vintreks" / "b.txt"));
-  run_command_line("copy a.txt+b.txt \\vintreks\\joined");
-  EXPECT_EQ(slurp(root_ / "vintreks" / "joined").size(), 2 * slurp(home_ / "A.TXT").size());
+  run_command_line("copy a.txt+b.txt \\vintreks\\joined");  // a join is text: up to byte 26, one at the end
+  EXPECT_EQ(slurp(root_ / "vintreks" / "joined"), "one\r\ntwo\r\none\r\ntwo\r\n\x1a");
 
   run_command_line("ren \\vintreks\\*.txt *.bak");
   EXPECT_TRUE(fs::exists(root_ / "vintreks" / "A.bak"));
@@ -191,8 +191,9 @@ TEST_F(CommandTest, DirListsSortedEntries) {
   put(home_ / "b.txt", "12345");
   put(home_ / "A.TXT", "1");
   fs::create_directories(home_ / "Folder");
-  EXPECT_EQ(output_of("dir /b"), "A.TXT\r\nb.txt\r\nDEMO.TXT\r\nFolder\r\nout.txt\r\n");
-  EXPECT_EQ(output_of("DIR *.TXT /B"), "A.TXT\r\nb.txt\r\nDEMO.TXT\r\nout.txt\r\n");
+  // The '>' file takes its place only when the listing is whole.
+  EXPECT_EQ(output_of("dir /b"), "A.TXT\r\nb.txt\r\nDEMO.TXT\r\nFolder\r\n");
+  EXPECT_EQ(output_of("DIR *.TXT /B"), "A.TXT\r\nb.txt\r\nDEMO.TXT\r\n");
   const std::string full = output_of("dir");
   EXPECT_NE(full.find(" Directory of C:\\draun\\draunian\r\n"), std::string::npos) << full;
   EXPECT_TRUE(std::regex_search(full, std::regex("\\r\\nb\\.txt +5  \\d\\d-\\d\\d-\\d\\d"))) << full;

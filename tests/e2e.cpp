@@ -38,6 +38,34 @@ std::string read_file(const fs::path& p) {
   return s.str();
 }
 
+std::map<std::string, std::string> run_settings(const fs::path& root, const fs::path& log, const Options& opt) {
+  std::map<std::string, std::string> env = {
+      {"KORVA_CONSOLE", "plain"}, {"KORVA_ROOT", root.string()},
+      {"KORVA_CMDDRY", "1"},      {"KORVA_CMDLOG", log.string()},
+      {"KORVA_SPEAKER", "off"},   {"KORVA_SEED", "1"},
+  };
+  for (const auto& [k, v] : opt.env) env[k] = v;
+  return env;
+}
+
+void become_korva(const std::map<std::string, std::string>& env, const Options& opt) {
+  for (const auto& [k, v] : env) {
+    if (v.empty())
+      unsetenv(k.c_str());
+    else
+      setenv(k.c_str(), v.c_str(), 1);
+  }
+  unsetenv("DISPLAY");
+  if (auto d = env.find("DISPLAY"); d != env.end() && !d->second.empty()) setenv("DISPLAY", d->second.c_str(), 1);
+  std::vector<std::string> args = {KORVA_BIN};
+  args.insert(args.end(), opt.args.begin(), opt.args.end());
+  std::vector<char*> argv;
+  for (auto& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  execv(KORVA_BIN, argv.data());
+  _exit(127);
+}
+
 Run korva(const std::string& input, const Options& opt) {
   Run run;
   run.root = opt.root.empty() ? fresh_root() : opt.root;
@@ -48,13 +76,7 @@ Run korva(const std::string& input, const Options& opt) {
   put_file(work, "stdin", input);
   fs::remove(log);
 
-  std::map<std::string, std::string> env = {
-      {"KORVA_CONSOLE", "plain"}, {"KORVA_ROOT", run.root.string()},
-      {"KORVA_CMDDRY", "1"},      {"KORVA_CMDLOG", log.string()},
-      {"KORVA_SPEAKER", "off"},   {"KORVA_SEED", "1"},
-  };
-  for (const auto& [k, v] : opt.env) env[k] = v;
-
+  const auto env = run_settings(run.root, log, opt);
   pid_t pid = fork();
   if (pid == 0) {
     int i = open(in.c_str(), O_RDONLY);
@@ -62,21 +84,7 @@ Run korva(const std::string& input, const Options& opt) {
     dup2(i, 0);
     dup2(o, 1);
     dup2(o, 2);
-    for (const auto& [k, v] : env) {
-      if (v.empty())
-        unsetenv(k.c_str());
-      else
-        setenv(k.c_str(), v.c_str(), 1);
-    }
-    unsetenv("DISPLAY");
-    if (auto d = env.find("DISPLAY"); d != env.end() && !d->second.empty()) setenv("DISPLAY", d->second.c_str(), 1);
-    std::vector<std::string> args = {KORVA_BIN};
-    args.insert(args.end(), opt.args.begin(), opt.args.end());
-    std::vector<char*> argv;
-    for (auto& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    execv(KORVA_BIN, argv.data());
-    _exit(127);
+    become_korva(env, opt);
   }
   int status = 0;
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(opt.timeout_seconds);
@@ -137,6 +145,18 @@ std::string transcript(const std::string& out) {
   while (!line.empty() && (line.back() == '\xB2' || line.back() == '\xDB')) line.pop_back();
   finish_line();
   return result;
+}
+
+std::string unprompted_lines(const std::string& all) {
+  std::string shown;
+  for (std::size_t from = 0; from < all.size();) {
+    std::size_t to = all.find('\n', from);
+    if (to == std::string::npos) to = all.size();
+    const std::string line = all.substr(from, to - from);
+    if (!line.empty() && !line.starts_with("   ")) shown += line + "\n";
+    from = to + 1;
+  }
+  return shown;
 }
 
 std::string session(const std::string& input, const Options& opt) { return transcript(korva(input, opt).out); }

@@ -31,6 +31,15 @@ std::string read_file(const std::filesystem::path& p);
 
 Run korva(const std::string& input, const Options& opt = {});
 
+// The settings of a run in the drive `root`: a plain console, a dry command
+// interpreter logging to `log`, no speaker, a fixed seed, then `opt.env`
+// (an empty value unsets).
+std::map<std::string, std::string> run_settings(const std::filesystem::path& root, const std::filesystem::path& log,
+                                                const Options& opt);
+// In a child process: takes the settings and becomes varno234 with the
+// arguments of `opt`.
+[[noreturn]] void become_korva(const std::map<std::string, std::string>& env, const Options& opt);
+
 // The output after the start banner, exactly as printed (the line editor's
 // cursor glyphs and backspaces included).
 std::string after_banner(const std::string& out);
@@ -39,6 +48,10 @@ std::string after_banner(const std::string& out);
 // characters overwrite, so the line editor's cursor drawing disappears and
 // each typed line stands after its prompt of three blanks.
 std::string transcript(const std::string& out);
+
+// The lines of a transcript that are neither typed lines (after the prompt
+// of three blanks) nor empty.
+std::string unprompted_lines(const std::string& transcript);
 
 // Runs the lines and returns their transcript.
 std::string session(const std::string& input, const Options& opt = {});

@@ -5,45 +5,15 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/drive.hpp"
 #include "tests/e2e.hpp"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-const std::string kHome = "draun/draunian/";
-
-// Runs the lines in a drive holding the given home-folder files; gives the
-// printed lines (typed lines and empty lines left out).
-struct Drive {
-  fs::path root = e2e::fresh_root();
-
-  void put(const std::string& name, const std::string& bytes) const { e2e::put_file(root, kHome + name, bytes); }
-  std::string get(const std::string& name) const { return e2e::read_file(root / kHome / name); }
-  bool has(const std::string& name) const { return fs::exists(root / kHome / name); }
-
-  // What a screen would have shown.
-  std::string raw(const std::string& input) const {
-    e2e::Options opt;
-    opt.root = root;
-    return e2e::transcript(e2e::korva(input + "\n", opt).out);
-  }
-
-  std::string run(const std::string& input) const {
-    e2e::Options opt;
-    opt.root = root;
-    const std::string all = e2e::transcript(e2e::korva(input + "\n", opt).out);
-    std::string shown;
-    for (std::size_t from = 0; from < all.size();) {
-      std::size_t to = all.find('\n', from);
-      if (to == std::string::npos) to = all.size();
-      const std::string line = all.substr(from, to - from);
-      if (!line.empty() && !line.starts_with("   ")) shown += line + "\n";
-      from = to + 1;
-    }
-    return shown;
-  }
-};
+using fixtures::Drive;
+constexpr const char* kHome = Drive::kHome;
 
 const std::string kHtmlHead =
     "<html>\r\n<head>\r\n<title>page</title>\r\n"

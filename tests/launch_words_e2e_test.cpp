@@ -24,17 +24,7 @@ std::string commands_of(const std::string& input, const e2e::Options& opt = {}) 
 // The lines the words printed: typed lines (after the prompt of three
 // blanks) and empty lines left out.
 std::string words_printed(const std::string& input, const e2e::Options& opt = {}) {
-  std::string shown;
-  std::string all = e2e::transcript(e2e::korva(input + "\n", opt).out);
-  std::size_t from = 0;
-  while (from < all.size()) {
-    std::size_t to = all.find('\n', from);
-    if (to == std::string::npos) to = all.size();
-    const std::string line = all.substr(from, to - from);
-    if (!line.empty() && !line.starts_with("   ")) shown += line + "\n";
-    from = to + 1;
-  }
-  return shown;
+  return e2e::unprompted_lines(e2e::transcript(e2e::korva(input + "\n", opt).out));
 }
 
 // A drive C: where command lines really run; the closing "sing" finds a

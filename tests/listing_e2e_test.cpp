@@ -120,9 +120,9 @@ TEST(CharStreams, WriteToVariaCopiesInTextMode) {
   const auto in = temp_file("korva-stream-in2.txt", "one\r\ntwo\nthree");
   const auto out = std::filesystem::temp_directory_path() / "korva-stream-out.txt";
   korva::varia_intextfile.reset(std::fopen(in.c_str(), "rb"));
-  korva::varia_textfile.reset(std::fopen(out.c_str(), "wb"));
+  korva::varia_textfile = platform::AtomicFile::open(out);
   korva::read_varia(korva::write_to_varia);
-  korva::varia_textfile.reset();
+  EXPECT_TRUE(korva::varia_textfile.commit());
   EXPECT_EQ(e2e::read_file(out), "one\r\ntwo\r\nthree");
 }
 

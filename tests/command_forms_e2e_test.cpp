@@ -1,0 +1,160 @@
+// The command interpreter as a DOS user meets it, through the real varno234:
+// the forms of COPY, read-only files, renamed folders, pipes, Ctrl-C in a
+// batch file, and the quiet closing command lines.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "tests/drive.hpp"
+#include "tests/terminal_run.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+using fixtures::Drive;
+
+// A drive where command lines really run, with a.txt and b.txt.
+Drive real_drive() {
+  Drive d;
+  d.env = {{"KORVA_CMDDRY", ""}};
+  d.put("a.txt", "A\r\n");
+  d.put("b.txt", "B\r\n");
+  fs::create_directories(d.path("sub"));
+  return d;
+}
+
+std::string command(const std::string& line) { return "}" + line + "} korvacode"; }
+
+// A command line and what it prints.
+struct LineCase {
+  const char* line;
+  const char* printed;
+};
+
+TEST(CommandForms, Copy) {
+  const std::string count1 = "        1 file(s) copied\n";
+  const struct {
+    const char* line;
+    std::string printed;
+    std::vector<std::pair<const char*, std::string>> files;
+  } cases[] = {
+      {"COPY *.txt *.bak", "a.txt\nb.txt\n        2 file(s) copied\n", {{"a.bak", "A\r\n"}, {"b.bak", "B\r\n"}}},
+      {"COPY a.txt *.sav", count1, {{"a.sav", "A\r\n"}}},
+      {"COPY a.txt sub", count1, {{"sub/a.txt", "A\r\n"}}},
+      {"COPY *.TXT SUB\\*.OLD", "a.txt\nb.txt\n        2 file(s) copied\n", {{"sub/a.OLD", "A\r\n"}, {"sub/b.OLD", "B\r\n"}}},
+      // A join reads text up to a byte 26 and ends with one.
+      {"COPY a.txt+b.txt", "a.txt\nb.txt\n" + count1, {{"a.txt", "A\r\nB\r\n\x1a"}, {"b.txt", "B\r\n"}}},
+      {"COPY a.txt+b.txt c.txt", "a.txt\nb.txt\n" + count1, {{"c.txt", "A\r\nB\r\n\x1a"}}},
+      {"COPY a.txt + b.txt /B c.txt", "a.txt\nb.txt\n" + count1, {{"c.txt", "A\r\nB\r\n"}}},
+      {"COPY /B a.txt+b.txt c.txt", "a.txt\nb.txt\n" + count1, {{"c.txt", "A\r\nB\r\n"}}},
+      {"COPY a.txt /A c.txt", count1, {{"c.txt", "A\r\n\x1a"}}},
+      {"COPY *.txt all.txt", "a.txt\nb.txt\n" + count1, {{"all.txt", "A\r\nB\r\n\x1a"}}},
+      // A destination that is also a source is read as it was.
+      {"COPY a.txt+b.txt b.txt", "a.txt\nb.txt\n" + count1, {{"b.txt", "A\r\nB\r\n\x1a"}}},
+      {"COPY a.txt A.TXT", "File cannot be copied onto itself\n        0 file(s) copied\n", {{"a.txt", "A\r\n"}}},
+      {"COPY a.txt", "File cannot be copied onto itself\n        0 file(s) copied\n", {{"a.txt", "A\r\n"}}},
+      {"COPY none.txt x.txt", "File not found - none.txt\n        0 file(s) copied\n", {}},
+      {"COPY a.txt b.txt c.txt", "Too many parameters\n", {{"b.txt", "B\r\n"}}},
+      {"COPY a.txt /Q c.txt", "Invalid switch\n", {}},
+      {"COPY a.txt nosuch\\", "Invalid directory\n        0 file(s) copied\n", {}},
+  };
+  for (const auto& c : cases) {
+    const Drive d = real_drive();
+    EXPECT_EQ(d.printed(command(c.line)), c.printed) << c.line;
+    for (const auto& [name, bytes] : c.files) EXPECT_EQ(d.get(name), bytes) << c.line << ": " << name;
+  }
+}
+
+TEST(CommandForms, ReadOnlyFilesAndFolders) {
+  const Drive d = real_drive();
+  d.put("ro.txt", "keep");
+  fs::permissions(d.path("ro.txt"), fs::perms::owner_read);
+  const LineCase cases[] = {
+      {"DEL ro.txt", "Access denied\n"},
+      {"REN ro.txt new.txt", "Access denied\n"},
+      {"COPY a.txt ro.txt", "Access denied\n        0 file(s) copied\n"},
+      {"ECHO x > ro.txt", "File creation error\n"},
+      {"DEL *.txt", "Access denied\n"},  // the others go
+  };
+  for (const auto& c : cases) EXPECT_EQ(d.printed(command(c.line)), c.printed) << c.line;
+  EXPECT_EQ(d.get("ro.txt"), "keep");
+  EXPECT_FALSE(d.has("a.txt"));
+  EXPECT_FALSE(d.has("new.txt"));
+
+  // A folder named like a file is renamed itself, never a file inside it.
+  d.put("X.TXT/inner.txt", "in");
+  EXPECT_EQ(d.printed(command("REN X.TXT Y.TXT")), "");
+  EXPECT_FALSE(d.has("X.TXT"));
+  EXPECT_EQ(d.get("Y.TXT/inner.txt"), "in");
+}
+
+TEST(CommandForms, PipesRunThroughFiles) {
+  const Drive d = real_drive();
+  const LineCase cases[] = {
+      {"DIR /B *.txt | MORE", "a.txt\nb.txt\n"},
+      {"TYPE b.txt|MORE", "B\n"},
+      {"ECHO \"a|b\" | MORE", "\"a|b\" \n"},
+      {"DIR /B *.txt | MORE > list.txt", ""},
+      {"ECHO x |", "Syntax error\n"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(d.printed(command(c.line)), c.printed) << c.line;
+  EXPECT_EQ(d.get("list.txt"), "a.txt\r\nb.txt\r\n");
+  std::size_t root_entries = 0;
+  for (const auto& e : fs::directory_iterator(d.root)) root_entries += e.path().filename() != "draun";
+  EXPECT_EQ(root_entries, 0u) << "no pipe file is left";
+}
+
+TEST(CommandForms, ClosingCommandLinesAreQuietWhenTheirToolIsMissing) {
+  const struct {
+    const char* end;
+    const char* logged;  // the command lines the end of the run ran
+  } cases[] = {
+      {"xo", "cmd: sing 3333 0\n"},
+      {"u", "cmd: sing 3333 0\ncmd: u\n"},
+      {"b", "cmd: sing 3333 0\ncmd: b\n"},
+  };
+  for (const auto& c : cases) {
+    const Drive d = real_drive();
+    const auto run = e2e::korva(command("nosuchtool") + "\n" + c.end + "\n", d.options());
+    // Only the line the user typed says so.
+    const std::string shown = e2e::transcript(run.out);
+    const std::string message = "Bad command or file name";
+    EXPECT_NE(shown.find(message), std::string::npos) << c.end;
+    EXPECT_EQ(shown.find(message), shown.rfind(message)) << c.end << shown;
+    EXPECT_TRUE(run.cmdlog.ends_with(c.logged)) << c.end << run.cmdlog;
+  }
+  // A tool that is there still runs.
+  const Drive d = real_drive();
+  d.put("sing.bat", "@echo %1 %2 > sang.txt\r\n");
+  d.put("u.bat", "@echo menu > u.txt\r\n");
+  d.run("u");
+  EXPECT_EQ(d.get("sang.txt"), "3333 0 \r\n");
+  EXPECT_EQ(d.get("u.txt"), "menu \r\n");
+}
+
+// Ctrl-C between the lines of a batch file that would run for ever.
+TEST(CommandForms, CtrlCEndsABatchFile) {
+  const Drive d = real_drive();
+  d.put("loop.bat", "@echo off\r\necho looping\r\n:a\r\ngoto a\r\n");
+  d.put("outer.bat", "@echo off\r\ncall loop\r\necho after the loop > after.txt\r\n");
+  // N goes on, Y ends every batch file that runs, the caller too.
+  e2e::TerminalRun term(d.options());
+  term.type(command("outer") + "\r");
+  ASSERT_TRUE(term.wait_for("looping")) << term.screen();
+  term.type("\x03");
+  ASSERT_TRUE(term.wait_for("^C\nTerminate batch job (Y/N)?")) << term.screen();
+  term.type("xn");  // only Y or N answers
+  ASSERT_TRUE(term.wait_for("n\n")) << term.screen();
+  term.type("\x03");
+  ASSERT_TRUE(term.wait_for("Terminate batch job (Y/N)?")) << term.screen();
+  term.type("Y");
+  ASSERT_TRUE(term.wait_for("Y\n")) << term.screen();
+  term.type("3 4 add pop\r");  // the prompt is back
+  EXPECT_TRUE(term.wait_for("7\n")) << term.screen();
+  term.type("xo\r");
+  EXPECT_EQ(term.wait_exit(), 0);
+  EXPECT_FALSE(d.has("after.txt"));
+}
+
+}  // namespace

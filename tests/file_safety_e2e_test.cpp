@@ -1,0 +1,117 @@
+// No file is lost: a word whose output names one of its inputs gets the
+// result as if the inputs were read whole first; a full disk or a kill in
+// the middle of a write leaves the old file byte for byte and nothing
+// beside it; a failed write is reported, never passed off as done.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "tests/array_fixtures.hpp"
+#include "tests/drive.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+using fixtures::Drive;
+
+std::size_t entries(const fs::path& folder) {
+  return static_cast<std::size_t>(std::distance(fs::directory_iterator(folder), fs::directory_iterator()));
+}
+
+TEST(FileSafety, OutputNamingAnInputGetsTheWholeResult) {
+  const struct {
+    const char* input;
+    const char* out;
+    std::string expected;
+  } cases[] = {
+      {"}a.txt} }b.txt} }b.txt} appendix", "b.txt", "one\r\ntwo\r\nthree\r\n"},
+      {"}b.txt} }c.txt} }b.txt} appendix", "b.txt", "three\r\nfour\r\n"},
+      {"}a.txt} }a.txt} file2upc", "a.txt", "ONE\r\nTWO\r\n"},
+      {"}d.txt} }D.TXT} file2upc", "d.txt", "MIXED CASE\r\n"},
+      {"}a.txt} }.\\A.TXT} file2upc", "a.txt", "ONE\r\nTWO\r\n"},
+      {"}a.txt} }b.txt} }c.txt} }\\draun\\draunian\\C.txt} tripendix", "c.txt", "one\r\ntwo\r\nthree\r\nfour\r\n"},
+      {"}a.txt} }a.txt} }a.txt} }a.txt} }a.txt} quadrupendix", "a.txt", "one\r\ntwo\r\none\r\ntwo\r\none\r\ntwo\r\none\r\ntwo\r\n"},
+  };
+  for (const auto& c : cases) {
+    Drive d;
+    d.put("a.txt", "one\r\ntwo\r\n");
+    d.put("b.txt", "three\r\n");
+    d.put("c.txt", "four\r\n");
+    d.put("d.txt", "mixed Case\r\n");
+    e2e::Options opt = d.options();
+    opt.timeout_seconds = 10;  // a join that fed on its own output never ended
+    const auto run = e2e::korva(std::string(c.input) + "\n:left pop\n", opt);
+    EXPECT_NE(run.status, -1) << c.input;
+    EXPECT_EQ(d.get(c.out), c.expected) << c.input;
+    EXPECT_EQ(entries(d.path("")), 4u) << c.input << ": no new file, no case variant, nothing left over";
+  }
+}
+
+TEST(FileSafety, AFullDiskKeepsTheOldFileAndSaysSo) {
+  const std::string old = "old contents\r\n";
+  const std::string big(3000, 'b');
+  const std::string lost = "  DISK FULL: old.txt NOT WRITTEN  \n";
+  const struct {
+    std::string input;
+    std::string printed;
+    const char* kept;  // a file that must be as it was (or still missing)
+  } cases[] = {
+      // The words.
+      {":big.txt :old.txt file2upc", lost, "old.txt"},
+      {":big.txt :big.txt :old.txt appendix", lost, "old.txt"},
+      {":big.txt :big.txt :big.txt :big.txt :old.txt quadrupendix", lost, "old.txt"},
+      {":old tohtml", "  DISK FULL: old.htm NOT WRITTEN  \n", "old.htm"},
+      {":old :uppercase warpaddress txt2new", "  DISK FULL: old.NEW NOT WRITTEN  \n", "old.NEW"},
+      {fixtures::matrix("m", {{65, 66}, {67, 68}}) + ":old.txt m pm2file pop", "n\n", "old.txt"},
+      {fixtures::matrix("m", {{65, 66}, {67, 68}}) + ":old.txt m pm2filenum pop", "n\n", "old.txt"},
+      // The commands.
+      {"}COPY big.txt old.txt} korvacode", "Insufficient disk space\n        0 file(s) copied\n", "old.txt"},
+      {"}COPY big.txt new.txt} korvacode", "Insufficient disk space\n        0 file(s) copied\n", "new.txt"},
+      {"}COPY big.txt sub} korvacode", "Insufficient disk space\n        0 file(s) copied\n", "sub/big.txt"},
+      {"}COPY big.txt+big.txt old.txt} korvacode", "big.txt\nbig.txt\nInsufficient disk space\n        0 file(s) copied\n",
+       "old.txt"},
+      {"}TYPE big.txt > old.txt} korvacode", "Insufficient disk space\n", "old.txt"},
+      {"}TYPE big.txt >> old.txt} korvacode", "Insufficient disk space\n", "old.txt"},
+      {"}DIR > old.txt} korvacode", "Insufficient disk space\n", "old.txt"},
+      {"}ECHO hello > echo.txt} korvacode", "Insufficient disk space\n", "echo.txt"},
+  };
+  for (const auto& c : cases) {
+    Drive d;
+    d.env = {{"KORVA_CMDDRY", ""}, {"KORVA_DISKFULL_AFTER", "5"}};
+    d.put("old.txt", old);
+    d.put("old.htm", old);
+    d.put("old.NEW", old);
+    d.put("old.TXT", old);
+    d.put("big.txt", big);
+    fs::create_directories(d.path("sub"));
+    const bool existed = d.has(c.kept);
+    EXPECT_EQ(d.printed(c.input), c.printed) << c.input;
+    EXPECT_EQ(d.has(c.kept), existed) << c.input << ": " << c.kept;
+    if (existed) {
+      EXPECT_EQ(d.get(c.kept), old) << c.input << ": " << c.kept;
+    }
+    EXPECT_EQ(entries(d.path("")), 6u) << c.input << ": nothing left beside the files";
+    EXPECT_EQ(entries(d.path("sub")), 0u) << c.input;
+  }
+}
+
+// The environment is killed while it writes a file, a character a second: the file it replaces is whole, only the unfinished new contents
+// beside it are left.
+TEST(FileSafety, AKillInTheMiddleOfAWriteLeavesTheOldFileWhole) {
+  Drive d;
+  d.env = {{"KORVA_NOWAIT", ""}};
+  d.put("doc.TXT", std::string(100, 'x'));
+  d.put("doc.NEW", "the old conversion\r\n");
+  e2e::Options opt = d.options();
+  opt.timeout_seconds = 3;  // killed long before the 100 characters are through
+  const auto run = e2e::korva("//sublime slow 1 secs super|\n:doc :slow warpaddress txt2new\n", opt);
+  EXPECT_EQ(run.status, -1) << "the run was to be killed";
+  EXPECT_EQ(d.get("doc.NEW"), "the old conversion\r\n");
+  bool half_written = false;
+  for (const auto& e : fs::directory_iterator(d.path("")))
+    half_written |= e.path().filename().string().starts_with(".doc.NEW.");
+  EXPECT_TRUE(half_written) << "the kill came before the write began";
+}
+
+}  // namespace
