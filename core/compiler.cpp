@@ -174,6 +174,7 @@ bool open_definition_entry() {
     p[len + 1] = 0;
   }
   funcnames[ks] = name;
+  name_definition(k, nextwordcf);
   functions[ks] = 0;
   compileword2[ks] = 0;
   sizes[ks] = 2;
@@ -183,6 +184,7 @@ bool open_definition_entry() {
 void forget_newest_definition() {
   if (present_funcdefinition <= 0) return;
   const auto ks = static_cast<std::size_t>(present_funcdefinition);
+  unname_newest_definition(present_funcdefinition);
   lang::release(funcnames[ks]);
   funcnames[ks] = 0;
   functions[ks] = 0;

@@ -69,6 +69,7 @@ void forget_definitions() {
     compileword2[ks] = 0;
   }
   present_funcdefinition = 0;
+  unname_all_definitions();
 }
 
 }  // namespace

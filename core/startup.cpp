@@ -87,6 +87,7 @@ void initvars() {
   allocate_compiler_tables();
   make_executor_cells();
   present_funcdefinition = 0;
+  unname_all_definitions();
   morenow = 0;
   richstkptr = 0;
   varstkptr = 0;

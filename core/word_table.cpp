@@ -1,6 +1,10 @@
 #include "core/word_table.hpp"
 
 #include <cstring>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
 
 #include "core/compiler.hpp"
 #include "core/executor.hpp"
@@ -19,6 +23,34 @@ Addr hypercbasics = 0;
 std::array<std::uint8_t, basics + 8> compileword{};
 
 namespace {
+
+std::string_view text_view(const std::uint8_t* counted) {
+  return {reinterpret_cast<const char*>(counted + 1), counted[0]};
+}
+
+struct NameHash {
+  using is_transparent = void;
+  std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+};
+template <typename Value>
+using NameMap = std::unordered_map<std::string, Value, NameHash, std::equal_to<>>;
+
+// Built-in names to the first index that bears them; filled at start-up.
+NameMap<std::int32_t>& builtin_index() {
+  static NameMap<std::int32_t> index;
+  return index;
+}
+
+// Definition names to the funcnums that bear them, oldest first, and the
+// name each funcnum was entered under.
+struct DefinitionNames {
+  NameMap<std::vector<std::int32_t>> funcnums;
+  std::vector<std::string> name_of;
+};
+DefinitionNames& definition_names() {
+  static DefinitionNames names_seen;
+  return names_seen;
+}
 
 enum class Kind { ORDINARY, COMPILE_TIME, PRIMITIVE };
 
@@ -41,14 +73,11 @@ void enter(const char* name, void (*routine)(), Kind kind) {
   }
   compileword[static_cast<std::size_t>(i)] = kind == Kind::COMPILE_TIME ? 1 : 0;
   names[static_cast<std::size_t>(i)] = block;
+  builtin_index().emplace(std::string(name, len), i);  // a second entry of a name is reached by none
   if (amount_in_names >= basics) {
     telln("basics recharging");
     xgetch();
   }
-}
-
-bool same_text(const std::uint8_t* a, const std::uint8_t* b) {
-  return a[0] == b[0] && std::memcmp(a + 1, b + 1, a[0]) == 0;
 }
 
 }  // namespace
@@ -62,21 +91,50 @@ void orgasm(const char* name, void (*routine)()) { enter(name, routine, Kind::CO
 
 void initialize_hyperc() {
   amount_in_names = 0;
+  builtin_index().clear();
 #define KORVA_WORD(index, name, routine, kind) enter(name, routine, Kind::kind);
 #include "core/vocabulary.inc"
 #undef KORVA_WORD
 }
 
 std::int32_t find_builtin(const std::uint8_t* lowered) {
-  for (std::int32_t i = 1; i <= amount_in_names; ++i)
-    if (same_text(builtin_name(i), lowered)) return i;
-  return -1;
+  const auto& index = builtin_index();
+  const auto it = index.find(text_view(lowered));
+  return it == index.end() ? -1 : it->second;
 }
 
 std::int32_t find_definition(const std::uint8_t* lowered) {
-  for (std::int32_t k = present_funcdefinition; k >= 1; --k)
-    if (same_text(definition_name(k), lowered)) return k;
-  return -1;
+  const auto& index = definition_names().funcnums;
+  const auto it = index.find(text_view(lowered));
+  return it == index.end() || it->second.empty() ? -1 : it->second.back();
+}
+
+void name_definition(std::int32_t k, const std::uint8_t* lowered) {
+  auto& names_seen = definition_names();
+  const auto ks = static_cast<std::size_t>(k);
+  if (names_seen.name_of.size() <= ks) names_seen.name_of.resize(ks + 1);
+  std::string name(text_view(lowered));
+  auto it = names_seen.funcnums.find(name);
+  if (it == names_seen.funcnums.end()) it = names_seen.funcnums.emplace(name, std::vector<std::int32_t>{}).first;
+  it->second.push_back(k);
+  names_seen.name_of[ks] = std::move(name);
+}
+
+void unname_newest_definition(std::int32_t k) {
+  auto& names_seen = definition_names();
+  const auto ks = static_cast<std::size_t>(k);
+  if (ks >= names_seen.name_of.size()) return;
+  const auto it = names_seen.funcnums.find(names_seen.name_of[ks]);
+  if (it != names_seen.funcnums.end()) {
+    if (!it->second.empty() && it->second.back() == k) it->second.pop_back();
+    if (it->second.empty()) names_seen.funcnums.erase(it);
+  }
+  names_seen.name_of[ks].clear();
+}
+
+void unname_all_definitions() {
+  definition_names().funcnums.clear();
+  definition_names().name_of.clear();
 }
 
 std::int32_t match1(const std::uint8_t* text) {

@@ -36,4 +36,11 @@ std::int32_t match2(const std::uint8_t* text);
 std::int32_t find_builtin(const std::uint8_t* lowered);
 std::int32_t find_definition(const std::uint8_t* lowered);
 
+// The index of definition names kept for find_definition: definition k got
+// its name (its entry is the newest), lost it (the newest entry is given
+// up), or every definition is gone.
+void name_definition(std::int32_t k, const std::uint8_t* lowered);
+void unname_newest_definition(std::int32_t k);
+void unname_all_definitions();
+
 }  // namespace korva

@@ -17,11 +17,13 @@ namespace {
 // Which granules start a live block is kept outside the region, one byte per
 // granule (its size in granules, or kLarge), so no program write can make
 // the allocator believe in a block that is not there.
-constexpr std::uint32_t kGranule = 16;
+constexpr std::uint32_t kGranule = 1u << kGranuleBits;
 constexpr std::uint32_t kLarge = 255;                 // size kept in large_sizes
 constexpr std::uint32_t kSmallLimit = 254 * kGranule;  // largest small block
 constexpr std::uint32_t kFirstOffset = 64;            // offset 0 is never a block
 constexpr std::size_t kGranules = kSize / kGranule;
+// Texts (length + 3 bytes) fit these; their blocks take the short path.
+constexpr std::uint32_t kQuickGranules = 4;
 
 void* reserve(std::size_t bytes) {
   void* p = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
@@ -48,6 +50,7 @@ struct Heap {
     // fault even if a check is ever off by a few bytes.
     base = static_cast<std::uint8_t*>(reserve(static_cast<std::size_t>(kSize) + 65536));
     starts = static_cast<std::uint8_t*>(reserve(kGranules));
+    detail::code_map = static_cast<std::uint8_t*>(reserve(kGranules / 8 + 8));
   }
 
   static std::uint32_t rounded(std::uint32_t bytes) {
@@ -131,6 +134,7 @@ struct Heap {
     if (size == 0) return;
     if (starts[off / kGranule] == kLarge) large_sizes.erase(off);
     starts[off / kGranule] = 0;
+    if (detail::touches_code(off, size)) unmark_code(a, size);  // code given back is code no more
     in_use -= size;
     --blocks;
     if (size <= kSmallLimit)
@@ -145,17 +149,67 @@ Heap& heap() {
   return h;
 }
 
+// The heap once it exists, for the short paths.
+Heap* made = nullptr;
+
+void set_code_bits(std::uint32_t first, std::uint32_t last, bool on) {
+  for (std::uint32_t g = first; g <= last; ++g) {
+    const auto bit = static_cast<std::uint8_t>(1u << (g & 7));
+    if (on)
+      detail::code_map[g >> 3] |= bit;
+    else
+      detail::code_map[g >> 3] &= static_cast<std::uint8_t>(~bit);
+  }
+  ++detail::code_writes;
+}
+
+void mark_range(Addr a, std::uint32_t bytes, bool on) {
+  if (bytes == 0 || !in_region(a, bytes)) return;
+  region_base();
+  const std::uint32_t off = a - kBias;
+  set_code_bits(off >> kGranuleBits, (off + bytes - 1) >> kGranuleBits, on);
+}
+
 }  // namespace
 
 namespace detail {
 std::uint8_t* region = nullptr;
+std::uint8_t* code_map = nullptr;
+std::uint64_t code_writes = 0;
+
 std::uint8_t* reserve_region() {
-  region = heap().base;
+  made = &heap();
+  region = made->base;
   return region;
+}
+
+bool touches_code_slow(std::uint32_t first, std::uint32_t last) {
+  for (std::uint32_t g = first; g <= last && g < kGranules; ++g)
+    if (code_map[g >> 3] & (1u << (g & 7))) return true;
+  return false;
 }
 }  // namespace detail
 
-Addr alloc(std::uint32_t bytes) { return heap().allocate(bytes); }
+void mark_code(Addr a, std::uint32_t bytes) { mark_range(a, bytes, true); }
+void unmark_code(Addr a, std::uint32_t bytes) { mark_range(a, bytes, false); }
+
+Addr alloc(std::uint32_t bytes) {
+  // Short path: a recycled block of a few granules.
+  if (made && bytes - 1 < kQuickGranules * kGranule) {
+    const std::uint32_t granules = (bytes + kGranule - 1) / kGranule;
+    auto& list = made->small_free[granules];
+    if (!list.empty()) {
+      const std::uint32_t off = list.back();
+      list.pop_back();
+      made->starts[off / kGranule] = static_cast<std::uint8_t>(granules);
+      made->in_use += granules * kGranule;
+      ++made->blocks;
+      return kBias + off;
+    }
+  }
+  region_base();
+  return heap().allocate(bytes);
+}
 
 Addr alloc_zeroed(std::uint32_t bytes) {
   Addr a = alloc(bytes);
@@ -163,7 +217,21 @@ Addr alloc_zeroed(std::uint32_t bytes) {
   return a;
 }
 
-void release(Addr a) { heap().free_block(a); }
+void release(Addr a) {
+  const std::uint32_t off = a - kBias;  // wraps far out for addresses below the region
+  if (!made || off >= kSize || off % kGranule != 0) return;
+  const std::uint8_t granules = made->starts[off / kGranule];
+  if (granules == 0) return;
+  // Short path: a block of a few granules that holds no code.
+  if (granules <= kQuickGranules && !detail::touches_code(off, granules * kGranule)) {
+    made->starts[off / kGranule] = 0;
+    made->in_use -= granules * kGranule;
+    --made->blocks;
+    made->small_free[granules].push_back(off);
+    return;
+  }
+  made->free_block(a);
+}
 
 std::uint32_t block_size(Addr a) {
   if (!in_region(a) || (a - kBias) % kGranule != 0) return 0;

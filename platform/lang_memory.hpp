@@ -8,6 +8,12 @@
 // address goes through the checked accessors below: reads outside the region
 // give 0, writes there are ignored, and a release of anything but the start
 // of a live block is ignored.
+//
+// Blocks that hold code the executor runs are marked in a map of their
+// granules, outside the region. Every write path (the writing accessors and
+// every host pointer handed out for a range) tests that map, and a write that
+// lands on code is counted, so the executor checks such code again before it
+// runs any of it.
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -19,13 +25,37 @@ using Addr = std::uint32_t;
 inline constexpr Addr kBias = 0x10000000u;       // small numbers are never valid
 inline constexpr std::uint32_t kSize = 0x40000000u;  // 1 GiB, committed as used
 
+inline constexpr std::uint32_t kGranuleBits = 4;  // blocks start on 16-byte granules
+
 namespace detail {
 extern std::uint8_t* region;
+// One bit per granule of the region: set while the granule holds code.
+extern std::uint8_t* code_map;
+extern std::uint64_t code_writes;
 std::uint8_t* reserve_region();
+bool touches_code_slow(std::uint32_t first, std::uint32_t last);
+
+// True when [off, off + len) shares a granule with code (len >= 1).
+inline bool touches_code(std::uint32_t off, std::uint32_t len) {
+  const std::uint32_t first = off >> kGranuleBits;
+  const std::uint32_t last = (off + len - 1) >> kGranuleBits;
+  if (last - first < 57) {  // one unaligned 64-bit load covers the bits
+    std::uint64_t bits;
+    std::memcpy(&bits, code_map + (first >> 3), 8);
+    return ((bits >> (first & 7)) & ((std::uint64_t{2} << (last - first)) - 1)) != 0;
+  }
+  return touches_code_slow(first, last);
+}
 }  // namespace detail
 
 // Base of the region on the host; set up on first use.
 inline std::uint8_t* region_base() { return detail::region ? detail::region : detail::reserve_region(); }
+
+// Marks [a, a + bytes) as code, or as code no more. Both count as a write.
+void mark_code(Addr a, std::uint32_t bytes);
+void unmark_code(Addr a, std::uint32_t bytes);
+// Changes each time a write lands on code (or code is marked or unmarked).
+inline std::uint64_t code_writes() { return detail::code_writes; }
 
 // Allocates a block of at least `bytes` bytes (not cleared). 0 when full.
 Addr alloc(std::uint32_t bytes);
@@ -45,8 +75,18 @@ inline bool in_region(Addr a, std::uint32_t len = 1) {
   return a >= kBias && len <= kSize && a - kBias <= kSize - len;
 }
 
-// Host pointer for [a, a + len), or nullptr when any of it is outside.
+// Host pointer for [a, a + len), or nullptr when any of it is outside. The
+// caller may write through it, so a range that touches code counts as a
+// write to code.
 inline std::uint8_t* host(Addr a, std::uint32_t len = 1) {
+  if (!in_region(a, len)) return nullptr;
+  std::uint8_t* base = region_base();
+  if (len != 0 && detail::touches_code(a - kBias, len)) ++detail::code_writes;
+  return base + (a - kBias);
+}
+
+// Host pointer for reading only.
+inline const std::uint8_t* host_for_reading(Addr a, std::uint32_t len = 1) {
   return in_region(a, len) ? region_base() + (a - kBias) : nullptr;
 }
 
@@ -56,7 +96,7 @@ inline Addr addr_of(const void* p) {
 }
 
 inline std::int32_t rd32(Addr a) {
-  const std::uint8_t* p = host(a, 4);
+  const std::uint8_t* p = host_for_reading(a, 4);
   if (!p) return 0;
   std::int32_t v;
   std::memcpy(&v, p, 4);
@@ -66,14 +106,14 @@ inline void wr32(Addr a, std::int32_t v) {
   if (std::uint8_t* p = host(a, 4)) std::memcpy(p, &v, 4);
 }
 inline std::uint8_t rd8(Addr a) {
-  const std::uint8_t* p = host(a, 1);
+  const std::uint8_t* p = host_for_reading(a, 1);
   return p ? *p : 0;
 }
 inline void wr8(Addr a, std::uint8_t v) {
   if (std::uint8_t* p = host(a, 1)) *p = v;
 }
 inline double rdf64(Addr a) {
-  const std::uint8_t* p = host(a, 8);
+  const std::uint8_t* p = host_for_reading(a, 8);
   if (!p) return 0.0;
   double v;
   std::memcpy(&v, p, 8);

@@ -36,10 +36,24 @@ void produce2mainstk_slashconv(const char* s) {
 void push_char(std::uint8_t c) { push_text(&c, 1); }
 void push_flag(bool yes) { push_char(yes ? 'y' : 'n'); }
 
+std::size_t format_int(std::int32_t n, std::uint8_t* out) {
+  // Digits are made from the magnitude as unsigned, so -2147483648 has one.
+  std::uint32_t magnitude = n < 0 ? 0u - static_cast<std::uint32_t>(n) : static_cast<std::uint32_t>(n);
+  std::uint8_t digits[10];
+  std::size_t count = 0;
+  do {
+    digits[count++] = static_cast<std::uint8_t>('0' + magnitude % 10u);
+    magnitude /= 10u;
+  } while (magnitude != 0);
+  std::size_t len = 0;
+  if (n < 0) out[len++] = '-';
+  while (count > 0) out[len++] = digits[--count];
+  return len;
+}
+
 void tostk(std::int32_t n) {
-  char buf[16];
-  int len = std::snprintf(buf, sizeof buf, "%d", n);
-  push_text(reinterpret_cast<const std::uint8_t*>(buf), static_cast<std::size_t>(len));
+  std::uint8_t text[12];
+  push_text(text, format_int(n, text));
 }
 
 void push_real(double x) {
@@ -99,12 +113,7 @@ std::int32_t int_rule(const std::uint8_t* s, std::size_t len) {
 
 std::int32_t tolongint(const std::uint8_t* ct) { return int_rule(ct + 1, ct[0]); }
 
-void totext(std::int32_t n, std::uint8_t* holder) {
-  char buf[16];
-  int len = std::snprintf(buf, sizeof buf, "%d", n);
-  holder[0] = static_cast<std::uint8_t>(len);
-  std::memcpy(holder + 1, buf, static_cast<std::size_t>(len));
-}
+void totext(std::int32_t n, std::uint8_t* holder) { holder[0] = static_cast<std::uint8_t>(format_int(n, holder + 1)); }
 
 int richtotext(double x, std::uint8_t* holder) {
   char buf[64];

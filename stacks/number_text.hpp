@@ -35,6 +35,9 @@ void totext(std::int32_t n, std::uint8_t* holder);
 int richtotext(double x, std::uint8_t* holder);
 double leanrichenlightened(const std::uint8_t* ct);
 void longleggedyoung(std::uint8_t* ct);
+// Writes n in decimal ("%d") to `out`, which holds at least 11 characters;
+// gives the number of characters written.
+std::size_t format_int(std::int32_t n, std::uint8_t* out);
 // Integer and real rules over plain characters.
 std::int32_t int_rule(const std::uint8_t* chars, std::size_t len);
 double real_rule(const std::uint8_t* chars, std::size_t len);

@@ -54,6 +54,11 @@ INSTANTIATE_TEST_SUITE_P(Remarks, PrintedCase, ::testing::Values(
     Case{"'a b' ( 'xyz 1 pop\n", "   '...WITHOUT ' ?  \n"}));
 
 INSTANTIATE_TEST_SUITE_P(Definitions, PrintedCase, ::testing::Values(
+    // The newest finished definition of a name is found, also after an
+    // aborted one of the same name took and gave back the next funcnum.
+    Case{"//sublime twin :one pop super|\n//sublime twin :two pop nowhere\ntwin\n"
+         "//sublime twin :three pop super|\ntwin :twin getfuncnum pop\n//sublime add :mine pop super|\n1 2 add pop\n",
+         " \n nowhere  ?\n  EXITED DEFINE FUNC.  \n  MIGHT BE A GOOD IDEA TO DO RAM-REFRESH \none\nthree\n2\n3\n"},
     Case{"//sublime sq :x pop super|\nsq SQ Sq\n", "x\nx\nx\n"},
     Case{"//sublime inner :old pop super|\n//sublime outer inner super|\n//sublime inner :new pop super|\nouter inner\n", "old\nnew\n"},
     Case{"//sublime lit1 1E5 '65' }} :hi $0.5 ~3 ^4 super|\nlit1 (lns (lnv (lnr pop ( pop pop\n", "1\n4\n0.5\nhi\nA\n1E5\n"},

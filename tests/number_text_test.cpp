@@ -30,6 +30,17 @@ TEST(IntegerRule, ReadsLeadingDigitsAndWraps) {
   for (const auto& [text, value] : cases) EXPECT_EQ(as_int(text), value) << text;
 }
 
+TEST(IntegerText, WritesEveryValueAsPercentD) {
+  for (const std::int32_t n : {0, 7, -7, 10, -10, 99999, 1000000000, -1000000000, 2147483647, -2147483647 - 1}) {
+    std::uint8_t text[12];
+    const std::size_t len = korva::format_int(n, text);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(text), len), std::to_string(n));
+    std::uint8_t counted[16];
+    korva::totext(n, counted);
+    EXPECT_EQ(text_of(counted), std::to_string(n));
+  }
+}
+
 TEST(RealRule, ReadsMantissaAndExponent) {
   const std::pair<const char*, double> cases[] = {
       {"3.25", 3.25}, {"-2.5e3", -2500}, {"1E2", 100}, {"1e-3", 0.001}, {".5", 0.5}, {"-.5", -0.5},

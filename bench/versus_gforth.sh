@@ -1,0 +1,147 @@
+#!/usr/bin/env bash
+# Runs the same small programs in varno234 and in gforth's indirect-threaded
+# engine (gforth-itc) as whole processes and prints, per row, the time per
+# operation of each and their ratio. Each figure is the best of three runs
+# with the run for N = 0 (start-up, definitions, bye) subtracted.
+#
+#   bench/versus_gforth.sh [--install-gforth] [--build DIR] [--runs R]
+#
+# --install-gforth installs Debian's gforth package when gforth-itc is
+# missing (never done otherwise); without gforth the peer columns stay empty.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+build=build
+runs=3
+install=no
+while [ $# -gt 0 ]; do
+  case "$1" in
+    --install-gforth) install=yes ;;
+    --build) build=$2; shift ;;
+    --runs) runs=$2; shift ;;
+    *) echo "usage: $0 [--install-gforth] [--build DIR] [--runs R]" >&2; exit 2 ;;
+  esac
+  shift
+done
+
+korva_bin=$build/varno234
+if [ ! -x "$korva_bin" ]; then
+  echo "no $korva_bin: build it first (scripts/build.sh release)" >&2
+  exit 1
+fi
+if ! command -v gforth-itc >/dev/null && [ "$install" = yes ]; then
+  apt-get install -y gforth >/dev/null
+fi
+have_gforth=no
+command -v gforth-itc >/dev/null && have_gforth=yes
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+mkdir -p "$work/drive/draun/draunian" "$work/drive/home"
+
+# Seconds taken by one whole process, best of $runs.
+best_of() {
+  local best=""
+  for ((r = 0; r < runs; r++)); do
+    local start end t
+    start=$(date +%s%N)
+    "$@" >/dev/null 2>&1 || true
+    end=$(date +%s%N)
+    t=$((end - start))
+    if [ -z "$best" ] || [ "$t" -lt "$best" ]; then best=$t; fi
+  done
+  echo "$best"
+}
+
+korva_run() {  # the typed lines come on standard input
+  printf '%s\nbye\n' "$1" | KORVA_ROOT="$work/drive" KORVA_CONSOLE=plain KORVA_NOWAIT=1 KORVA_SPEAKER=off \
+    KORVA_CMDDRY=1 KORVA_SEED=1 "$korva_bin" "${@:2}"
+}
+korva_time() { best_of korva_run "$@"; }
+gforth_time() { best_of gforth-itc -e "$1 bye"; }
+
+# Row: title, N, KORVA definitions, KORVA run line (N in place of @N@),
+# Forth definitions, Forth run line, the target ratio.
+printf '%-44s %12s %12s %8s %8s\n' "workload" "KORVA ns/op" "gforth ns/op" "ratio" "target"
+row() {
+  local title=$1 n=$2 kdefs=$3 krun=$4 fdefs=$5 frun=$6 target=$7
+  local k1 k0 kns g1 g0 gns ratio
+  k1=$(korva_time "$kdefs"$'\n'"${krun//@N@/$n}")
+  k0=$(korva_time "$kdefs"$'\n'"${krun//@N@/0}")
+  kns=$(awk -v a="$k1" -v b="$k0" -v n="$n" 'BEGIN { printf "%.1f", (a - b) / n }')
+  gns=-
+  ratio=-
+  if [ "$have_gforth" = yes ]; then
+    g1=$(gforth_time "$fdefs ${frun//@N@/$n}")
+    g0=$(gforth_time "$fdefs ${frun//@N@/0}")
+    gns=$(awk -v a="$g1" -v b="$g0" -v n="$n" 'BEGIN { printf "%.1f", (a - b) / n }')
+    ratio=$(awk -v k="$kns" -v g="$gns" 'BEGIN { if (g > 0) printf "%.1fx", k / g; else print "-" }')
+  fi
+  printf '%-44s %12s %12s %8s %8s\n' "$title" "$kns" "$gns" "$ratio" "$target"
+}
+
+row "empty counted loop" 20000000 \
+  "//sublime zqa for// |next super|" "@N@ zqa" \
+  ": zqa 0 ?do loop ;" "@N@ zqa" "<= 2x"
+row "loop calling an empty definition" 10000000 \
+  "//sublime zqn super|"$'\n'"//sublime zqb for// zqn |next super|" "@N@ zqb" \
+  ": zqn ; : zqb 0 ?do zqn loop ;" "@N@ zqb" "<= 2x"
+# fib(25) makes 242785 calls; N = 0 runs the definition for 0 (one call).
+fib_calls=242785
+fib_k="//sublime zqf one dec ispro maybe// dec one zqf switch dec zqf add |on super|"
+fib_f=": zqf dup 1- 0> if 1- dup recurse swap 1- recurse + then ;"
+kf1=$(korva_time "$fib_k"$'\n'"25 zqf")
+kf0=$(korva_time "$fib_k"$'\n'"0 zqf")
+kfns=$(awk -v a="$kf1" -v b="$kf0" -v n="$fib_calls" 'BEGIN { printf "%.1f", (a - b) / n }')
+gfns=-
+fratio=-
+if [ "$have_gforth" = yes ]; then
+  gf1=$(gforth_time "$fib_f 25 zqf drop")
+  gf0=$(gforth_time "$fib_f 0 zqf drop")
+  gfns=$(awk -v a="$gf1" -v b="$gf0" -v n="$fib_calls" 'BEGIN { printf "%.1f", (a - b) / n }')
+  fratio=$(awk -v k="$kfns" -v g="$gfns" 'BEGIN { if (g > 0) printf "%.1fx", k / g; else print "-" }')
+fi
+printf '%-44s %12s %12s %8s %8s\n' "recursive fib(25), per call" "$kfns" "$gfns" "$fratio" "<= 8x"
+row "main-stack add into an accumulator" 2000000 \
+  "//sublime zqm for// 1 add |next super|" "0 @N@ zqm" \
+  ": zqm 0 ?do 1 + loop ;" "0 @N@ zqm drop" "<= 10x"
+row "simple-stack integers" 5000000 \
+  "//sublime zqs for// ~3 ~4 adds rms |next super|" "@N@ zqs" \
+  ": zqs 0 ?do 3 4 + drop loop ;" "@N@ zqs" "<= 2.5x"
+
+# Loading: 10,000 lines, each a definition that uses the one before it.
+lines=10000
+{
+  echo "//sublime zql0 1 super|"
+  for ((i = 1; i < lines; i++)); do echo "//sublime zql$i zql$((i - 1)) 2 add one pop pop super|"; done
+} >"$work/drive/draun/draunian/ZQLOAD.TXT"
+: >"$work/drive/draun/draunian/ZQEMPTY.TXT"
+{
+  echo ": zql0 1 ;"
+  for ((i = 1; i < lines; i++)); do echo ": zql$i zql$((i - 1)) 2 + dup drop drop ;"; done
+} >"$work/load.fs"
+: >"$work/empty.fs"
+kl1=$(korva_time "" zqload)
+kl0=$(korva_time "" zqempty)
+klms=$(awk -v a="$kl1" -v b="$kl0" 'BEGIN { printf "%.0f ms", (a - b) / 1e6 }')
+glms=-
+lratio=-
+if [ "$have_gforth" = yes ]; then
+  gl1=$(best_of gforth-itc "$work/load.fs" -e bye)
+  gl0=$(best_of gforth-itc "$work/empty.fs" -e bye)
+  glms=$(awk -v a="$gl1" -v b="$gl0" 'BEGIN { printf "%.0f ms", (a - b) / 1e6 }')
+  lratio=$(awk -v a="$kl1" -v b="$kl0" -v c="$gl1" -v d="$gl0" 'BEGIN { if (c > d) printf "%.1fx", (a - b) / (c - d); else print "-" }')
+fi
+printf '%-44s %12s %12s %8s %8s\n' "load a 10,000-line program text" "$klms" "$glms" "$lratio" "<= 1x"
+
+# Start-up to the prompt and bye, whole process (nothing subtracted).
+ks=$(korva_time "")
+kss=$(awk -v a="$ks" 'BEGIN { printf "%.1f ms", a / 1e6 }')
+gss=-
+sratio=-
+if [ "$have_gforth" = yes ]; then
+  gs=$(best_of gforth-itc -e bye)
+  gss=$(awk -v a="$gs" 'BEGIN { printf "%.1f ms", a / 1e6 }')
+  sratio=$(awk -v a="$ks" -v b="$gs" 'BEGIN { printf "%.1fx", a / b }')
+fi
+printf '%-44s %12s %12s %8s %8s\n' "start-up to the prompt and bye" "$kss" "$gss" "$sratio" "keep"
