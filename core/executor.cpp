@@ -1,9 +1,10 @@
 #include "core/executor.hpp"
 
+#include <array>
 #include <cstring>
-#include <map>
 
 #include "core/abort.hpp"
+#include "core/code_blocks.hpp"
 #include "core/routines.hpp"
 #include "core/word_table.hpp"
 #include "stacks/number_text.hpp"
@@ -33,11 +34,6 @@ Addr p21r_tantra = 0;
 
 namespace {
 
-std::map<Addr, Addr>& code_blocks() {  // start -> end (exclusive)
-  static std::map<Addr, Addr> blocks;
-  return blocks;
-}
-
 // A cell whose word 0 names no routine, or a nesting deeper than the stacks
 // hold, stops every running definition instead of jumping anywhere.
 void refuse_to_run(Addr cell) {
@@ -50,28 +46,50 @@ void too_deep() {
   chichi();
 }
 
-// A jump must land on a cell of the code block it was compiled in; an
-// operand that was never patched (an unclosed flow word) stops the run
-// instead.
-bool same_block(Addr from, Addr to);
-
-void jump(Addr from, Addr to) {
-  if (same_block(from, to)) {
-    performingaddress = to;
-    return;
-  }
+void jump_not_taken() {
   telln("  UNFINISHED FLOW WORDS: JUMP NOT TAKEN.  ");
   chichi();
 }
 
-Addr operand_base() {  // the position of the primitive's own cell
-  return returnstack[static_cast<std::size_t>(returnstackptr)];
+void ran_past_end() {
+  telln("  CODE RUNS PAST THE END OF ITS DEFINITION.  ");
+  chichi();
 }
 
-// Takes the primitive's cell position off the return stack.
+void no_loop_limit() {
+  telln(" FOR// <<<<<<<<< THE PROGRAMMER WOULD DO NICE IN SUPPLYING A NUMBER ");
+  chichi();
+}
+
+// The simple-stack window every call from compiled code gets.
+constexpr std::int32_t kWindow = 11;
+
+// Beside each return-stack entry the executor pushed for a call, the block
+// of that entry, so the return needs no search. An entry a word changed no
+// longer matches and is looked up.
+std::array<Addr, kReturnSlots> return_entry_seen{};
+std::array<CodeBlock*, kReturnSlots> return_entry_block{};
+
+// A jump must land on a cell of the code block it was compiled in; an
+// operand that was never patched (an unclosed flow word) stops the run
+// instead. Used where a primitive runs as a routine of its own.
+void jump(Addr from, Addr to) {
+  CodeBlock* b = nullptr;
+  std::uint32_t from_index = 0, to_index = 0;
+  CodeBlock* target = nullptr;
+  if (locate_cell(from, b, from_index) && locate_cell(to, target, to_index) && target == b && to_index >= 1) {
+    performingaddress = to;
+    return;
+  }
+  jump_not_taken();
+}
+
+// The primitives as routines, each taking its cell position from the return
+// stack. The executor runs them as steps; these run only where a code field
+// was made to name one.
 Addr take_cell_position() {
   if (returnstackptr < 1) return 0;
-  const Addr c = operand_base();
+  const Addr c = returnstack[static_cast<std::size_t>(returnstackptr)];
   --returnstackptr;
   return c;
 }
@@ -110,8 +128,7 @@ void lovers_maybe() {
 void lovers_for1() {
   const Addr c = take_cell_position();
   if (morenow <= 0) {
-    telln(" FOR// <<<<<<<<< THE PROGRAMMER WOULD DO NICE IN SUPPLYING A NUMBER ");
-    chichi();
+    no_loop_limit();
     return;
   }
   const std::int32_t limit = fromstk();
@@ -124,15 +141,14 @@ void lovers_for1() {
   performingaddress = c + 4;
 }
 
+// Counter above limit (or fewer than two cells): the loop is done.
+bool loop_done(std::int32_t depth) {
+  return depth < 2 || simplestk[static_cast<std::size_t>(depth - 1)] < simplestk[static_cast<std::size_t>(depth)];
+}
+
 void lovers_for2() {
   const Addr c = take_cell_position();
-  bool done = simplestkptr < 2;
-  if (!done) {
-    const std::int32_t limit = simplestk[static_cast<std::size_t>(simplestkptr - 1)];
-    const std::int32_t counter = simplestk[static_cast<std::size_t>(simplestkptr)];
-    done = limit < counter;
-  }
-  if (done) {
+  if (loop_done(simplestkptr)) {
     simplestkptr = simplestkptr >= 2 ? simplestkptr - 2 : 0;
     jump(c, c + 4 + static_cast<Addr>(lang::rd32(c + 4)));
   } else {
@@ -172,10 +188,261 @@ void lovers_rich_num() {
 Addr make_cell(Routine r) {
   const Addr a = lang::alloc_zeroed(8);
   lang::wr32(a, routine_number(r));
+  lang::mark_code(a, 8);
   return a;
 }
 
+std::int32_t lowered(std::int32_t depth) { return depth >= kWindow ? depth - kWindow : 0; }
+
+// Runs threaded code from `position` until the level it started on ends or
+// the run stops. The instruction pointer, the depths of the return and
+// simple stacks and the number of definition levels entered stay in locals;
+// the globals are brought up to date around every routine that runs.
+void run_threaded(Addr position) {
+  CodeBlock* block = nullptr;
+  std::uint32_t at = 0;
+  CodeStep loose;  // a position outside every block runs no code
+  const CodeStep* steps = &loose;
+  std::int32_t rsp = returnstackptr;
+  std::int32_t sp = simplestkptr;
+  std::int32_t level = 0;  // definitions entered from this run
+
+  // Takes up execution at a position a routine or a return entry gave.
+  auto resume_at = [&](Addr p) {
+    if (locate_cell(p, block, at)) {
+      steps = block->steps.get();
+      return;
+    }
+    block = nullptr;
+    at = 0;
+    const auto w = static_cast<Addr>(lang::rd32(p));
+    loose = CodeStep{};
+    loose.step = w == finishaddress ? Step::finish : Step::refuse;
+    loose.arg = static_cast<std::int32_t>(w);
+    steps = &loose;
+  };
+  auto deep = [&] { return rsp >= kReturnMax || sp > kSimpleMax - kWindow; };
+  auto enter_routine = [&](Addr field) {
+    returnstackptr = rsp;
+    simplestkptr = sp + kWindow;
+    performingaddress = field;
+  };
+  auto leave_routine = [&] {
+    rsp = returnstackptr;
+    sp = lowered(simplestkptr);
+    if (block && !block->is_current()) {
+      check_code_block(*block);
+      steps = block->steps.get();
+    }
+  };
+
+  resume_at(position);
+  for (;;) {
+    const CodeStep& step = steps[at];
+    switch (step.step) {
+      case Step::finish: {
+        if (rsp < 1) {
+          rsp = 0;
+          goto stopped;
+        }
+        const auto r = static_cast<std::size_t>(rsp);
+        const Addr entry = returnstack[r];
+        CodeBlock* seen = return_entry_seen[r] == entry ? return_entry_block[r] : nullptr;
+        --rsp;
+        if (level == 0) {
+          performingaddress = entry + 4;
+          returnstackptr = rsp;
+          simplestkptr = sp;
+          return;
+        }
+        --level;
+        sp = lowered(sp);
+        if (entry + 4 == 0) goto stopped;
+        if (seen) {
+          block = seen;
+          keep_checked(*block);
+          steps = block->steps.get();
+          at = (entry - block->start) / 4u + 1;
+        } else {
+          resume_at(entry + 4);
+        }
+        continue;
+      }
+      case Step::call_definition: {
+        if (deep()) goto too_deep_here;
+        const Addr here = block->position(at);
+        const auto r = static_cast<std::size_t>(++rsp);
+        returnstack[r] = here;
+        return_entry_seen[r] = here;
+        return_entry_block[r] = block;
+        sp += kWindow;
+        ++level;
+        block = step.callee;
+        keep_checked(*block);
+        steps = block->steps.get();
+        at = 2;  // the cell behind the code field
+        continue;
+      }
+      case Step::call_builtin: {
+        if (deep()) goto too_deep_here;
+        const Addr here = block->position(at);
+        returnstack[static_cast<std::size_t>(++rsp)] = here;
+        enter_routine(static_cast<Addr>(step.arg) + 4);
+        step.routine();
+        if (performingaddress == 0) {
+          leave_routine();
+          goto stopped;
+        }
+        // Back to the caller through the top entry, as every built-in returns.
+        leave_routine();
+        if (rsp < 1) {
+          rsp = 0;
+          goto stopped;
+        }
+        const Addr entry = returnstack[static_cast<std::size_t>(rsp--)];
+        if (entry == here) {
+          ++at;
+        } else {
+          if (entry + 4 == 0) goto stopped;
+          resume_at(entry + 4);
+        }
+        continue;
+      }
+      case Step::call_other: {
+        if (deep()) goto too_deep_here;
+        const Addr here = block->position(at);
+        returnstack[static_cast<std::size_t>(++rsp)] = here;
+        enter_routine(static_cast<Addr>(step.arg));
+        step.routine();
+        leave_routine();
+        const Addr next = performingaddress;
+        if (next == 0) goto stopped;
+        if (block && next == here + 4)
+          ++at;
+        else
+          resume_at(next);
+        continue;
+      }
+      case Step::jump:
+        if (deep()) goto too_deep_here;
+        if (step.arg < 0) goto jump_refused;
+        at = static_cast<std::uint32_t>(step.arg);
+        continue;
+      case Step::loop_next: {
+        if (deep()) goto too_deep_here;
+        auto& counter = simplestk[static_cast<std::size_t>(sp + kWindow)];
+        counter = static_cast<std::int32_t>(static_cast<std::uint32_t>(counter) + 1u);
+        if (step.arg < 0) goto jump_refused;
+        at = static_cast<std::uint32_t>(step.arg);
+        continue;
+      }
+      case Step::loop_test: {
+        if (deep()) goto too_deep_here;
+        const std::int32_t top = sp + kWindow;
+        if (!loop_done(top)) {
+          at += 2;
+          continue;
+        }
+        sp = lowered(top - 2);
+        if (step.arg < 0) goto jump_refused;
+        at = static_cast<std::uint32_t>(step.arg);
+        continue;
+      }
+      case Step::loop_start: {
+        if (deep()) goto too_deep_here;
+        if (morenow <= 0) {
+          returnstackptr = rsp;
+          simplestkptr = sp;
+          no_loop_limit();
+          return;
+        }
+        const std::int32_t limit = fromstk();
+        const std::int32_t top = sp + kWindow;
+        if (top + 2 > kSimpleMax) goto too_deep_here;
+        simplestk[static_cast<std::size_t>(top + 1)] = limit;
+        simplestk[static_cast<std::size_t>(top + 2)] = 1;
+        sp += 2;
+        ++at;
+        continue;
+      }
+      case Step::test:
+        if (deep()) goto too_deep_here;
+        if (take_flag()) {
+          at += 2;
+          continue;
+        }
+        if (step.arg < 0) goto jump_refused;
+        at = static_cast<std::uint32_t>(step.arg);
+        continue;
+      case Step::text:
+        if (deep()) goto too_deep_here;
+        push_text(block->texts.data() + step.text.start, step.text.length);
+        at = static_cast<std::uint32_t>(step.arg);
+        continue;
+      case Step::simple_number:
+        if (deep()) goto too_deep_here;
+        if (sp + kWindow < kSimpleMax) {
+          simplestk[static_cast<std::size_t>(sp + kWindow + 1)] = step.arg;
+          ++sp;
+        }
+        at += 2;
+        continue;
+      case Step::var_number:
+        if (deep()) goto too_deep_here;
+        var_push(step.arg);
+        at += 2;
+        continue;
+      case Step::rich_number:
+        if (deep()) goto too_deep_here;
+        rich_push(step.real);
+        at += 3;
+        continue;
+      case Step::refuse:
+        returnstackptr = rsp;
+        simplestkptr = sp;
+        refuse_to_run(static_cast<Addr>(step.arg));
+        return;
+      case Step::past_end:
+        returnstackptr = rsp;
+        simplestkptr = sp;
+        ran_past_end();
+        return;
+    }
+  }
+
+too_deep_here:
+  returnstackptr = rsp;
+  simplestkptr = sp;
+  too_deep();
+  return;
+jump_refused:
+  returnstackptr = rsp;
+  simplestkptr = sp;
+  jump_not_taken();
+  return;
+stopped:
+  // Every level entered from this run ends, each lowering the window it had.
+  performingaddress = 0;
+  returnstackptr = rsp;
+  simplestkptr = sp - kWindow * level > 0 ? sp - kWindow * level : 0;
+}
+
 }  // namespace
+
+Step primitive_step(Routine r) {
+  if (r == lovers_jump) return Step::jump;
+  if (r == lovers_next) return Step::loop_next;
+  if (r == lovers_maybe) return Step::test;
+  if (r == lovers_for1) return Step::loop_start;
+  if (r == lovers_for2) return Step::loop_test;
+  if (r == lovers_text) return Step::text;
+  if (r == lovers_simple_num) return Step::simple_number;
+  if (r == lovers_var_num) return Step::var_number;
+  if (r == lovers_rich_num) return Step::rich_number;
+  return Step::call_other;
+}
+
+void forget_return_blocks() { return_entry_block.fill(nullptr); }
 
 void finishprocedure() {}
 
@@ -189,32 +456,7 @@ void resume_caller() {
   --returnstackptr;
 }
 
-void startprocedure() {
-  performingaddress += 4;
-  for (;;) {
-    if (performingaddress == 0) return;
-    const Addr w = static_cast<Addr>(lang::rd32(performingaddress));
-    if (w == finishaddress) {
-      resume_caller();
-      return;
-    }
-    const Routine r = routine_at(lang::rd32(w));
-    if (!r) {
-      refuse_to_run(w);
-      return;
-    }
-    if (returnstackptr >= kReturnMax || simplestkptr > kSimpleMax - 11) {
-      too_deep();
-      return;
-    }
-    returnstack[static_cast<std::size_t>(++returnstackptr)] = performingaddress;
-    performingaddress = w;
-    simplestkptr += 11;
-    r();
-    simplestkptr -= 11;
-    if (simplestkptr < 0) simplestkptr = 0;
-  }
-}
+void startprocedure() { run_threaded(performingaddress + 4); }
 
 void startprocedure_primitive() {
   performingaddress += 4;
@@ -258,11 +500,6 @@ void make_executor_cells() {
 
 bool holds_routine_number(Addr cell) { return routine_at(lang::rd32(cell)) != nullptr; }
 
-bool is_code_field(Addr cf) {
-  if (!holds_routine_number(cf)) return false;
-  return is_builtin_code_field(cf) || code_blocks().contains(cf - 4);
-}
-
 void run_code_field(Addr cf) {
   performingaddress = cf;
   returnstackptr = 1;
@@ -287,46 +524,6 @@ void nested_call(Addr cf) {
   performingaddress = cf;
   r();
   if (performingaddress != 0) performingaddress -= 4;
-}
-
-void register_code_block(Addr block, std::uint32_t bytes) { code_blocks()[block] = block + bytes; }
-
-namespace {
-// The block holding `position`, as [start, end); {0, 0} when none.
-std::pair<Addr, Addr> last_block{0, 0};  // loops jump within one block
-
-std::pair<Addr, Addr> block_of(Addr position) {
-  auto& last = last_block;
-  if (position >= last.first && position < last.second) return last;
-  auto& blocks = code_blocks();
-  auto it = blocks.upper_bound(position);
-  if (it == blocks.begin()) return {0, 0};
-  --it;
-  if (position >= it->second) return {0, 0};
-  last = {it->first, it->second};
-  return last;
-}
-
-// The placeholders of unclosed flow words fail this whatever the block's
-// size: 11111 and 1111 are no whole number of cells, and a forward jump's
-// own address as an offset leads far out of any block.
-bool same_block(Addr from, Addr to) {
-  const auto b = block_of(from);
-  return b.second != 0 && to >= b.first + 4 && to + 4 <= b.second && (to - b.first) % 4u == 0;
-}
-}  // namespace
-
-bool inside_live_code(Addr position) { return block_of(position).second != 0; }
-
-void unregister_code_block(Addr block) {
-  code_blocks().erase(block);
-  last_block = {0, 0};
-}
-
-std::vector<Addr> registered_code_blocks() {
-  std::vector<Addr> starts;
-  for (const auto& [start, end] : code_blocks()) starts.push_back(start);
-  return starts;
 }
 
 }  // namespace korva

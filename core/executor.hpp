@@ -70,4 +70,8 @@ std::vector<Addr> registered_code_blocks();
 // Pops the caller's position and resumes it.
 void resume_caller();
 
+// The executor's note of which block each return entry lies in is dropped
+// (blocks were registered or given back).
+void forget_return_blocks();
+
 }  // namespace korva

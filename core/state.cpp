@@ -27,7 +27,9 @@ std::int32_t comppausedalittle = 30;
 std::int32_t commalistcounter = 0;
 
 std::uint8_t* text_at(Addr a) {
-  if (std::uint8_t* p = lang::host(a, kTextSpan)) return p;
+  // Words change a text in place only within its length, so only that much
+  // of the span may land on code (a slot a program pointed there).
+  if (const std::uint8_t* p = lang::host_for_reading(a, kTextSpan)) return lang::host(a, p[0] + 2u);
   static std::uint8_t outside[kTextSpan];
   outside[0] = 0;
   return outside;

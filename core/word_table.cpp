@@ -95,6 +95,8 @@ void initialize_hyperc() {
 #define KORVA_WORD(index, name, routine, kind) enter(name, routine, Kind::kind);
 #include "core/vocabulary.inc"
 #undef KORVA_WORD
+  // The code fields are code: a write to one has the code that calls it checked again.
+  lang::mark_code(hypercbasics, 8u * (basics + 1));
 }
 
 std::int32_t find_builtin(const std::uint8_t* lowered) {
