@@ -33,13 +33,13 @@ inline bool advance(std::int32_t k) {
 
 // Runs the word at `word` for one cell of a walk, by the nested call. False
 // when the walk must end: the number was no code field (refused with a
-// message and an abort), or the word aborted the run, which emptied the var
-// stack and the frame with it.
+// message and an abort), the word aborted the run, which emptied the var
+// stack and the frame with it, or the run is ending (its flag cleared).
 inline bool call_for_cell(Addr word) {
   const bool running = performingaddress != 0;
   const bool runnable = is_code_field(word);
   nested_call(word);
-  return runnable && !(running && performingaddress == 0) && varstkptr >= kFrameCells;
+  return runnable && !(running && performingaddress == 0) && varstkptr >= kFrameCells && domorenow != 0;
 }
 
 // Row count of a matrix and column count of its row i, each cut to the
