@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/word_routines.hpp"
+#include "dos/file_slots.hpp"
 #include "graphics/picture_buffer.hpp"
 #include "graphics/picture_files.hpp"
 #include "stacks/array_cells.hpp"
@@ -22,9 +23,7 @@ using picture::kSide;
 // Pops ( filename target ): the target's address, and the name as it stands.
 Addr pop_name_and_target(std::string& name) {
   const Addr target = as_addr(fromstk());
-  const std::uint8_t* t = main_item(1);
-  name.assign(reinterpret_cast<const char*>(t + 1), t[0]);
-  pop_free();
+  name = pop_file_name();
   return target;
 }
 

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/word_routines.hpp"
+#include "dos/file_slots.hpp"
 #include "graphics/picture_files.hpp"
 #include "graphics/point_stream.hpp"
 #include "platform/dos_path.hpp"
@@ -28,10 +29,7 @@ bool stream_folder_exists() {
 // ( filename -- )
 void VELTRAMONItemp_point_in() {
   if (!main_has(1) || main_item(1)[0] == 0) return;
-  const std::uint8_t* t = main_item(1);
-  const std::string name(reinterpret_cast<const char*>(t + 1), t[0]);
-  pop_free();
-  platform::FileHandle f = platform::dos_fopen(name, "rt");
+  platform::FileHandle f = platform::dos_fopen(pop_file_name(), "rt");
   if (!f) return;
   if (!stream_folder_exists()) {
     telln("  NO FOLDER folder1 FOR THE POINT STREAMS. NOTHING WRITTEN.  ");

@@ -1,0 +1,22 @@
+#pragma once
+// Time as the BMP show words see it: whole seconds of the process clock (91
+// clocks a second), and pauses. With waits skipped the show's time is kept
+// by its own pauses alone, from 0, so a show runs all its steps at once and
+// always the same number of them.
+#include <cstdint>
+
+namespace korva {
+
+class ShowTime {
+ public:
+  ShowTime();
+  // Whole seconds.
+  std::int64_t second() const;
+  void pause_microseconds(std::int64_t us);
+
+ private:
+  bool kept_by_pauses_;
+  std::int64_t paused_us_ = 0;
+};
+
+}  // namespace korva
