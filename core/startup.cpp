@@ -18,6 +18,8 @@
 #include "core/word_table.hpp"
 #include "dos/dos_commands.hpp"
 #include "graphics/display_mode.hpp"
+#include "graphics/graphics_datafile.hpp"
+#include "platform/settings.hpp"
 #include "text/console_output.hpp"
 #include "text/keyboard.hpp"
 #include "text/text_primitives.hpp"
@@ -50,16 +52,6 @@ long random_seed() {
   return static_cast<long>(std::time(nullptr));
 }
 
-void block_interrupt_signal() {
-  struct sigaction action {};
-  action.sa_handler = sig_catcher;
-  sigemptyset(&action.sa_mask);
-  sigaction(SIGINT, &action, nullptr);
-  sigset_t only_interrupt;
-  sigemptyset(&only_interrupt);
-  sigaddset(&only_interrupt, SIGINT);
-  sigprocmask(SIG_SETMASK, &only_interrupt, nullptr);
-}
 
 // A program name of only blanks, or "y4" with blanks around it, loads nothing.
 bool is_y4(const std::uint8_t* t) {
@@ -81,6 +73,17 @@ void end_of_run() {
 }
 
 }  // namespace
+
+void block_interrupt_signal() {
+  struct sigaction action {};
+  action.sa_handler = sig_catcher;
+  sigemptyset(&action.sa_mask);
+  sigaction(SIGINT, &action, nullptr);
+  sigset_t only_interrupt;
+  sigemptyset(&only_interrupt);
+  sigaddset(&only_interrupt, SIGINT);
+  sigprocmask(SIG_SETMASK, &only_interrupt, nullptr);
+}
 
 void initvars() {
   allocate_run_state();
@@ -115,6 +118,8 @@ int run_environment(int argc, char** argv) {
   a_remark = 0;
   std::srand(static_cast<unsigned>(seed));
   console_flush();
+  // A new drive C: gets the graphics datafile beside the starter files.
+  if (platform::settings().drive_made) write_graphics_datafile(platform::korva_root() / "draun" / "draunian");
   dos_command("cd \\draun\\draunian");
   console_textcolor(BLONDESSUCCESS);
   console_textbackground(TEXTBACKGROUND);

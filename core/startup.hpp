@@ -7,6 +7,9 @@ namespace korva {
 // of the run. Returns the program's exit status.
 int run_environment(int argc, char** argv);
 
+// The interrupt signal handler, with the signal blocked (it stays pending).
+void block_interrupt_signal();
+
 // The start-up allocation of every stack and table.
 void initvars();
 

@@ -140,6 +140,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   setenv("KORVA_COM1", "/dev/null", 1);
   setenv("KORVA_COM2", "/dev/null", 1);
   unsetenv("KORVA_CMDLOG");
+  // Graphics words meet no display: no window opens while fuzzing.
+  unsetenv("DISPLAY");
   // Keys meet the end of input; what is printed goes nowhere.
   const int null_fd = open("/dev/null", O_RDWR);
   dup2(null_fd, STDIN_FILENO);

@@ -1,11 +1,68 @@
 #include "graphics/graphics_mode.hpp"
 
+#include <allegro.h>
+
+#include "core/startup.hpp"
 #include "graphics/display_mode.hpp"
+#include "graphics/graphics_datafile.hpp"
+#include "graphics/palette.hpp"
+#include "graphics/palette_builders.hpp"
+#include "graphics/screen.hpp"
+#include "text/console_output.hpp"
+#include "text/keyboard.hpp"
 
 namespace korva {
 
-// Graphics mode is not available yet: both stay in text mode.
-void tesniinit1() {}
-void tesniexinit2() { txt(); }
+namespace {
+
+// The datafile's palette is shown first and at once replaced by the
+// program's own. A missing or broken datafile is reported and skipped.
+void show_datafile_palette() {
+  Palette from_file;
+  const FileWorkLibrary library;
+  if (library.ok() && load_datafile_palette(kGraphicsDatafileName, from_file)) {
+    set_live_palette(from_file);
+    return;
+  }
+  telln("  NO PALETTE IN kq.dat: THE PROGRAM'S OWN PALETTES ARE USED.  ");
+}
+
+// The second half of the set-up: dialog colours, datafile palette, the
+// program's palettes, the interrupt handler, pointer, keys and a clear.
+void finish_setup() {
+  gui_fg_color = 0;
+  gui_bg_color = 230;
+  show_datafile_palette();
+  set_uformat(U_ASCII);
+  build_blue_scales(builder_palette);
+  set_live_palette(builder_palette);
+  block_interrupt_signal();
+  show_new_pointer();
+  xclear_keybuf();
+  xclrscr();
+  if (landscape_on == 0) enter_graphics_mode();
+  if (landscape_on != 0) {
+    build_blue_ramp(builder_palette);
+    set_live_palette(builder_palette);
+  }
+  // The grey ramp: every entry's red and green take its blue.
+  transform_palette = live_palette();
+  for (PaletteEntry& e : transform_palette) e.r = e.g = e.b;
+  set_live_palette(transform_palette);
+}
+
+}  // namespace
+
+void tesniinit1() {
+  enter_graphics_mode_quietly();
+  landscape_on = -1;
+  finish_setup();
+}
+
+void tesniexinit2() {
+  remove_graphics_library();
+  landscape_on = 0;
+  txt();
+}
 
 }  // namespace korva

@@ -1,10 +1,12 @@
 #pragma once
-// Entering and leaving graphics mode.
+// The set-up that the numeric command 14 runs, and the leave that 18 runs.
 
 namespace korva {
 
-// The set-up the numeric command 14 runs, and the leave that 18 runs.
+// Installs the library whatever the flag says (but never twice), sets the
+// 1024x768 mode without testing the outcome, then the rest of the set-up.
 void tesniinit1();
+// Leaves graphics mode and puts the console back as `txt` does.
 void tesniexinit2();
 
 }  // namespace korva

@@ -32,12 +32,16 @@ Scan function_key(int n) {  // n = 1..12
 }
 
 // xterm's modifier parameter: 1 + (1 Shift, 2 Alt, 4 Ctrl).
+int pick(const Scan& s, KeyModifiers held) {
+  if (held.ctrl) return s.ctrl;
+  if (held.alt) return s.alt;
+  if (held.shift) return s.shift;
+  return s.plain;
+}
+
 int pick(const Scan& s, int modifier) {
   const int bits = modifier > 1 ? modifier - 1 : 0;
-  if (bits & 4) return s.ctrl;
-  if (bits & 2) return s.alt;
-  if (bits & 1) return s.shift;
-  return s.plain;
+  return pick(s, KeyModifiers{(bits & 1) != 0, (bits & 4) != 0, (bits & 2) != 0});
 }
 
 bool letter_key(char final, Scan& out) {
@@ -74,6 +78,13 @@ bool tilde_key(int code, Scan& out) {
 constexpr std::size_t kLongestSequence = 16;
 
 }  // namespace
+
+int extended_scan_code(ExtendedKey key, KeyModifiers held) {
+  constexpr Scan kKeys[] = {kUp, kDown, kLeft, kRight, kHome, kEnd, kPgUp, kPgDn, kIns, kDel};
+  return pick(kKeys[static_cast<int>(key)], held);
+}
+
+int function_key_scan_code(int n, KeyModifiers held) { return pick(function_key(n), held); }
 
 std::uint8_t KeyDecoder::pop_key() {
   const std::uint8_t k = keys_.front();

@@ -34,6 +34,15 @@ class KeyDecoder {
   int utf8_need_ = 0;
 };
 
+// BIOS scan codes of the extended keys (given after a 0), for the terminal
+// and the graphics window alike.
+enum class ExtendedKey { up, down, left, right, home, end, page_up, page_down, insert, del };
+struct KeyModifiers {
+  bool shift = false, ctrl = false, alt = false;
+};
+int extended_scan_code(ExtendedKey key, KeyModifiers held);
+int function_key_scan_code(int n, KeyModifiers held);  // n = 1..12
+
 // True when standard input is a terminal.
 bool keyboard_is_terminal();
 // A key waits (or the input has ended, so a read will not wait).

@@ -55,7 +55,7 @@ const Settings& load() {
   auto& s = current();
   if (!s) {
     s = read_settings();
-    prepare_drive(s->root);
+    s->drive_made = prepare_drive(s->root);
   }
   return *s;
 }
@@ -65,13 +65,14 @@ constexpr const char* kDemoText = "hi\r\n";
 
 }  // namespace
 
-void prepare_drive(const fs::path& root) {
+bool prepare_drive(const fs::path& root) {
   std::error_code ec;
   const bool fresh = !fs::exists(root, ec);
   fs::create_directories(root / "draun" / "draunian", ec);
-  if (!fresh || ec) return;
+  if (!fresh || ec) return false;
   std::ofstream demo(root / "draun" / "draunian" / "DEMO.TXT", std::ios::binary);
   demo << kDemoText;
+  return true;
 }
 
 const Settings& settings() { return load(); }

@@ -18,6 +18,7 @@ struct Settings {
   bool cmd_dry = false;
   std::string com1 = "/dev/ttyS0";
   std::string com2 = "/dev/ttyS1";
+  bool drive_made = false;  // this run made drive C: (its starter files are due)
 };
 
 // The settings; the first call reads the environment and makes drive C:.
@@ -35,7 +36,8 @@ const std::filesystem::path& korva_root();
 // Makes drive C: when it is missing: the folder, the home folder
 // draun/draunian and the starter files. A root that already exists only
 // gets the home folder when that is missing; nothing in it is touched.
-void prepare_drive(const std::filesystem::path& root);
+// True when it made the drive.
+bool prepare_drive(const std::filesystem::path& root);
 
 // The home folder as the command lines name it.
 inline constexpr const char* kHomeFolder = "\\draun\\draunian";

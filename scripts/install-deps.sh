@@ -3,7 +3,7 @@
 set -euo pipefail
 # With "fuzz", also clang and its runtime for the interpreter fuzzer.
 packages=(build-essential cmake ninja-build pkg-config liballegro4-dev libasound2-dev
-          libgtest-dev xvfb xauth)
+          libgtest-dev xvfb xauth xdotool)
 [ "${1:-}" = fuzz ] && packages+=(clang libclang-rt-14-dev llvm-14)
 missing=()
 for p in "${packages[@]}"; do

@@ -1,0 +1,133 @@
+#include "graphics/graphics_datafile.hpp"
+
+#include <allegro.h>
+
+#include <array>
+#include <cstdint>
+#include <fstream>
+#include <iterator>
+#include <memory>
+
+namespace korva {
+
+namespace {
+
+// Numbers in the datafile are big-endian.
+void put32(std::string& out, std::uint32_t v) {
+  for (int shift = 24; shift >= 0; shift -= 8) out += static_cast<char>((v >> shift) & 0xFF);
+}
+
+void put_object(std::string& out, const char* name, std::uint32_t type, const std::string& data) {
+  put32(out, static_cast<std::uint32_t>(DAT_PROPERTY));
+  put32(out, static_cast<std::uint32_t>(DAT_ID('N', 'A', 'M', 'E')));
+  put32(out, static_cast<std::uint32_t>(std::char_traits<char>::length(name)));
+  out += name;
+  put32(out, type);
+  put32(out, static_cast<std::uint32_t>(data.size()));  // stored size
+  put32(out, static_cast<std::uint32_t>(data.size()));  // positive: not compressed
+  out += data;
+}
+
+// The library's loader trusts the sizes in the file and crashes on a short
+// one, so the file's layout is walked first: every property and object must
+// lie whole within the file. Only uncompressed files, as the build writes.
+class LayoutCheck {
+ public:
+  explicit LayoutCheck(std::string bytes) : bytes_(std::move(bytes)) {}
+
+  bool sound() {
+    std::uint32_t count = 0;
+    if (!get(magic_) || magic_ != static_cast<std::uint32_t>(F_NOPACK_MAGIC)) return false;
+    if (!get(magic_) || magic_ != static_cast<std::uint32_t>(DAT_MAGIC) || !get(count)) return false;
+    return objects(count, 0);
+  }
+
+ private:
+  bool get(std::uint32_t& v) {
+    if (bytes_.size() - at_ < 4) return false;
+    v = 0;
+    for (int i = 0; i < 4; ++i) v = v << 8 | static_cast<std::uint8_t>(bytes_[at_++]);
+    return true;
+  }
+  bool skip(std::uint32_t n) {
+    if (bytes_.size() - at_ < n) return false;
+    at_ += n;
+    return true;
+  }
+  bool objects(std::uint32_t count, int depth) {
+    if (depth > 4) return false;
+    for (std::uint32_t i = 0; i < count; ++i) {
+      std::uint32_t type = 0, size = 0, unpacked = 0;
+      if (!get(type)) return false;
+      while (type == static_cast<std::uint32_t>(DAT_PROPERTY)) {
+        if (!get(type) || !get(size) || !skip(size) || !get(type)) return false;
+      }
+      if (!get(size) || !get(unpacked) || static_cast<std::int32_t>(unpacked) < 0 || size != unpacked) return false;
+      if (type == static_cast<std::uint32_t>(DAT_FILE)) {
+        const std::size_t end = at_ + size;
+        std::uint32_t inner = 0;
+        if (!get(inner) || !objects(inner, depth + 1) || at_ != end) return false;
+      } else if (!skip(size)) {
+        return false;
+      }
+    }
+    return true;
+  }
+
+  std::string bytes_;
+  std::size_t at_ = 0;
+  std::uint32_t magic_ = 0;
+};
+
+bool datafile_is_whole(const std::string& host) {
+  std::ifstream f(host, std::ios::binary);
+  if (!f) return false;
+  std::string bytes((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+  return LayoutCheck(std::move(bytes)).sound();
+}
+
+struct DatafileDeleter {
+  void operator()(DATAFILE* d) const noexcept { unload_datafile(d); }
+};
+
+}  // namespace
+
+std::string graphics_datafile_bytes() {
+  std::string out;
+  put32(out, static_cast<std::uint32_t>(F_NOPACK_MAGIC));
+  put32(out, static_cast<std::uint32_t>(DAT_MAGIC));
+  put32(out, 4);
+  put_object(out, "KORVA_TITLE", static_cast<std::uint32_t>(DAT_DATA), "KORVA QV2 WOX3");
+  put_object(out, "KORVA_SCREEN", static_cast<std::uint32_t>(DAT_DATA), "1024 768 256");
+  put_object(out, "KORVA_SCALES", static_cast<std::uint32_t>(DAT_DATA), "64 95 96 127 128 255");
+  // A grey ramp: every entry 4 bytes, components 0..63, filler 0.
+  std::string palette;
+  for (int i = 0; i < 256; ++i) {
+    const char grey = static_cast<char>(i / 4);
+    palette += {grey, grey, grey, '\0'};
+  }
+  put_object(out, "KORVA_PALETTE", static_cast<std::uint32_t>(DAT_PALETTE), palette);
+  return out;
+}
+
+bool write_graphics_datafile(const std::filesystem::path& folder) {
+  std::ofstream f(folder / kGraphicsDatafileName, std::ios::binary);
+  f << graphics_datafile_bytes();
+  return static_cast<bool>(f.flush());
+}
+
+bool load_datafile_palette(const std::string& dos_name, Palette& palette) {
+  const std::string host = graphics_file_path(dos_name);
+  if (!datafile_is_whole(host)) return false;
+  const std::unique_ptr<DATAFILE, DatafileDeleter> data(load_datafile(host.c_str()));
+  if (!data) return false;
+  constexpr int kPaletteObject = 3;
+  for (int i = 0; i <= kPaletteObject; ++i)
+    if (data.get()[i].type == DAT_END) return false;
+  const DATAFILE& object = data.get()[kPaletteObject];
+  if (object.type != DAT_PALETTE || object.size < static_cast<long>(sizeof(PALETTE))) return false;
+  palette_from_library(static_cast<const RGB*>(object.dat), palette);
+  return true;
+}
+
+}  // namespace korva

@@ -1,0 +1,221 @@
+#include "graphics/screen.hpp"
+
+#include <allegro.h>
+#include <signal.h>
+
+#include <array>
+#include <cerrno>
+#include <cstdlib>
+
+#include "graphics/display_mode.hpp"
+#include "graphics/palette.hpp"
+#include "graphics/window_keys.hpp"
+#include "platform/dos_path.hpp"
+#include "text/console_output.hpp"
+
+namespace korva {
+
+void BitmapDeleter::operator()(BITMAP* b) const noexcept {
+  if (b) destroy_bitmap(b);
+}
+
+namespace {
+
+bool installed = false;     // the library with keyboard, mouse and timer
+bool mode_set = false;      // a graphics mode is set: `screen` may be used
+BITMAP* backup = nullptr;   // made once a run, kept to its end
+BitmapHandle pointer;       // the mouse sprite the library shows
+
+// The library puts handlers of its own on these, which would loop or end
+// the run in its own way; the program's are put back after installing.
+constexpr std::array<int, 7> kTakenSignals = {SIGABRT, SIGFPE, SIGILL, SIGSEGV, SIGTERM, SIGINT, SIGQUIT};
+
+struct SavedSignals {
+  std::array<struct sigaction, kTakenSignals.size()> actions{};
+  SavedSignals() {
+    for (std::size_t i = 0; i < kTakenSignals.size(); ++i) sigaction(kTakenSignals[i], nullptr, &actions[i]);
+  }
+  void restore() const {
+    for (std::size_t i = 0; i < kTakenSignals.size(); ++i) sigaction(kTakenSignals[i], &actions[i], nullptr);
+  }
+};
+
+// The pointer: 16 rows of 10, "x" black, "." white, anything else clear.
+constexpr const char kPointerPicture[] =
+    " x.x      "
+    " x.x      "
+    "x.x       "
+    "x.x       "
+    "x..x      "
+    "x....x    "
+    " x....x   "
+    " x....x   "
+    " x..x     "
+    " x.x      "
+    " x.x      "
+    " x.x      "
+    " x.x      "
+    " x.x      "
+    " x.x      "
+    " x.x      ";
+static_assert(sizeof kPointerPicture == 161);
+
+// A bitmap from a text picture: kind 0 reads it row by row, 1 column by
+// column, 2 row by row mirrored left to right.
+BitmapHandle pointer_from_picture(const char* picture, int width, int height, int kind) {
+  BitmapHandle b(create_bitmap(width, height));
+  if (!b) return b;
+  const int black = makecol(0, 0, 0), white = makecol(255, 255, 255), clear = bitmap_mask_color(screen);
+  for (int x = 0; x < width; ++x) {
+    for (int y = 0; y < height; ++y) {
+      const int at = kind == 1 ? x * height + y : kind == 2 ? y * width + (width - 1 - x) : y * width + x;
+      const char c = picture[at];
+      putpixel(b.get(), x, y, c == '.' ? white : c == 'x' ? black : clear);
+    }
+  }
+  return b;
+}
+
+void set_dialog_colours() {
+  gui_fg_color = makecol(20, 30, 218);
+  gui_mg_color = makecol(0, 16, 200);
+  gui_bg_color = makecol(100, 180, 254);
+}
+
+void lend_keys(bool on) {
+  graphics_hooks.keypressed = on ? window_keypressed : nullptr;
+  graphics_hooks.readkey = on ? window_readkey : nullptr;
+  graphics_hooks.key_shifts = on ? window_key_shifts : nullptr;
+  graphics_hooks.clear_keybuf = on ? window_clear_keybuf : nullptr;
+}
+
+// Sets a mode of the given size: the window driver, then whatever the
+// library finds. The test mode asks for the library's safe mode.
+bool set_mode(int card, int w, int h) {
+  set_color_depth(8);
+  bool ok = set_gfx_mode(card, w, h, 0, 0) == 0;
+  if (!ok && card != GFX_SAFE) ok = set_gfx_mode(GFX_AUTODETECT, w, h, 0, 0) == 0;
+  mode_set = ok && screen != nullptr;
+  lend_keys(mode_set);
+  window_keys_reset();
+  if (mode_set) {
+    set_window_title("KORVA");
+    live_palette_from_library();
+  }
+  return mode_set;
+}
+
+}  // namespace
+
+bool install_graphics_library() {
+  graphics_hooks.leave = remove_graphics_library;
+  graphics_hooks.clear_screen = clear_screen_bitmap;
+  landscape_on = -1;
+  if (installed) return true;
+  // Texts are drawn byte for byte.
+  set_uformat(U_ASCII);
+  const SavedSignals saved;
+  // Only the X window stands in for the PC's screen: without a display the
+  // library is not installed at all.
+  const bool ok = install_allegro(SYSTEM_XWINDOWS, &errno, std::atexit) == 0;
+  if (ok) {
+    install_keyboard();
+    install_mouse();
+    install_timer();
+    // Ctrl-Alt-End would end the run from inside the library.
+    three_finger_flag = FALSE;
+  }
+  saved.restore();
+  installed = ok;
+  return ok;
+}
+
+void remove_graphics_library() {
+  if (!installed) return;
+  if (mode_set) show_mouse(nullptr);
+  // The sprite is freed while the library that made it is still there.
+  pointer.reset();
+  set_gfx_mode(GFX_TEXT, 0, 0, 0, 0);
+  allegro_exit();
+  installed = false;
+  mode_set = false;
+  lend_keys(false);
+  window_keys_reset();
+}
+
+bool enter_graphics_mode_quietly() {
+  if (install_graphics_library() && set_mode(GFX_AUTODETECT_WINDOWED, 1024, 768)) {
+    set_dialog_colours();
+    return true;
+  }
+  mode_set = false;
+  return false;
+}
+
+bool enter_graphics_mode() {
+  if (enter_graphics_mode_quietly()) return true;
+  console_puts("Is your PC standard with a Vesa1-compatible videocard?");
+  return false;
+}
+
+bool enter_graphics_with_pointer() {
+  if (!enter_graphics_mode()) return false;
+  if (!backup) backup = create_bitmap(SCREEN_W, SCREEN_H);
+  show_new_pointer();
+  return true;
+}
+
+bool enter_test_mode() {
+  if (install_graphics_library() && set_mode(GFX_SAFE, 320, 200)) {
+    set_dialog_colours();
+    return true;
+  }
+  mode_set = false;
+  console_puts("videocard?");
+  return false;
+}
+
+bool screen_is_set() { return installed && mode_set; }
+BITMAP* screen_bitmap() { return screen_is_set() ? screen : nullptr; }
+int screen_width() { return screen_is_set() ? SCREEN_W : 0; }
+int screen_height() { return screen_is_set() ? SCREEN_H : 0; }
+BITMAP* backup_screen() { return screen_is_set() ? backup : nullptr; }
+
+void show_new_pointer() {
+  if (!screen_is_set()) return;
+  BitmapHandle fresh = pointer_from_picture(kPointerPicture, 10, 16, 0);
+  if (!fresh) return;
+  set_mouse_sprite(fresh.get());
+  pointer = std::move(fresh);  // the one shown before is freed here
+  show_mouse(screen);
+}
+
+void show_pointer() {
+  if (screen_is_set()) show_mouse(screen);
+}
+
+void hide_pointer() {
+  if (screen_is_set()) show_mouse(nullptr);
+}
+
+void clear_screen_bitmap() {
+  if (screen_is_set()) clear_bitmap(screen);
+}
+
+FileWorkLibrary::FileWorkLibrary() {
+  if (installed) {
+    ok_ = true;
+    return;
+  }
+  const SavedSignals saved;
+  ok_ = owns_ = install_allegro(SYSTEM_NONE, &errno, std::atexit) == 0;
+  saved.restore();
+}
+
+FileWorkLibrary::~FileWorkLibrary() {
+  if (owns_) allegro_exit();
+}
+
+std::string graphics_file_path(const std::string& dos_name) { return platform::host_path(dos_name); }
+
+}  // namespace korva

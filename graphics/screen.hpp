@@ -1,0 +1,81 @@
+#pragma once
+// Graphics mode: the graphics library (Allegro 4 in an X11 window), the
+// screen bitmap and the ways into and out of graphics mode. Everything that
+// draws on or reads the screen asks screen_is_set() first: a screen that was
+// never set (text mode, a failed mode set, no display) is never touched.
+#include <memory>
+#include <string>
+
+struct BITMAP;
+
+namespace korva {
+
+// Frees a bitmap of the library.
+struct BitmapDeleter {
+  void operator()(BITMAP* b) const noexcept;
+};
+using BitmapHandle = std::unique_ptr<BITMAP, BitmapDeleter>;
+
+// Enters 1024x768 graphics in 256 colours without pointer or backup bitmap:
+// installs the library (with keyboard, mouse and timer) unless it is
+// installed, sets landscape_on to -1 and sets the mode. When no mode can be
+// set it prints "Is your PC standard with a Vesa1-compatible videocard?" and
+// returns false; the flag stays -1 and the caller goes on.
+bool enter_graphics_mode();
+// The same without the message (the "@" set-up does not test the outcome).
+bool enter_graphics_mode_quietly();
+// The same as enter_graphics_mode, then the screen-sized backup bitmap (made once a run) and a
+// freshly built mouse pointer, shown on the screen.
+bool enter_graphics_with_pointer();
+// The 320x200 test mode. False (after "videocard?") when it cannot be set;
+// the caller aborts.
+bool enter_test_mode();
+
+// Installs the library with keyboard, mouse and timer unless it is already
+// installed (a second install would leave it unusable), and sets
+// landscape_on to -1 either way. False when there is no display to open.
+bool install_graphics_library();
+// Shuts the library down when it is installed; no screen afterwards.
+void remove_graphics_library();
+
+// True while a graphics mode is set.
+bool screen_is_set();
+// The library's screen bitmap, or nullptr when no mode is set.
+BITMAP* screen_bitmap();
+int screen_width();   // 0 when no mode is set
+int screen_height();
+// The screen-sized bitmap the folder dialog saves the screen in; nullptr
+// until the first entry with pointer made it.
+BITMAP* backup_screen();
+
+// Builds the mouse pointer anew (the previous one is freed), hands it to the
+// library and shows it on the screen. Nothing without a screen.
+void show_new_pointer();
+// Shows the pointer on the screen, or hides it. Nothing without a screen.
+void show_pointer();
+void hide_pointer();
+
+// Clear by mode, graphics side: the screen bitmap cleared to colour 0.
+void clear_screen_bitmap();
+
+// Keeps the library usable for file work (loading and saving BMP files)
+// while it lives, in text mode and without a display too: when the library
+// is not installed it installs a display-less instance and removes it again
+// at the end. Bitmaps made inside must be freed inside.
+class FileWorkLibrary {
+ public:
+  FileWorkLibrary();
+  ~FileWorkLibrary();
+  FileWorkLibrary(const FileWorkLibrary&) = delete;
+  FileWorkLibrary& operator=(const FileWorkLibrary&) = delete;
+  bool ok() const { return ok_; }
+
+ private:
+  bool ok_ = false;
+  bool owns_ = false;
+};
+
+// Host path of a DOS file name through the drive mapping.
+std::string graphics_file_path(const std::string& dos_name);
+
+}  // namespace korva

@@ -1,0 +1,82 @@
+// The words that enter and leave graphics mode, the test words and the
+// small screen words.
+#include <cstdint>
+
+#include "core/abort.hpp"
+#include "core/word_routines.hpp"
+#include "graphics/display_mode.hpp"
+#include "graphics/screen.hpp"
+#include "text/console_output.hpp"
+#include "text/keyboard.hpp"
+
+namespace korva {
+
+namespace {
+
+// Shows the test lines, reads two lines (the first is shown back, the
+// second is dropped) and goes back to text mode.
+void test_session(const char* const* lines) {
+  for (; *lines; ++lines) telln(*lines);
+  std::uint8_t line[256] = {0};
+  xgets(line, 255);
+  telln("\nThanks. ");
+  console_printf("Typed text is:\n%s\n", reinterpret_cast<const char*>(line));
+  xgets(line, 255);
+  txt();
+}
+
+void console_colour_and_clear(std::int32_t colour) {
+  BLONDESSUCCESS = colour;
+  console_textcolor(BLONDESSUCCESS);
+  console_textbackground(TEXTBACKGROUND);
+  xclrscr();
+}
+
+}  // namespace
+
+void VELTRAMONIgraph() { enter_graphics_with_pointer(); }
+void VELTRAMONIfgraph() { enter_graphics_with_pointer(); }
+void VELTRAMONItorl() { enter_graphics_with_pointer(); }
+
+void VELTRAMONIaffirmgraph() {
+  if (landscape_on == 0) enter_graphics_mode();
+}
+
+void VELTRAMONIaffirmtxt() {
+  if (landscape_on != 0) txt();
+}
+
+void VELTRAMONItxt2() {
+  if (!enter_test_mode()) chichi();
+}
+
+void VELTRAMONItxt2test() {
+  if (!enter_test_mode()) chichi();
+  static constexpr const char* kLines[] = {"TXT2TEST  This is", "a test of TXT2 mode. ", "Game players like this!",
+                                           "TXT mode allows ",  "is a safe base ",       "to work from. ",
+                                           nullptr};
+  test_session(kLines);
+}
+
+void VELTRAMONIgraphtest() {
+  enter_graphics_with_pointer();
+  static constexpr const char* kLines[] = {"GRAPHTEST   This is",  "a test of GRAPH mode. ", "Afterwards, back to TXT.",
+                                           "The TXT mode allows ", "a variety of actions ",  "and is a safe base ",
+                                           "to work from. ",       nullptr};
+  test_session(kLines);
+}
+
+void VELTRAMONIopendoors() {
+  enter_graphics_with_pointer();
+  telln("THE DOORS ARE OPEN: THE SCREEN IS NOW 1024 X 768 IN 256 COLOURS.");
+  telln("DRAW ON IT, AND TYPE TXT TO GO BACK TO THE TEXT SCREEN.");
+  crln();
+  crln();
+}
+
+void VELTRAMONIlighter() { console_colour_and_clear(11); }
+void VELTRAMONIdarker() { console_colour_and_clear(2); }
+void VELTRAMONIcls() { xclrscr(); }
+void VELTRAMONIsc() {}
+
+}  // namespace korva

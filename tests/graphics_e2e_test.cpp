@@ -1,0 +1,85 @@
+// Graphics mode through the real varno234: without a display every route
+// into graphics fails with its message and the run goes on in text mode;
+// with a display of the test's own, keys typed into the window reach the
+// line editor and the key words.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <thread>
+
+#include "tests/e2e.hpp"
+#include "tests/private_display.hpp"
+
+namespace {
+
+const std::string kNoMode = "Is your PC standard with a Vesa1-compatible videocard?";
+
+TEST(GraphicsE2E, WithoutADisplayEveryEntryFailsAndTheRunGoesOn) {
+  struct Case {
+    const char* line;
+    std::string printed;
+  };
+  const Case cases[] = {
+      {"graph 5 6 add pop", kNoMode + "11\n"},
+      // The flag stays set after a failed entry: affirmgraph does nothing.
+      {"fgraph torl affirmgraph 1 pop", kNoMode + kNoMode + "1\n"},
+      {"setpal1 abnwpal intobpal getpal putpal ^1 readpal (v (v (v cls 2 pop", kNoMode + "10002\n"},
+      {"opendoors", kNoMode + "THE DOORS ARE OPEN: THE SCREEN IS NOW 1024 X 768 IN 256 COLOURS.\n"
+                              "DRAW ON IT, AND TYPE TXT TO GO BACK TO THE TEXT SCREEN.\n\n\n"},
+      // The test mode aborts: the stacks are emptied, the line is dropped.
+      {"7 8 txt2 9 pop", "videocard?   txt :end pop\n"},
+      {"-1 14 @ 3 pop", "  NO PALETTE IN kq.dat: THE PROGRAM'S OWN PALETTES ARE USED.  \n3\n"},
+  };
+  for (const Case& c : cases) {
+    const std::string out = e2e::printed(std::string(c.line) + "\ntxt :end pop\n");
+    EXPECT_EQ(out, c.printed + "end\n") << c.line;
+  }
+}
+
+// Types keys into the varno234 window once it is there.
+class WindowTyping {
+ public:
+  WindowTyping(const std::string& display, const std::string& keys)
+      : thread_([display, keys] {
+          const std::string cmd = "DISPLAY=" + display +
+                                  " xdotool search --sync --name KORVA sleep 0.5 key --delay 30 --window %1 " + keys +
+                                  " >/dev/null 2>&1";
+          (void)std::system(cmd.c_str());
+        }) {}
+  ~WindowTyping() { thread_.join(); }
+
+ private:
+  std::thread thread_;
+};
+
+std::string typed_session(const std::string& input, const std::string& keys) {
+  testing_display::PrivateDisplay display;
+  EXPECT_FALSE(display.name().empty()) << "Xvfb did not start";
+  e2e::Options opt;
+  opt.env["DISPLAY"] = display.name();
+  opt.timeout_seconds = 20;
+  WindowTyping typing(display.name(), keys);
+  return e2e::printed(input, opt);
+}
+
+TEST(GraphicsE2E, KeysTypedIntoTheWindowReachTheLineEditor) {
+  // Backspace edits the line; an arrow and a function key come as 0 and
+  // their DOS scan codes, as on the terminal.
+  const std::string out = typed_session("graph readln txt\nshowhex\n", "a b BackSpace c Up F1 Return");
+  EXPECT_NE(out.find("61 63 00 48 00 3B "), std::string::npos) << out;
+}
+
+TEST(GraphicsE2E, KeyWordsReadTheWindowAndKeepTheLibrarysKeyNumber) {
+  const std::string out = typed_session("graph keynum fkeynum keytouch txt\n( ( (\n", "Escape");
+  EXPECT_NE(out.find("n5927"), std::string::npos) << out;
+}
+
+TEST(GraphicsE2E, GraphtestReadsTwoLinesAndEndsInTextMode) {
+  const std::string out = typed_session("graphtest\n1 pop\n", "h i Return z Return");
+  EXPECT_NE(out.find("GRAPHTEST   This is\na test of GRAPH mode. \n"), std::string::npos) << out;
+  EXPECT_NE(out.find("\nThanks. \nTyped text is:\nhi\r\n"), std::string::npos) << out;
+  EXPECT_NE(out.find("\nz\n1"), std::string::npos) << out;
+}
+
+}  // namespace

@@ -1,0 +1,128 @@
+// The palette words in graphics mode: each case runs a line and reads
+// entries back from the program's copy of the live palette, and checks that
+// the library shows each component masked to 6 bits.
+#include <allegro.h>
+
+#include <algorithm>
+
+#include "core/state.hpp"
+#include "graphics/display_mode.hpp"
+#include "graphics/palette.hpp"
+#include "tests/graphics_fixture.hpp"
+
+namespace {
+
+using graphics_testing::GraphicsTest;
+using korva::PaletteEntry;
+
+struct Entry {
+  int index;
+  int r, g, b;
+};
+
+struct Case {
+  const char* program;
+  std::vector<Entry> live;
+};
+
+void PrintTo(const Case& c, std::ostream* os) { *os << c.program; }
+
+class PaletteWords : public GraphicsTest, public ::testing::WithParamInterface<Case> {};
+
+TEST_P(PaletteWords, LeaveTheLivePalette) {
+  run(GetParam().program);
+  for (const Entry& e : GetParam().live) {
+    const PaletteEntry got = korva::live_palette()[static_cast<std::size_t>(e.index)];
+    EXPECT_EQ((std::array{+got.r, +got.g, +got.b}), (std::array{e.r, e.g, e.b})) << "entry " << e.index;
+    const PaletteEntry shown = shown_entry(e.index);
+    EXPECT_EQ((std::array{+shown.r, +shown.g, +shown.b}), (std::array{e.r & 63, e.g & 63, e.b & 63}))
+        << "shown entry " << e.index;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Builders, PaletteWords, ::testing::Values(
+    Case{"setpal1", {{0, 3, 2, 0}, {63, 3, 2, 63}, {64, 0, 64, 3}, {65, 0, 65, 4}, {95, 0, 95, 14},
+                     {96, 0, 2, 3}, {127, 0, 2, 14}, {128, 0, 2, 3}, {255, 0, 2, 46}}},
+    Case{"setpal2", {{0, 0, 0, 0}, {1, 0, 0, 10}, {25, 0, 0, 250}, {26, 0, 0, 26}, {255, 0, 0, 255}}},
+    Case{"setpal3", {{0, 3, 2, 7}, {63, 3, 2, 7}, {64, 0, 2, 3}, {95, 0, 2, 14}, {255, 0, 2, 46}}},
+    Case{"setbw", {{0, 255, 255, 255}, {63, 255, 255, 255}, {64, 0, 0, 0}, {77, 1, 1, 1}, {90, 255, 255, 255},
+                   {140, 0, 0, 0}, {141, 1, 1, 1}, {153, 1, 1, 1}, {154, 255, 255, 255}}},
+    // The grey ramp the picture words rely on: 128 + k is grey 128 + k.
+    Case{"abnwpal", {{25, 250, 250, 250}, {128, 128, 128, 128}, {191, 191, 191, 191}}},
+    Case{"agpal", {{25, 0, 250, 0}, {130, 0, 130, 0}}},
+    Case{"aypal", {{25, 250, 250, 0}, {130, 130, 130, 0}}},
+    Case{"arpal", {{25, 250, 0, 0}, {130, 130, 0, 0}}},
+    // b x 1.08 keeps its low 8 bits: 63 -> 68, 237 -> 255, 238 -> 1 (257).
+    Case{"abpal", {{63, 0, 0, 68}, {237, 0, 0, 255}, {238, 0, 0, 1}, {25, 0, 0, 14}}}));
+
+INSTANTIATE_TEST_SUITE_P(Transforms, PaletteWords, ::testing::Values(
+    Case{"setpal1 reversepal", {{0, 252, 253, 255}, {64, 255, 191, 252}}},
+    Case{"setpal1 reversepal reversepal", {{0, 3, 2, 0}, {64, 0, 64, 3}}},
+    Case{"setpal1 intobnwpal", {{10, 10, 10, 10}, {64, 3, 3, 3}}},
+    Case{"setpal1 palrenew1", {{10, 10, 10, 3}, {64, 3, 3, 0}}},
+    Case{"setpal1 palrenew2", {{10, 245, 245, 3}, {64, 252, 252, 0}}},
+    Case{"setpal1 palrenew3", {{10, 2, 2, 245}, {64, 64, 64, 252}}}));
+
+// The program's own palette: writepal and readpal work on it alone, putpal
+// shows it, getpal takes the live one.
+INSTANTIATE_TEST_SUITE_P(ProgramPalette, PaletteWords, ::testing::Values(
+    Case{"setpal2 ^300 ^2 ^3 ^7 writepal setpal3", {{7, 3, 2, 7}}},
+    Case{"setpal2 ^300 ^2 ^3 ^7 writepal putpal", {{7, 44, 2, 3}, {8, 0, 0, 0}}},
+    Case{"setpal2 getpal setbw ^9 ^9 ^9 ^1 writepal putpal", {{1, 9, 9, 9}, {2, 0, 0, 20}, {200, 0, 0, 200}}}));
+
+TEST_F(PaletteWords, ReadpalLeavesRedGreenBlueWhereTheIndexWas) {
+  run("setpal2 getpal ^5 ^25 readpal");
+  EXPECT_EQ(korva::varstkptr, 4);
+  EXPECT_EQ((std::array{korva::varstk[1], korva::varstk[2], korva::varstk[3], korva::varstk[4]}),
+            (std::array{5, 0, 0, 250}));
+}
+
+TEST_F(PaletteWords, ReadpalAndWritepalLackingCellsOrWithAWrongIndexDoNothing) {
+  const auto before = korva::program_palette;
+  for (const char* line : {"readpal", "^1 ^2 ^3 writepal", "^256 readpal", "^-1 readpal", "^1 ^2 ^3 ^256 writepal",
+                           "^1 ^2 ^3 ^-1 writepal"}) {
+    const std::int32_t depth_before = korva::varstkptr;
+    const std::string l = line;
+    run(line);
+    const int cells = static_cast<int>(std::count(l.begin(), l.end(), '^'));
+    EXPECT_EQ(korva::varstkptr, depth_before + cells) << line;
+    korva::varstkptr = 0;
+  }
+  EXPECT_EQ(korva::program_palette, before);
+}
+
+TEST_F(PaletteWords, ATransformInTextModeDoesNotEnterGraphics) {
+  run("setpal2 txt intorpal");
+  EXPECT_EQ(korva::landscape_on, 0);
+  EXPECT_FALSE(korva::screen_is_set());
+  EXPECT_EQ(korva::live_palette()[25], (PaletteEntry{250, 0, 0, 0}));
+}
+
+TEST_F(PaletteWords, LoadpalTakesABmpFilesPaletteThroughTheDriveMapping) {
+  // A 2x2 picture whose palette entry 9 is (10, 20, 30).
+  {
+    korva::FileWorkLibrary library;
+    ASSERT_TRUE(library.ok());
+    PALETTE pal{};
+    pal[9] = RGB{10, 20, 30, 0};
+    BITMAP* b = create_bitmap_ex(8, 2, 2);
+    clear_to_color(b, 9);
+    std::filesystem::create_directories(root / "PICS");
+    ASSERT_EQ(save_bmp((root / "PICS" / "Sea.bmp").c_str(), b, pal), 0);
+    destroy_bitmap(b);
+  }
+  run("setpal2 :\\pics\\sea loadpal");
+  EXPECT_EQ(korva::live_palette()[9], (PaletteEntry{10, 20, 30, 0}));
+  EXPECT_EQ(korva::bmp_file_palette[9], (PaletteEntry{10, 20, 30, 0}));
+  EXPECT_EQ(korva::morenow, 0);
+  // A missing file pops the name and leaves the palette as it was.
+  run("setpal2 :\\pics\\nothere loadpal");
+  EXPECT_EQ(korva::morenow, 0);
+  EXPECT_EQ(korva::live_palette()[9], (PaletteEntry{0, 0, 90, 0}));
+  // In text mode, without the library installed, the file is still read.
+  run("txt :\\pics\\sea loadpal");
+  EXPECT_EQ(korva::live_palette()[9], (PaletteEntry{10, 20, 30, 0}));
+  EXPECT_FALSE(korva::screen_is_set());
+}
+
+}  // namespace
