@@ -175,6 +175,8 @@ bool enter_test_mode() {
   return false;
 }
 
+bool graphics_library_installed() { return installed; }
+
 bool screen_is_set() { return installed && mode_set; }
 BITMAP* screen_bitmap() { return screen_is_set() ? screen : nullptr; }
 int screen_width() { return screen_is_set() ? SCREEN_W : 0; }

@@ -37,6 +37,8 @@ bool enter_test_mode();
 bool install_graphics_library();
 // Shuts the library down when it is installed; no screen afterwards.
 void remove_graphics_library();
+// True while the library with keyboard, mouse and timer is installed.
+bool graphics_library_installed();
 
 // True while a graphics mode is set.
 bool screen_is_set();

@@ -1,0 +1,93 @@
+// Prints how fast the graphics words run: a full-screen clear, lines painted
+// with a brush and single points, each through its word as a program calls
+// it, beside a text-stack `add`; and what entering and leaving graphics mode
+// costs. Needs an X display (for instance: xvfb-run -a build/graphics_bench).
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+
+#include "core/session_reset.hpp"
+#include "core/state.hpp"
+#include "core/word_routines.hpp"
+#include "graphics/display_mode.hpp"
+#include "graphics/screen.hpp"
+#include "platform/waits.hpp"
+#include "stacks/number_text.hpp"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double seconds_since(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
+
+// Runs `round` n times and gives the rate per second (best of 5 tries).
+template <typename Round>
+double per_second(int n, Round round) {
+  double best = 1e9;
+  for (int t = 0; t < 5; ++t) {
+    const auto start = Clock::now();
+    for (int i = 0; i < n; ++i) round(i);
+    best = std::min(best, seconds_since(start));
+  }
+  return n / best;
+}
+
+}  // namespace
+
+int main() {
+  if (!std::getenv("DISPLAY")) {
+    std::fprintf(stderr, "graphics_bench: no DISPLAY (run it under xvfb-run -a)\n");
+    return 1;
+  }
+  setenv("KORVA_CONSOLE", "plain", 1);
+  platform::skip_waits(true);
+  korva::session_start();
+
+  constexpr int kCycles = 20;
+  const auto start = Clock::now();
+  for (int i = 0; i < kCycles; ++i) {
+    korva::VELTRAMONIgraph();
+    korva::txt();
+  }
+  const double cycle = seconds_since(start) / kCycles;
+
+  korva::VELTRAMONIgraph();
+  if (!korva::screen_is_set()) {
+    std::fprintf(stderr, "graphics_bench: no graphics mode could be set\n");
+    return 1;
+  }
+  korva::VELTRAMONIunshowmouse();
+  const double clears = per_second(200, [](int) { korva::VELTRAMONIcls(); });
+  const double lines = per_second(10000, [](int i) {
+    korva::tostk(1 + i % 1000);
+    korva::tostk(1 + i % 700);
+    korva::tostk(1 + (i * 7) % 1000);
+    korva::tostk(1 + (i * 3) % 700);
+    korva::tostk(3);
+    korva::tostk(1 + i % 4);
+    korva::tostk(i % 256);
+    korva::VELTRAMONIpaintline();
+  });
+  const double points = per_second(10000, [](int i) {
+    korva::tostk(1 + i % 1024);
+    korva::tostk(1 + i / 1024);
+    korva::tostk(i % 256);
+    korva::VELTRAMONIputpixel();
+  });
+  const double adds = per_second(10000, [](int i) {
+    korva::tostk(i);
+    korva::tostk(7);
+    korva::VELTRAMONIadd();
+    korva::pop_free();
+  });
+  korva::txt();
+
+  std::printf("graphics words (best of 5 runs each):\n");
+  std::printf("  enter and leave graphics mode   %10.1f ms a cycle\n", cycle * 1e3);
+  std::printf("  full-screen clear (cls)         %10.0f per second\n", clears);
+  std::printf("  paintline, size 3, modes 1-4    %10.0f per second\n", lines);
+  std::printf("  putpixel                        %10.0f per second\n", points);
+  std::printf("  add (two texts in, one out)     %10.0f per second\n", adds);
+  std::printf("  putpixel costs %.1f times an add\n", adds / points);
+  return 0;
+}

@@ -1,0 +1,55 @@
+#pragma once
+// What the drawing words share: their operands, the screen they draw on,
+// and coordinates kept within reach of the library's arithmetic.
+//
+// The library clips every primitive to the screen, but works in int (and
+// in 16.16 fixed point for triangles and arcs): coordinates thousands of
+// screens away would overflow inside it, and a line or circle that long
+// would take minutes to walk. So coordinates and sizes are brought within
+// kFarCoordinate first, and lines are cut to the part that can reach the
+// screen; nothing within kFarCoordinate of the screen changes.
+#include <array>
+#include <cstdint>
+
+#include "core/state.hpp"
+#include "graphics/screen.hpp"
+#include "stacks/number_text.hpp"
+
+namespace korva::drawing {
+
+inline constexpr std::int64_t kFarCoordinate = 8191;
+
+// Pops N number texts from the main stack; deepest first in the result.
+template <std::size_t N>
+std::array<std::int64_t, N> take_main() {
+  std::array<std::int64_t, N> v{};
+  for (std::size_t i = N; i-- > 0;) v[i] = fromstk();
+  return v;
+}
+// The top N var-stack cells, deepest first; the depth is lowered by N.
+template <std::size_t N>
+std::array<std::int64_t, N> take_var() {
+  std::array<std::int64_t, N> v{};
+  for (std::size_t i = 0; i < N; ++i) v[i] = varstk[static_cast<std::size_t>(varstkptr - static_cast<std::int32_t>(N) + 1 + static_cast<std::int32_t>(i))];
+  varstkptr -= static_cast<std::int32_t>(N);
+  return v;
+}
+
+// A coordinate or size within reach: clamped to +-kFarCoordinate.
+int near(std::int64_t v);
+
+// The library's putpixel as a line walker's callback.
+void put_point(BITMAP* b, int x, int y, int colour);
+
+// Walks the line from (x1, y1) to (x2, y2), 0-based, calling `point` for
+// each of its points through the library's line walker. `reach` is how far
+// from its point a callback can draw: the parts of the line farther than
+// that from the screen are left out.
+using PointDrawer = void (*)(BITMAP*, int, int, int);
+void walk_line(BITMAP* screen, std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2, int colour,
+               PointDrawer point, std::int64_t reach = 0);
+
+// True when a circle of radius r around (x, y) can touch the screen.
+bool circle_reaches_screen(BITMAP* screen, std::int64_t x, std::int64_t y, std::int64_t r);
+
+}  // namespace korva::drawing

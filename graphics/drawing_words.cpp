@@ -1,0 +1,151 @@
+// The drawing words: points, lines, rectangles, circles, arcs, triangles
+// and fills on the screen. Coordinates are 1-based (1 1 is the top-left
+// pixel), colours are palette indices. Operands come from the main stack,
+// deepest first; `triangle`, `arc` and `paintlinev` take var-stack cells.
+// A word lacking operands does nothing; without a screen it takes its
+// operands and draws nothing.
+#include <allegro.h>
+
+#include "core/word_routines.hpp"
+#include "graphics/drawing.hpp"
+
+namespace korva {
+
+using drawing::near;
+using drawing::put_point;
+using drawing::take_main;
+using drawing::take_var;
+
+namespace {
+
+void put_broad_point(BITMAP* b, int x, int y, int colour) { circlefill(b, x, y, 2, colour); }
+
+// The mode and size of the last painted line; the brushes read the size.
+std::int32_t paint_mode = 0;
+std::int32_t paint_size = 0;
+
+int brush() { return near(paint_size); }
+void paint_circle(BITMAP* b, int x, int y, int colour) { circlefill(b, x, y, brush(), colour); }
+void paint_square(BITMAP* b, int x, int y, int colour) { rectfill(b, x, y, x + brush(), y + brush(), colour); }
+void paint_triangle(BITMAP* b, int x, int y, int colour) {
+  triangle(b, x, y, x, y + brush(), x + brush(), y, colour);
+}
+void paint_half_circle(BITMAP* b, int x, int y, int colour) { arc(b, x, y, 0, itofix(128), brush(), colour); }
+
+// ( x1 y1 x2 y2 size mode colour ), 1-based.
+void paint_line(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2, std::int64_t size,
+                std::int64_t mode, std::int64_t colour) {
+  paint_size = static_cast<std::int32_t>(size);
+  paint_mode = static_cast<std::int32_t>(mode);
+  BITMAP* s = screen_bitmap();
+  if (!s) return;
+  const drawing::PointDrawer brushes[] = {paint_half_circle, paint_circle, paint_square, paint_triangle};
+  const drawing::PointDrawer b = paint_mode >= 1 && paint_mode <= 3 ? brushes[paint_mode] : brushes[0];
+  drawing::walk_line(s, x1 - 1, y1 - 1, x2 - 1, y2 - 1, static_cast<int>(colour), b, paint_size);
+}
+
+// Takes N operands and runs `draw` on the screen when there is one.
+template <std::size_t N, typename Draw>
+void main_word(Draw draw) {
+  if (!main_has(static_cast<std::int32_t>(N))) return;
+  const auto v = take_main<N>();
+  if (BITMAP* s = screen_bitmap()) draw(s, v);
+}
+
+template <std::size_t N, typename Draw>
+void var_word(Draw draw) {
+  if (!var_has(static_cast<std::int32_t>(N))) return;
+  const auto v = take_var<N>();
+  if (BITMAP* s = screen_bitmap()) draw(s, v);
+}
+
+int colour_of(std::int64_t c) { return static_cast<int>(c); }
+
+}  // namespace
+
+void VELTRAMONIputpixel() {
+  main_word<3>([](BITMAP* s, auto v) { putpixel(s, near(v[0] - 1), near(v[1] - 1), colour_of(v[2])); });
+}
+
+void VELTRAMONIline() {
+  main_word<5>([](BITMAP* s, auto v) {
+    drawing::walk_line(s, v[0] - 1, v[1] - 1, v[2] - 1, v[3] - 1, colour_of(v[4]), put_point);
+  });
+}
+
+void VELTRAMONIbroadline() {
+  main_word<5>([](BITMAP* s, auto v) {
+    drawing::walk_line(s, v[0] - 1, v[1] - 1, v[2] - 1, v[3] - 1, colour_of(v[4]), put_broad_point, 2);
+  });
+}
+
+void VELTRAMONIhline() {
+  main_word<4>([](BITMAP* s, auto v) { hline(s, near(v[0] - 1), near(v[1] - 1), near(v[2] - 1), colour_of(v[3])); });
+}
+
+void VELTRAMONIvline() {
+  main_word<4>([](BITMAP* s, auto v) { vline(s, near(v[0] - 1), near(v[1] - 1), near(v[2] - 1), colour_of(v[3])); });
+}
+
+void VELTRAMONIrect() {
+  main_word<5>([](BITMAP* s, auto v) {
+    rect(s, near(v[0] - 1), near(v[1] - 1), near(v[2] - 1), near(v[3] - 1), colour_of(v[4]));
+  });
+}
+
+void VELTRAMONIrectfill() {
+  main_word<5>([](BITMAP* s, auto v) {
+    rectfill(s, near(v[0] - 1), near(v[1] - 1), near(v[2] - 1), near(v[3] - 1), colour_of(v[4]));
+  });
+}
+
+void VELTRAMONIcircle() {
+  main_word<4>([](BITMAP* s, auto v) {
+    if (drawing::circle_reaches_screen(s, v[0] - 1, v[1] - 1, v[2]))
+      circle(s, near(v[0] - 1), near(v[1] - 1), near(v[2]), colour_of(v[3]));
+  });
+}
+
+void VELTRAMONIcirclefill() {
+  main_word<4>([](BITMAP* s, auto v) {
+    if (drawing::circle_reaches_screen(s, v[0] - 1, v[1] - 1, v[2]))
+      circlefill(s, near(v[0] - 1), near(v[1] - 1), near(v[2]), colour_of(v[3]));
+  });
+}
+
+void VELTRAMONIbucket() {
+  main_word<3>([](BITMAP* s, auto v) { floodfill(s, near(v[0] - 1), near(v[1] - 1), colour_of(v[2])); });
+}
+
+void VELTRAMONIpaintline() {
+  if (!main_has(7)) return;
+  const auto v = take_main<7>();
+  paint_line(v[0], v[1], v[2], v[3], v[4], v[5], v[6]);
+}
+
+// var stack ( colour mode size y2 x2 y1 x1 ): x1 is the top cell.
+void VELTRAMONIpaintlinev() {
+  if (!var_has(7)) return;
+  const auto v = take_var<7>();
+  paint_line(v[6], v[5], v[4], v[3], v[2], v[1], v[0]);
+}
+
+// var stack ( x1 y1 x2 y2 x3 y3 colour ): a filled triangle.
+void VELTRAMONItriangle() {
+  var_word<7>([](BITMAP* s, auto v) {
+    triangle(s, near(v[0] - 1), near(v[1] - 1), near(v[2] - 1), near(v[3] - 1), near(v[4] - 1), near(v[5] - 1),
+             colour_of(v[6]));
+  });
+}
+
+// var stack ( x y angle1 angle2 radius colour ); angles in the library's
+// 16.16 fixed point, 256 to the full turn.
+void VELTRAMONIarc() {
+  var_word<6>([](BITMAP* s, auto v) {
+    if (drawing::circle_reaches_screen(s, v[0] - 1, v[1] - 1, v[4]))
+      arc(s, near(v[0] - 1), near(v[1] - 1), static_cast<fixed>(v[2]), static_cast<fixed>(v[3]), near(v[4]),
+          colour_of(v[5]));
+  });
+}
+
+}  // namespace korva

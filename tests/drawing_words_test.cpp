@@ -1,0 +1,159 @@
+// The drawing words on a real screen: each case runs a line in graphics
+// mode and reads pixels back (0-based; the words count from 1).
+#include <allegro.h>
+
+#include <algorithm>
+
+#include "core/state.hpp"
+#include "graphics/screen.hpp"
+#include "tests/graphics_fixture.hpp"
+
+namespace {
+
+using graphics_testing::GraphicsTest;
+
+struct Pixel {
+  int x, y, colour;
+};
+
+struct Case {
+  const char* program;
+  std::vector<Pixel> pixels;
+  int colour = -1;  // when set: how many pixels hold it
+  int count = 0;
+};
+
+void PrintTo(const Case& c, std::ostream* os) { *os << c.program; }
+
+class Drawing : public GraphicsTest {
+ protected:
+  void SetUp() override {
+    GraphicsTest::SetUp();
+    run("graph unshowmouse");
+    ASSERT_TRUE(korva::screen_is_set());
+  }
+  // The whole screen, row by row.
+  static std::vector<int> snapshot() {
+    std::vector<int> all;
+    for (int y = 0; y < korva::screen_height(); ++y)
+      for (int x = 0; x < korva::screen_width(); ++x) all.push_back(pixel(x, y));
+    return all;
+  }
+};
+
+class DrawingWords : public Drawing, public ::testing::WithParamInterface<Case> {};
+
+TEST_P(DrawingWords, PutThesePixels) {
+  const Case& c = GetParam();
+  run(c.program);
+  EXPECT_EQ(korva::morenow, 0);
+  EXPECT_EQ(korva::varstkptr, 0);
+  for (const Pixel& p : c.pixels) EXPECT_EQ(pixel(p.x, p.y), p.colour) << "at " << p.x << "," << p.y;
+  if (c.colour >= 0) {
+    EXPECT_EQ(count_colour(c.colour), c.count);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Primitives, DrawingWords, ::testing::Values(
+    Case{"1 1 15 putpixel", {{0, 0, 15}, {1, 0, 0}}, 15, 1},
+    Case{"1 1 10 5 hline", {{0, 0, 5}, {9, 0, 5}, {10, 0, 0}, {0, 1, 0}}, 5, 10},
+    Case{"1 1 10 6 vline", {{0, 0, 6}, {0, 9, 6}, {0, 10, 0}}, 6, 10},
+    Case{"2 3 5 3 7 line", {{1, 2, 7}, {4, 2, 7}, {5, 2, 0}}, 7, 4},
+    Case{"10 10 20 20 4 rect", {{9, 9, 4}, {19, 19, 4}, {14, 9, 4}, {14, 14, 0}}, 4, 40},
+    Case{"10 10 20 20 4 rectfill", {{9, 9, 4}, {14, 14, 4}, {20, 20, 0}}, 4, 121},
+    Case{"101 101 10 8 circle", {{100, 90, 8}, {110, 100, 8}, {100, 100, 0}}},
+    Case{"101 101 10 8 circlefill", {{100, 90, 8}, {100, 100, 8}, {100, 111, 0}}},
+    Case{"10 10 20 20 4 rect 15 15 6 bucket", {{14, 14, 6}, {10, 10, 6}, {9, 9, 4}, {25, 25, 0}}, 6, 81},
+    Case{"50 50 60 50 3 broadline", {{49, 51, 3}, {59, 47, 3}, {49, 52, 0}, {62, 49, 0}}},
+    // var stack, top last.
+    Case{"^10 ^10 ^30 ^10 ^10 ^30 ^7 triangle", {{12, 12, 7}, {9, 9, 7}, {25, 25, 0}}},
+    Case{"^100 ^100 ^0 ^8388608 ^20 ^9 arc", {{99, 79, 9}, {119, 99, 9}, {99, 119, 0}}}));
+
+INSTANTIATE_TEST_SUITE_P(DottedBorder, DrawingWords, ::testing::Values(
+    Case{"1 1 4 4 3 9 dotted_rect", {{0, 0, 3}, {1, 0, 9}, {0, 1, 9}, {3, 3, 3}, {1, 1, 0}}, 3, 6},
+    Case{"1 1 4 4 3 9 dotted_rect", {}, 9, 6}));
+
+INSTANTIATE_TEST_SUITE_P(PaintedLines, DrawingWords, ::testing::Values(
+    // A one-point line shows the brush: mode 1 a filled circle, 2 a square
+    // of side size + 1 from the point, 3 a right triangle, others the upper
+    // half circle.
+    Case{"100 100 100 100 10 1 5 paintline", {{99, 109, 5}, {99, 89, 5}, {99, 110, 0}}},
+    Case{"100 100 100 100 10 2 5 paintline", {{99, 99, 5}, {109, 109, 5}, {98, 99, 0}, {110, 109, 0}}, 5, 121},
+    Case{"100 100 100 100 10 3 5 paintline", {{99, 99, 5}, {99, 109, 5}, {109, 99, 5}, {108, 108, 0}}},
+    Case{"100 100 100 100 10 0 5 paintline", {{99, 89, 5}, {109, 99, 5}, {99, 109, 0}}},
+    Case{"100 100 100 100 10 5 5 paintline", {{99, 89, 5}, {99, 109, 0}}},
+    Case{"100 100 100 100 10 -1 5 paintline", {{99, 89, 5}, {99, 109, 0}}},
+    // Squares of size 7 along (10, 20) to (30, 40) in colour 99.
+    Case{"^99 ^2 ^7 ^40 ^30 ^20 ^10 paintlinev", {{9, 19, 99}, {16, 26, 99}, {36, 46, 99}, {37, 47, 0}, {8, 19, 0}}},
+    Case{"10 20 30 40 7 2 99 paintline", {{9, 19, 99}, {16, 26, 99}, {36, 46, 99}, {37, 47, 0}, {8, 19, 0}}}));
+
+INSTANTIATE_TEST_SUITE_P(Figures, DrawingWords, ::testing::Values(
+    Case{"10 10 30 10 10 30 4 trigon", {{9, 9, 4}, {19, 9, 4}, {9, 19, 4}, {12, 12, 0}}},
+    Case{"10 10 30 10 10 30 4 threesome", {{9, 9, 4}, {12, 12, 4}, {20, 20, 0}}},
+    // On three points of one line the fill lands on the line: nothing more.
+    Case{"10 10 20 10 30 10 4 threesome", {{15, 9, 4}}, 4, 21},
+    // The square with both diagonals; nothing filled.
+    Case{"10 10 30 10 30 30 10 30 4 envelope", {{19, 19, 4}, {9, 29, 4}, {29, 9, 4}, {19, 12, 0}}}));
+
+// Far beyond the screen: clipped, never written past the bitmap, and quick.
+INSTANTIATE_TEST_SUITE_P(FarCoordinates, DrawingWords, ::testing::Values(
+    Case{"1 1 2000000000 2000000000 5 line", {{0, 0, 5}, {500, 500, 5}, {767, 767, 5}, {768, 767, 0}}, 5, 768},
+    Case{"-2147483648 5 2147483647 3 hline", {{0, 4, 3}, {1023, 4, 3}}, 3, 1024},
+    Case{"1 -2147483648 2147483647 3 vline 2147483647 1 2 putpixel", {{0, 0, 3}, {0, 767, 3}}, 3, 768},
+    Case{"5 5 2000000000 7 circlefill", {{0, 0, 7}, {1023, 767, 7}}, 7, 1024 * 768},
+    Case{"2000000000 5 10 7 circle -2000000000 -5 2000000000 7 circle", {}, 7, 0},
+    Case{"-2147483647 -2147483647 2147483647 2147483647 6 rectfill", {}, 6, 1024 * 768},
+    Case{"^-2000000000 ^1 ^2000000000 ^1 ^1 ^2000000000 ^9 triangle", {{0, 0, 9}}},
+    Case{"-2000000000 -7 2000000000 9 1 2 5 paintline", {{500, 0, 5}, {500, 1, 5}}},
+    Case{"1 1 2000000000 2000000000 1 2 dotted_rect", {{0, 0, 1}, {1, 0, 2}, {0, 767, 2}, {1, 1, 0}}, 1, 895},
+    Case{"1 1 2000000000 2000000000 3 3 dotted_rect", {}, 3, 1024 + 767}));
+
+TEST_F(Drawing, PyramidartIsEnvelopeWithFills) {
+  run("11 11 61 11 31 51 31 21 4 envelope");
+  const int lines = count_colour(4);
+  run("cls 11 11 61 11 31 51 31 21 4 pyramidart");
+  EXPECT_GT(count_colour(4), lines + 100);
+}
+
+TEST_F(Drawing, FoursomeDrawsTheSameFigureInAnyOrder) {
+  run("10 10 60 15 20 50 70 60 4 foursome");
+  const auto sorted = snapshot();
+  EXPECT_GT(count_colour(4), 500);
+  for (const char* order : {"70 60 20 50 60 15 10 10 4 foursome", "20 50 10 10 70 60 60 15 4 foursome"}) {
+    run(std::string("cls ") + order);
+    EXPECT_EQ(snapshot(), sorted) << order;
+  }
+}
+
+TEST_F(Drawing, WordsLackingAnOperandLeaveTheirStackAndTheScreen) {
+  const std::pair<const char*, int> words[] = {
+      {"putpixel", 3}, {"line", 5},      {"hline", 4},     {"vline", 4},     {"rect", 5},     {"rectfill", 5},
+      {"circle", 4},   {"circlefill", 4}, {"bucket", 3},   {"dotted_rect", 6}, {"broadline", 5}, {"paintline", 7},
+      {"trigon", 7},   {"threesome", 7},  {"envelope", 9}, {"pyramidart", 9}, {"foursome", 9}};
+  for (const auto& [word, n] : words) {
+    std::string line;
+    for (int i = 1; i < n; ++i) line += std::to_string(i * 7) + " ";
+    run(line + word);
+    EXPECT_EQ(korva::morenow, n - 1) << word;
+    EXPECT_EQ(count_colour(0), 1024 * 768) << word;
+    pop_all();
+  }
+  for (const auto& [word, n] : std::initializer_list<std::pair<const char*, int>>{
+           {"triangle", 7}, {"arc", 6}, {"paintlinev", 7}}) {
+    std::string line;
+    for (int i = 1; i < n; ++i) line += "^" + std::to_string(i * 7) + " ";
+    run(line + word);
+    EXPECT_EQ(korva::varstkptr, n - 1) << word;
+    EXPECT_EQ(count_colour(0), 1024 * 768) << word;
+    korva::varstkptr = 0;
+  }
+}
+
+TEST_F(Drawing, WithoutAScreenTheWordsTakeTheirOperandsAndDrawNothing) {
+  run("txt 1 1 15 putpixel 1 1 9 9 3 line ^1 ^1 ^5 ^1 ^1 ^5 ^2 triangle 1 1 5 5 3 2 4 paintline");
+  EXPECT_EQ(korva::morenow, 0);
+  EXPECT_EQ(korva::varstkptr, 0);
+  EXPECT_FALSE(korva::screen_is_set());
+}
+
+}  // namespace
