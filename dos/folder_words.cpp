@@ -13,6 +13,7 @@
 #include "dos/folder_listing.hpp"
 #include "core/word_routines.hpp"
 #include "graphics/display_mode.hpp"
+#include "graphics/folder_dialog.hpp"
 #include "platform/dos_path.hpp"
 #include "stacks/number_text.hpp"
 #include "text/console_output.hpp"
@@ -25,14 +26,6 @@ namespace fs = std::filesystem;
 
 // The dialog's start path.
 char currentfilepathetc2[512] = "";
-
-namespace {
-
-// The graphics library's file selector is not part of this build: the
-// dialog is never shown and counts as cancelled.
-int framefolders(char* /*path*/) { return 0; }
-
-}  // namespace
 
 // ( [folder] -- )
 void VELTRAMONIcfolder() {
@@ -57,10 +50,10 @@ void VELTRAMONIframedir() {
 
 void VELTRAMONIresetframedir() { std::strcpy(currentfilepathetc2, "/"); }
 
-// ( -- path ) An empty text when the dialog was cancelled or could not be
-// shown.
+// ( -- path ) An empty text when the dialog was cancelled, or in text mode,
+// where there is no screen to show it on.
 void VELTRAMONIframefolders() {
-  if (!framefolders(currentfilepathetc2)) {
+  if (!run_folder_dialog(currentfilepathetc2)) {
     produce2mainstk("");
     return;
   }

@@ -82,4 +82,14 @@ TEST(GraphicsE2E, GraphtestReadsTwoLinesAndEndsInTextMode) {
   EXPECT_NE(out.find("\nz\n1"), std::string::npos) << out;
 }
 
+TEST(GraphicsE2E, FramefoldersShowsTheFileSelectorInGraphicsMode) {
+  // Confirmed: the path as the dialog holds it, with forward slashes.
+  std::string out = typed_session("graph :\\some\\path framedir :[ framefolders concat :] concat txt\npop\n",
+                                  "Return");
+  EXPECT_NE(out.find("[/some/path]"), std::string::npos) << out;
+  // Cancelled: an empty text.
+  out = typed_session("graph :[ framefolders concat :] concat txt\npop\n", "Escape");
+  EXPECT_NE(out.find("[]"), std::string::npos) << out;
+}
+
 }  // namespace
