@@ -20,11 +20,11 @@ using Clock = std::chrono::steady_clock;
 
 double seconds_since(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
 
-// Runs `round` n times and gives the rate per second (best of 5 tries).
+// Runs `round` n times and gives the rate per second (best of 2 tries).
 template <typename Round>
 double per_second(int n, Round round) {
   double best = 1e9;
-  for (int t = 0; t < 5; ++t) {
+  for (int t = 0; t < 2; ++t) {
     const auto start = Clock::now();
     for (int i = 0; i < n; ++i) round(i);
     best = std::min(best, seconds_since(start));
@@ -82,7 +82,7 @@ int main() {
   });
   korva::txt();
 
-  std::printf("graphics words (best of 5 runs each):\n");
+  std::printf("graphics words (best of 2 runs each):\n");
   std::printf("  enter and leave graphics mode   %10.1f ms a cycle\n", cycle * 1e3);
   std::printf("  full-screen clear (cls)         %10.0f per second\n", clears);
   std::printf("  paintline, size 3, modes 1-4    %10.0f per second\n", lines);
