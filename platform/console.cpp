@@ -1,6 +1,6 @@
 #include "platform/console.hpp"
 
-#include <sys/ioctl.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -10,6 +10,10 @@
 #include <cstring>
 #include <ctime>
 #include <utility>
+
+#include "platform/ansi_renderer.hpp"
+#include "platform/terminal_resize.hpp"
+#include "platform/terminal_restore.hpp"
 
 namespace platform {
 
@@ -169,89 +173,9 @@ void append_utf8(std::string& out, char32_t u) {
 }
 
 // ---------------------------------------------------------------------------
-// ANSI renderer
-
-std::string sgr_for(std::uint8_t attr) {
-  // DOS numbers blue 1 and red 4; ANSI the other way round.
-  static constexpr int kAnsi[8] = {0, 4, 2, 6, 1, 5, 3, 7};
-  const int fg = attr & 0x0F, bg = (attr >> 4) & 0x07;
-  std::string s = "\x1b[0;";
-  s += std::to_string((fg & 8 ? 90 : 30) + kAnsi[fg & 7]);
-  s += ';';
-  s += std::to_string(40 + kAnsi[bg]);
-  if (attr & 0x80) s += ";5";
-  s += 'm';
-  return s;
-}
-
-namespace {
-
-void append_cup(std::string& out, int row0, int col0) {
-  out += "\x1b[" + std::to_string(row0 + 1) + ';' + std::to_string(col0 + 1) + 'H';
-}
-
-const char* cursor_sequence(int type) {
-  switch (type) {
-    case kNoCursor: return "\x1b[?25l";
-    case kSolidCursor: return "\x1b[?25h\x1b[1 q";  // blinking block
-    default: return "\x1b[?25h\x1b[3 q";            // blinking underline
-  }
-}
-
-}  // namespace
-
-std::string AnsiRenderer::render(Screen& s, int term_cols, int term_rows) {
-  std::string out;
-  const int cols = std::clamp(term_cols, 1, kScreenCols), rows = std::clamp(term_rows, 1, kScreenRows);
-  if (!valid_ || cols != cols_ || rows != rows_) {
-    out += "\x1b[0m\x1b[H\x1b[2J";
-    sgr_ = -1;
-    shown_.fill(0xFFFF);  // no cell packs to this: forces a full drawing
-    cols_ = cols;
-    rows_ = rows;
-    valid_ = true;
-    cursor_row_ = cursor_col_ = 0;  // the clear leaves it at home
-  }
-  // Where the terminal's cursor is (-1 unknown): where the last drawing left it.
-  int tr = cursor_row_, tc = cursor_col_;
-  for (int r = 0; r < rows; ++r) {
-    for (int c = 0; c < cols; ++c) {
-      const Cell& cell = s.at(c, r);
-      const auto packed = static_cast<std::uint16_t>(cell.ch | (cell.attr << 8));
-      auto& was = shown_[static_cast<std::size_t>(r * kScreenCols + c)];
-      if (was == packed) continue;
-      if (tr != r || tc != c) append_cup(out, r, c);
-      if (sgr_ != cell.attr) {
-        out += sgr_for(cell.attr);
-        sgr_ = cell.attr;
-      }
-      append_utf8(out, cp437_to_unicode(cell.ch));
-      was = packed;
-      tr = r;
-      tc = c + 1;
-      if (tc >= term_cols) tr = -1;  // the terminal may be waiting to wrap
-    }
-  }
-  const int cr = std::min(s.row(), rows - 1), cc = std::min(s.column(), cols - 1);
-  if (!out.empty() || cr != cursor_row_ || cc != cursor_col_) {
-    append_cup(out, cr, cc);
-    cursor_row_ = cr;
-    cursor_col_ = cc;
-  }
-  if (cursor_shown_ != s.cursor_type()) {
-    out += cursor_sequence(s.cursor_type());
-    cursor_shown_ = s.cursor_type();
-  }
-  if (s.take_bell()) out += '\a';
-  return out;
-}
-
-// ---------------------------------------------------------------------------
 // The process's console
 
 namespace {
-
-constexpr char kResetSequence[] = "\x1b[0m\x1b[?25h\x1b[0 q";
 
 void write_all(int fd, const char* p, std::size_t n) {
   while (n > 0) {
@@ -271,12 +195,40 @@ double now_seconds() {
   return static_cast<double>(ts.tv_sec) + ts.tv_nsec * 1e-9;
 }
 
+// Printed bytes as a terminal shows them without the screen model: the
+// controls the model acts on pass, every other byte is its glyph.
+std::string teletype_text(const std::uint8_t* bytes, std::size_t n) {
+  std::string out;
+  for (std::size_t i = 0; i < n; ++i) {
+    const std::uint8_t b = bytes[i];
+    if (b == 7 || b == 8 || b == 9 || b == 10 || b == 13)
+      out += static_cast<char>(b);
+    else
+      append_utf8(out, cp437_to_unicode(b));
+  }
+  return out;
+}
+
+// Whether the terminal shows the alternate screen; read by the undo at exit
+// and in signal handlers.
+volatile sig_atomic_t alternate_screen_on = 0;
+
+void leave_alternate_screen_now() {
+  if (!alternate_screen_on) return;
+  alternate_screen_on = 0;
+  write_all(STDOUT_FILENO, kLeaveAlternateScreen, sizeof kLeaveAlternateScreen - 1);
+}
+
 struct Console {
   ConsoleMode mode;
   Screen model;
   AnsiRenderer renderer;
   double last_draw = 0;
-  bool drawn_once = false;
+  // Nothing is drawn before something reached the model, so a run that ends
+  // at once leaves the terminal untouched.
+  bool touched = false;
+  // The screen was handed over for good: output goes on as a teletype's.
+  bool handed_over = false;
 
   Console() {
     const char* m = std::getenv("KORVA_CONSOLE");
@@ -286,21 +238,28 @@ struct Console {
       mode = ConsoleMode::kPlain;
     else
       mode = isatty(STDOUT_FILENO) ? ConsoleMode::kAnsi : ConsoleMode::kPlain;
-    if (mode == ConsoleMode::kAnsi) std::atexit([] { console_release(); });
+    if (mode == ConsoleMode::kAnsi) {
+      restore_terminal_on_exit(leave_alternate_screen_now);
+      watch_terminal_size();
+    }
   }
 
   void draw() {
-    winsize ws{};
-    int cols = kScreenCols, rows = kScreenRows;
-    if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) == 0 && ws.ws_col > 0 && ws.ws_row > 0) {
-      cols = ws.ws_col;
-      rows = ws.ws_row;
-    }
+    if (!touched || handed_over) return;
     std::fflush(stdout);
-    const std::string out = renderer.render(model, cols, rows);
+    std::string out;
+    if (!alternate_screen_on) {
+      out = kEnterAlternateScreen;
+      alternate_screen_on = 1;
+      renderer.invalidate();
+    }
+    // Whatever the terminal did with its content on a resize, paint afresh.
+    if (take_terminal_resize()) renderer.invalidate();
+    int cols = kScreenCols, rows = kScreenRows;
+    terminal_size(STDOUT_FILENO, cols, rows);
+    out += renderer.render(model, cols, rows);
     write_all(STDOUT_FILENO, out.data(), out.size());
     last_draw = now_seconds();
-    drawn_once = true;
   }
 };
 
@@ -309,21 +268,29 @@ Console& the_console() {
   return c;
 }
 
-bool ansi_active = false;  // read by the signal-time reset
-
 }  // namespace
 
 ConsoleMode console_mode() { return the_console().mode; }
-Screen& screen() { return the_console().model; }
+
+Screen& screen() {
+  Console& c = the_console();
+  c.touched = true;
+  return c.model;
+}
 
 void console_out(const std::uint8_t* bytes, std::size_t n) {
   Console& c = the_console();
+  c.touched = true;
   c.model.write(bytes, n);
   if (c.mode == ConsoleMode::kPlain) {
     std::fwrite(bytes, 1, n, stdout);
     return;
   }
-  ansi_active = true;
+  if (c.handed_over) {
+    const std::string text = teletype_text(bytes, n);
+    write_all(STDOUT_FILENO, text.data(), text.size());
+    return;
+  }
   // A long stretch of output without a key wait still shows now and then.
   if (now_seconds() - c.last_draw > 0.04) c.draw();
 }
@@ -334,31 +301,22 @@ void console_sync() {
     std::fflush(stdout);
     return;
   }
-  ansi_active = true;
   c.draw();
 }
 
 void console_release() {
-  Console& c = the_console();
-  if (c.mode == ConsoleMode::kPlain) {
-    std::fflush(stdout);
-    return;
-  }
-  if (!c.drawn_once) return;
-  c.draw();
-  std::string out = kResetSequence;
-  if (c.model.column() != 0) out += "\r\n";
-  write_all(STDOUT_FILENO, out.data(), out.size());
-  c.renderer.forget_terminal_state();
+  std::fflush(stdout);
+  if (the_console().mode == ConsoleMode::kAnsi) leave_alternate_screen_now();
+}
+
+void console_hand_over_for_good() {
+  console_release();
+  the_console().handed_over = true;
 }
 
 void console_reclaim() {
   Console& c = the_console();
-  if (c.mode == ConsoleMode::kAnsi) c.renderer.forget_terminal_state();
-}
-
-void console_emergency_reset() {
-  if (ansi_active) write_all(STDOUT_FILENO, kResetSequence, sizeof kResetSequence - 1);
+  if (c.mode == ConsoleMode::kAnsi) c.draw();
 }
 
 }  // namespace platform

@@ -78,46 +78,28 @@ char32_t cp437_to_unicode(std::uint8_t c);
 int unicode_to_cp437(char32_t u);
 void append_utf8(std::string& out, char32_t u);
 
-// Draws a screen model on an ANSI terminal, sending only what changed since
-// the last drawing.
-class AnsiRenderer {
- public:
-  // The escape bytes that bring a terminal of the given size up to `s`.
-  std::string render(Screen& s, int term_cols, int term_rows);
-  // The next drawing starts from a cleared terminal.
-  void invalidate() { valid_ = false; }
-  // Something else wrote to the terminal: its cursor and colours are unknown.
-  void forget_terminal_state() { sgr_ = -1; cursor_shown_ = -1; cursor_row_ = -1; }
-
- private:
-  std::array<std::uint16_t, kScreenCols * kScreenRows> shown_{};
-  bool valid_ = false;
-  int cols_ = 0, rows_ = 0;
-  int sgr_ = -1;           // attribute the terminal draws with, -1 unknown
-  int cursor_shown_ = -1;  // cursor type set on the terminal, -1 unknown
-  int cursor_row_ = -1, cursor_col_ = -1;  // where the cursor was left
-};
-
-// SGR sequence for a DOS attribute (colours in DOS order mapped to ANSI).
-std::string sgr_for(std::uint8_t attr);
-
 enum class ConsoleMode { kPlain, kAnsi };
 
 // The console of this process: the one model and the renderer chosen by
 // KORVA_CONSOLE (`ansi` or `plain`; by default ansi when stdout is a
-// terminal).
+// terminal). The ansi console draws on the terminal's alternate screen from
+// its first drawing on, and leaves it whenever it hands the terminal over
+// and at every end of the process.
 ConsoleMode console_mode();
 Screen& screen();
 void console_out(const std::uint8_t* bytes, std::size_t n);
 // Brings the terminal (or the output file) up to date; run before every key
-// wait, sleep and child.
+// wait, sleep and child, and while a key is awaited after the terminal's
+// size changed.
 void console_sync();
-// Hands the terminal to someone else (a child, the end of the run): output
-// brought up to date, colours reset, cursor shown.
+// Hands the terminal to someone else (a child, a program started in place):
+// output flushed, the user's own screen back with its colours and cursor.
 void console_release();
-// Takes the terminal back after a child.
+// Takes the terminal back after a child and repaints the whole model.
 void console_reclaim();
-// Async-signal-safe reset of the terminal's colours and cursor.
-void console_emergency_reset();
+// The environment's own screen is done with (a batch file runs in its
+// place): the user's screen comes back for good, and what is printed from
+// now on goes to it as a teletype shows it.
+void console_hand_over_for_good();
 
 }  // namespace platform

@@ -6,10 +6,11 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdlib>
 #include <vector>
 
 #include "platform/console.hpp"
+#include "platform/terminal_resize.hpp"
+#include "platform/terminal_restore.hpp"
 
 namespace platform {
 
@@ -219,15 +220,17 @@ struct Input {
   }
 
   // Waits up to `timeout_ms` (-1: for ever) for input and takes what came.
+  // A change of the terminal's size ends the wait early and is drawn at once.
   void fill(int timeout_ms) {
     if (ended) return;
-    pollfd p{STDIN_FILENO, POLLIN, 0};
-    const int r = ::poll(&p, 1, timeout_ms);
+    pollfd p[2] = {{STDIN_FILENO, POLLIN, 0}, {terminal_resize_fd(), POLLIN, 0}};
+    const int r = ::poll(p, p[1].fd >= 0 ? 2 : 1, timeout_ms);
     if (r < 0 && errno != EINTR) {
       ended = true;
       return;
     }
-    if (r <= 0) return;
+    if (r > 0 && (p[1].revents & POLLIN)) console_sync();
+    if (r <= 0 || p[0].revents == 0) return;
     std::uint8_t buf[256];
     const ssize_t n = ::read(STDIN_FILENO, buf, sizeof buf);
     if (n < 0) {
@@ -271,29 +274,6 @@ void restore_tty_now() {
   }
 }
 
-void on_fatal_signal(int sig) {
-  restore_tty_now();
-  console_emergency_reset();
-  // The handler was installed to run once; the signal now does what it does.
-  raise(sig);
-}
-
-void install_restore_handlers() {
-  static bool done = false;
-  if (done) return;
-  done = true;
-  std::atexit([] { keyboard_restore(); });
-  for (int sig : {SIGTERM, SIGHUP, SIGQUIT, SIGABRT, SIGSEGV, SIGBUS, SIGFPE, SIGILL}) {
-    struct sigaction old{};
-    if (sigaction(sig, nullptr, &old) != 0 || old.sa_handler != SIG_DFL) continue;  // someone else's
-    struct sigaction sa{};
-    sa.sa_handler = on_fatal_signal;
-    sigemptyset(&sa.sa_mask);
-    sa.sa_flags = SA_RESETHAND | SA_NODEFER;
-    sigaction(sig, &sa, nullptr);
-  }
-}
-
 }  // namespace
 
 void keyboard_raw() {
@@ -306,7 +286,7 @@ void keyboard_raw() {
     }
     in.saved_valid = true;
     tty_saved = in.saved;
-    install_restore_handlers();
+    restore_terminal_on_exit(restore_tty_now);
   }
   termios t = in.saved;
   t.c_iflag &= ~static_cast<tcflag_t>(ICRNL | INLCR | IGNCR | IXON | ISTRIP | BRKINT | INPCK);

@@ -12,9 +12,10 @@
 
 #include "platform/command_interpreter.hpp"
 #include "platform/command_log.hpp"
+#include "platform/console.hpp"
+#include "platform/keyboard.hpp"
 #include "platform/program_search.hpp"
 #include "platform/settings.hpp"
-#include "text/console_output.hpp"
 
 extern char** environ;
 
@@ -22,14 +23,18 @@ namespace platform {
 
 namespace {
 
+// The child gets the terminal as the user keeps it: the user's own screen,
+// colours, cursor and line mode; afterwards the environment takes it back
+// and repaints its screen.
 void before_child() {
-  korva::console_flush();
-  korva::console_suspend();
+  console_release();
+  keyboard_restore();
   std::fflush(nullptr);
 }
 
 void after_child() {
-  korva::console_resume();
+  keyboard_raw();
+  console_reclaim();
 }
 
 std::vector<char*> c_argv(std::vector<std::string>& argv) {
@@ -143,8 +148,11 @@ int start_in_place(const std::vector<std::string>& argv) {
   switch (prog.kind) {
     case FoundProgram::Kind::none: return -1;
     case FoundProgram::Kind::batch: {
-      const int status = run_batch_file(prog.path, argv);
+      // The batch file takes the environment's place on the user's screen.
       before_child();
+      console_hand_over_for_good();
+      const int status = run_batch_file(prog.path, argv);
+      std::fflush(nullptr);
       std::exit(status);
     }
     case FoundProgram::Kind::host: return exec_program(prog.path, with_translated_args(argv, prog.path));

@@ -2,9 +2,8 @@
 // Starting programs. Every child starts with the terminal restored, all
 // output flushed, SIGINT unblocked and at its default action; programs get
 // an argument vector and never pass through a shell.
-// The console hands the terminal over around every child
-// (korva::console_suspend / console_resume) and takes it back afterwards, or
-// after a start in place failed.
+// The console and the keyboard hand the terminal over around every child
+// and take it back afterwards, or after a start in place failed.
 #include <string>
 #include <vector>
 

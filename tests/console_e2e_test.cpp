@@ -1,20 +1,14 @@
 // The console and keyboard words through the real varno234: typed lines on
 // a pipe with the plain console, and keys typed on a pseudo-terminal.
-#include <fcntl.h>
-#include <poll.h>
-#include <pty.h>
 #include <signal.h>
-#include <sys/wait.h>
 #include <termios.h>
-#include <unistd.h>
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <string>
-#include <vector>
 
 #include "tests/e2e.hpp"
+#include "tests/pty_terminal.hpp"
 
 namespace {
 
@@ -170,91 +164,7 @@ TEST(KeyWords, EndOfInputEndsTheRunWithoutWaiting) {
 // ---------------------------------------------------------------------------
 // On a terminal
 
-class Terminal {
- public:
-  explicit Terminal(const std::vector<std::string>& env_extra = {}) {
-    winsize ws{};
-    ws.ws_row = 25;
-    ws.ws_col = 80;
-    if (openpty(&master_, &slave_, nullptr, nullptr, &ws) != 0) return;
-    root_ = e2e::fresh_root();
-    pid_ = fork();
-    if (pid_ == 0) {
-      setsid();
-      ioctl(slave_, TIOCSCTTY, 0);
-      dup2(slave_, 0);
-      dup2(slave_, 1);
-      dup2(slave_, 2);
-      close(master_);
-      setenv("KORVA_CONSOLE", "plain", 1);
-      setenv("KORVA_ROOT", root_.c_str(), 1);
-      setenv("KORVA_CMDDRY", "1", 1);
-      setenv("KORVA_SPEAKER", "off", 1);
-      setenv("KORVA_SEED", "1", 1);
-      unsetenv("DISPLAY");
-      for (const auto& kv : env_extra) putenv(const_cast<char*>(kv.c_str()));
-      execl(KORVA_BIN, KORVA_BIN, static_cast<char*>(nullptr));
-      _exit(127);
-    }
-  }
-  ~Terminal() {
-    if (pid_ > 0 && !exited_) {
-      kill(pid_, SIGKILL);
-      waitpid(pid_, nullptr, 0);
-    }
-    if (master_ >= 0) close(master_);
-    if (slave_ >= 0) close(slave_);
-  }
-
-  void type(const std::string& keys) { ASSERT_EQ(write(master_, keys.data(), keys.size()), static_cast<ssize_t>(keys.size())); }
-
-  // Reads what the program prints until `mark` shows up (or time runs out).
-  bool wait_for(const std::string& mark, int seconds = 10) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-    for (;;) {
-      if (out_.find(mark) != std::string::npos) return true;
-      pollfd p{master_, POLLIN, 0};
-      if (poll(&p, 1, 50) > 0) {
-        char buf[4096];
-        const ssize_t n = read(master_, buf, sizeof buf);
-        if (n <= 0) return out_.find(mark) != std::string::npos;
-        out_.append(buf, static_cast<std::size_t>(n));
-      } else if (std::chrono::steady_clock::now() > deadline) {
-        return false;
-      }
-    }
-  }
-
-  // Waits for the program to end; its exit status, -1 if it did not.
-  int wait_exit(int seconds = 10) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-    int status = 0;
-    while (std::chrono::steady_clock::now() < deadline) {
-      wait_for("\x01never", 0);  // keep the pty drained
-      if (waitpid(pid_, &status, WNOHANG) == pid_) {
-        exited_ = true;
-        return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-      }
-      usleep(20000);
-    }
-    return -1;
-  }
-
-  termios mode() const {
-    termios t{};
-    tcgetattr(slave_, &t);
-    return t;
-  }
-  const std::string& out() const { return out_; }
-  void signal(int sig) { kill(pid_, sig); }
-
- private:
-  int master_ = -1, slave_ = -1;
-  pid_t pid_ = -1;
-  bool exited_ = false;
-  std::string out_;
-  std::filesystem::path root_;
-};
+using Terminal = fixtures::PtyTerminal;
 
 TEST(KeysOnATerminal, ExtendedKeysCtrlCAndRawMode) {
   Terminal t;
@@ -293,21 +203,27 @@ TEST(KeysOnATerminal, TerminalRestoredWhenKilled) {
   EXPECT_NE(t.mode().c_lflag & ECHO, 0u) << "the handler put the terminal back first";
 }
 
-TEST(KeysOnATerminal, AnsiConsoleDrawsTheScreenAndResetsItAtExit) {
-  Terminal t({"KORVA_CONSOLE=ansi"});
-  ASSERT_TRUE(t.wait_for("Z3"));
-  ASSERT_TRUE(t.wait_for("\xE2\x96\x93"));  // the editor's glyph, drawn as UTF-8
-  EXPECT_NE(t.out().find("\x1b[2J"), std::string::npos) << "cleared at start";
-  EXPECT_NE(t.out().find("\x1b[0;32;40m"), std::string::npos) << "green on black";
+TEST(KeysOnATerminal, AnsiConsoleShowsTheColoursOfTheCells) {
+  fixtures::TerminalOptions ansi;
+  ansi.env = {"KORVA_CONSOLE=ansi"};
+  Terminal t(ansi);
+  ASSERT_TRUE(t.wait_until([](const vt::Terminal& s) { return s.row_text(2) == "   \xE2\x96\x93"; }))
+      << t.screen().text();
+  EXPECT_EQ(t.screen().at(0, 0).fg, 32) << "green";
+  EXPECT_EQ(t.screen().at(79, 24).bg, 40) << "on black, to the last cell";
   // The inserted line takes the current colours; printed text keeps the
   // colours of its cell.
   t.type("4 textcolorbg 14 textcolor instextline 10 5 gotoxy :X pops keynum pop\r");
-  ASSERT_TRUE(t.wait_for("\x1b[0;93;41m")) << t.out();
-  ASSERT_TRUE(t.wait_for("\x1b[5;10H\x1b[0;32;40mX")) << t.out();
+  ASSERT_TRUE(t.wait_until([](const vt::Terminal& s) { return s.at(9, 4).ch == U'X'; })) << t.screen().text();
+  EXPECT_EQ(t.screen().at(9, 4).fg, 32);
+  EXPECT_EQ(t.screen().at(9, 4).bg, 40);
+  for (int col : {0, 79}) {
+    EXPECT_EQ(t.screen().at(col, 3).fg, 93) << "yellow";
+    EXPECT_EQ(t.screen().at(col, 3).bg, 41) << "on red";
+  }
   t.type("a");
   t.type("xo\r");
   EXPECT_EQ(t.wait_exit(), 0);
-  EXPECT_NE(t.out().rfind("\x1b[0m\x1b[?25h\x1b[0 q"), std::string::npos) << "colours and cursor reset";
 }
 
 }  // namespace

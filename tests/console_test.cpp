@@ -1,5 +1,4 @@
-// The screen model standing in for text video memory, code page 437 and the
-// ANSI renderer.
+// The screen model standing in for text video memory, and code page 437.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -8,7 +7,6 @@
 
 namespace {
 
-using platform::AnsiRenderer;
 using platform::kScreenCols;
 using platform::kScreenRows;
 using platform::Screen;
@@ -151,55 +149,6 @@ TEST(CodePage437, EveryGlyphHasItsOwnCodePoint) {
   std::string u;
   platform::append_utf8(u, platform::cp437_to_unicode(178));
   EXPECT_EQ(u, "\xE2\x96\x93");
-}
-
-TEST(AnsiRenderer, ColoursInDosOrder) {
-  EXPECT_EQ(platform::sgr_for(0x07), "\x1b[0;37;40m");
-  EXPECT_EQ(platform::sgr_for(0x1E), "\x1b[0;93;44m");  // yellow on blue
-  EXPECT_EQ(platform::sgr_for(0x41), "\x1b[0;34;41m");  // blue on red
-  EXPECT_EQ(platform::sgr_for(0x8C), "\x1b[0;91;40;5m");
-}
-
-TEST(AnsiRenderer, DrawsEverythingOnceThenOnlyChanges) {
-  Screen s;
-  AnsiRenderer r;
-  const std::string first = r.render(s, 80, 25);
-  EXPECT_EQ(first.rfind("\x1b[0m\x1b[H\x1b[2J", 0), 0u);
-  EXPECT_EQ(r.render(s, 80, 25), "") << "nothing changed, nothing sent";
-  s.gotoxy(3, 2);
-  print(s, "\xB2");
-  const std::string change = r.render(s, 80, 25);
-  EXPECT_EQ(change, "\x1b[2;3H\xE2\x96\x93\x1b[2;4H");
-  s.set_cursor_type(platform::kSolidCursor);
-  EXPECT_NE(r.render(s, 80, 25).find("\x1b[1 q"), std::string::npos);
-  s.set_cursor_type(platform::kNoCursor);
-  EXPECT_NE(r.render(s, 80, 25).find("\x1b[?25l"), std::string::npos);
-}
-
-TEST(AnsiRenderer, AttributeChangesAndSmallTerminals) {
-  Screen s;
-  AnsiRenderer r;
-  r.render(s, 80, 25);
-  s.textbackground(1);
-  s.clrscr();
-  const std::string all = r.render(s, 80, 25);
-  EXPECT_NE(all.find("\x1b[0;37;44m"), std::string::npos);
-  EXPECT_EQ(all.find("\x1b[0;37;44m"), all.rfind("\x1b[0;37;44m")) << "one SGR for a run of one colour";
-
-  AnsiRenderer small;
-  const std::string out = small.render(s, 20, 5);
-  EXPECT_EQ(out.find("\x1b[6;"), std::string::npos) << "nothing below the terminal";
-  EXPECT_EQ(out.find(";21H"), std::string::npos) << "nothing right of the terminal";
-}
-
-TEST(AnsiRenderer, InvalidateRedrawsFromAClearedTerminal) {
-  Screen s;
-  AnsiRenderer r;
-  r.render(s, 80, 25);
-  r.invalidate();
-  EXPECT_EQ(r.render(s, 80, 25).rfind("\x1b[0m\x1b[H\x1b[2J", 0), 0u);
-  EXPECT_EQ(r.render(s, 100, 40), "") << "a larger terminal shows the same 80x25";
-  EXPECT_EQ(r.render(s, 60, 25).rfind("\x1b[0m\x1b[H\x1b[2J", 0), 0u) << "a narrower one is redrawn";
 }
 
 }  // namespace

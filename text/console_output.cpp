@@ -9,7 +9,6 @@
 
 #include "graphics/display_mode.hpp"
 #include "platform/console.hpp"
-#include "platform/keyboard.hpp"
 #include "stacks/number_text.hpp"
 #include "platform/waits.hpp"
 
@@ -151,15 +150,5 @@ void console_clrscr() { platform::screen().clrscr(); }
 void console_insline() { platform::screen().insline(); }
 void console_delline() { platform::screen().delline(); }
 void console_scrolltext() { platform::screen().copy_rows_up(); }
-
-void console_suspend() {
-  platform::console_release();
-  platform::keyboard_restore();
-}
-
-void console_resume() {
-  platform::keyboard_raw();
-  platform::console_reclaim();
-}
 
 }  // namespace korva

@@ -54,9 +54,4 @@ void console_delline();
 // Rows 2..25 copied onto rows 1..24, as a copy within video memory.
 void console_scrolltext();
 
-// Around a child program (and before a start in place of this one): output
-// flushed, the terminal back in its own mode; then taken back.
-void console_suspend();
-void console_resume();
-
 }  // namespace korva

@@ -1,0 +1,130 @@
+#include "tests/pty_terminal.hpp"
+
+#include <poll.h>
+#include <pty.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+
+#include "tests/e2e.hpp"
+
+namespace fixtures {
+
+PtyTerminal::PtyTerminal(const TerminalOptions& opt) : screen_(opt.cols, opt.rows) {
+  screen_.feed(opt.shown_before);
+  winsize ws{};
+  ws.ws_row = static_cast<unsigned short>(opt.rows);
+  ws.ws_col = static_cast<unsigned short>(opt.cols);
+  if (openpty(&master_, &slave_, nullptr, nullptr, &ws) != 0) return;
+  if (!opt.typed_ahead.empty()) type(opt.typed_ahead);
+  root_ = e2e::fresh_root();
+  for (const auto& [name, bytes] : opt.files) e2e::put_file(root_, name, bytes);
+  pid_ = fork();
+  if (pid_ == 0) {
+    setsid();
+    ioctl(slave_, TIOCSCTTY, 0);
+    dup2(slave_, 0);
+    dup2(slave_, 1);
+    dup2(slave_, 2);
+    close(master_);
+    close(slave_);
+    const rlimit no_core{0, 0};
+    setrlimit(RLIMIT_CORE, &no_core);
+    setenv("KORVA_CONSOLE", "plain", 1);
+    setenv("KORVA_ROOT", root_.c_str(), 1);
+    setenv("KORVA_CMDDRY", "1", 1);
+    setenv("KORVA_SPEAKER", "off", 1);
+    setenv("KORVA_SEED", "1", 1);
+    unsetenv("DISPLAY");
+    for (const auto& kv : opt.env) putenv(const_cast<char*>(kv.c_str()));
+    std::vector<std::string> args{KORVA_BIN};
+    args.insert(args.end(), opt.args.begin(), opt.args.end());
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    execv(KORVA_BIN, argv.data());
+    _exit(127);
+  }
+}
+
+PtyTerminal::~PtyTerminal() {
+  if (pid_ > 0 && !exited_) {
+    kill(pid_, SIGKILL);
+    waitpid(pid_, nullptr, 0);
+  }
+  if (master_ >= 0) close(master_);
+  if (slave_ >= 0) close(slave_);
+}
+
+void PtyTerminal::type(const std::string& keys) {
+  if (write(master_, keys.data(), keys.size()) != static_cast<ssize_t>(keys.size())) std::abort();
+}
+
+bool PtyTerminal::read_some(int timeout_ms) {
+  pollfd p{master_, POLLIN, 0};
+  if (poll(&p, 1, timeout_ms) <= 0) return false;
+  char buf[4096];
+  const ssize_t n = read(master_, buf, sizeof buf);
+  if (n <= 0) return false;
+  out_.append(buf, static_cast<std::size_t>(n));
+  screen_.feed(std::string_view(buf, static_cast<std::size_t>(n)));
+  return true;
+}
+
+bool PtyTerminal::wait_for(const std::string& mark, int seconds) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+  while (out_.find(mark) == std::string::npos) {
+    if (!read_some(50) && std::chrono::steady_clock::now() > deadline) return false;
+  }
+  return true;
+}
+
+bool PtyTerminal::wait_until(const std::function<bool(const vt::Terminal&)>& ready, int seconds) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+  while (!ready(screen_)) {
+    if (!read_some(50) && std::chrono::steady_clock::now() > deadline) return false;
+  }
+  return true;
+}
+
+int PtyTerminal::wait_exit(int seconds) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+  int status = 0;
+  while (std::chrono::steady_clock::now() < deadline) {
+    while (read_some(0)) {
+    }
+    if (waitpid(pid_, &status, WNOHANG) == pid_) {
+      exited_ = true;
+      while (read_some(20)) {
+      }
+      return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    }
+    read_some(20);
+  }
+  return -1;
+}
+
+void PtyTerminal::resize(int cols, int rows) {
+  while (read_some(0)) {
+  }
+  screen_.resize(cols, rows);
+  winsize ws{};
+  ws.ws_row = static_cast<unsigned short>(rows);
+  ws.ws_col = static_cast<unsigned short>(cols);
+  ioctl(master_, TIOCSWINSZ, &ws);  // the program gets the size-change signal
+}
+
+void PtyTerminal::signal(int sig) { kill(pid_, sig); }
+
+termios PtyTerminal::mode() const {
+  termios t{};
+  tcgetattr(slave_, &t);
+  return t;
+}
+
+}  // namespace fixtures

@@ -1,0 +1,63 @@
+#pragma once
+// The real varno234 on a pseudo-terminal, as a user at a terminal runs it:
+// the test types keys, resizes the window and sends signals, and sees both
+// the bytes printed and the screen a terminal would show for them.
+#include <sys/types.h>
+#include <termios.h>
+
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "tests/terminal_emulator.hpp"
+
+namespace fixtures {
+
+struct TerminalOptions {
+  int cols = 80, rows = 25;
+  std::vector<std::string> env;  // "NAME=value" settings over the defaults
+  std::vector<std::string> args;  // command-line arguments
+  std::map<std::string, std::string> files;  // put into drive C: first
+  std::string typed_ahead;       // keys waiting before the program starts
+  std::string shown_before;      // what the user's screen showed before the start
+};
+
+class PtyTerminal {
+ public:
+  explicit PtyTerminal(const TerminalOptions& opt = {});
+  ~PtyTerminal();
+  PtyTerminal(const PtyTerminal&) = delete;
+  PtyTerminal& operator=(const PtyTerminal&) = delete;
+
+  void type(const std::string& keys);
+  // Reads what the program prints until `mark` shows up in the bytes (or
+  // time runs out).
+  bool wait_for(const std::string& mark, int seconds = 10);
+  // Reads until the screen satisfies `ready` (or time runs out).
+  bool wait_until(const std::function<bool(const vt::Terminal&)>& ready, int seconds = 10);
+  // Waits for the program to end; its exit status (128 + the signal when
+  // killed), -1 if it did not end in time.
+  int wait_exit(int seconds = 10);
+
+  // The window changes size, as when the user drags it.
+  void resize(int cols, int rows);
+  void signal(int sig);
+  termios mode() const;
+  const std::string& out() const { return out_; }
+  const vt::Terminal& screen() const { return screen_; }
+  const std::filesystem::path& root() const { return root_; }
+
+ private:
+  bool read_some(int timeout_ms);
+
+  int master_ = -1, slave_ = -1;
+  pid_t pid_ = -1;
+  bool exited_ = false;
+  std::string out_;
+  vt::Terminal screen_;
+  std::filesystem::path root_;
+};
+
+}  // namespace fixtures
