@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -24,12 +25,13 @@ const std::string kUserScreen = "user$ varno234\n";
 
 // A session on a terminal of the given size; the user's screen showed one
 // line before it started.
-TerminalOptions ansi(int cols, int rows, std::vector<std::string> env = {}) {
+TerminalOptions ansi(int cols, int rows, std::map<std::string, std::string> env = {}) {
   TerminalOptions o;
   o.cols = cols;
   o.rows = rows;
-  o.env = {"KORVA_CONSOLE=ansi", "KORVA_NOWAIT=1"};
-  o.env.insert(o.env.end(), env.begin(), env.end());
+  o.env = std::move(env);
+  o.env["KORVA_CONSOLE"] = "ansi";
+  o.env["KORVA_NOWAIT"] = "1";
   o.shown_before = "user$ varno234\r\n";
   return o;
 }
@@ -135,7 +137,7 @@ bool shows_raw_mode(const std::string& stty_report) {
 }
 
 TEST(AnsiConsole, AProgramRunsOnTheUsersOwnScreen) {
-  PtyTerminal t(ansi(80, 24, {"KORVA_CMDDRY=0"}));
+  PtyTerminal t(ansi(80, 24, {{"KORVA_CMDDRY", "0"}}));
   ASSERT_TRUE(t.wait_until([](const vt::Terminal& s) { return s.text().find("   " + kGlyph) != std::string::npos; }));
   auto back_at_prompt_after = [&](const std::string& line) {
     return t.wait_until([&](const vt::Terminal& s) {
@@ -165,7 +167,7 @@ TEST(AnsiConsole, EveryEndGivesTheUsersScreenBack) {
   const std::string enter = "\x1b[?1049h", leave = "\x1b[?1049l";
   struct Case {
     const char* name;
-    std::vector<std::string> env;
+    std::map<std::string, std::string> env;
     std::function<void(PtyTerminal&)> end;
     std::function<bool(int)> status_ok;
     std::string user_screen_after;  // what the program left on the user's own screen
@@ -174,10 +176,10 @@ TEST(AnsiConsole, EveryEndGivesTheUsersScreenBack) {
   const Case cases[] = {
       {"xo", {}, [](PtyTerminal& t) { t.type("xo\r"); }, zero, ""},
       {"bye", {}, [](PtyTerminal& t) { t.type("bye\r"); }, zero, ""},
-      {"a batch file in place", {"KORVA_CMDDRY=0"}, [](PtyTerminal& t) { t.type(":olm.bat switchto\r"); }, zero,
+      {"a batch file in place", {{"KORVA_CMDDRY", "0"}}, [](PtyTerminal& t) { t.type(":olm.bat switchto\r"); }, zero,
        "fine\n"},
-      {"a program in place", {"KORVA_CMDDRY=0"}, [](PtyTerminal& t) { t.type(":stty switchto\r"); }, zero, "speed"},
-      {"the restart, then xo", {"KORVA_CMDDRY=0"},
+      {"a program in place", {{"KORVA_CMDDRY", "0"}}, [](PtyTerminal& t) { t.type(":stty switchto\r"); }, zero, "speed"},
+      {"the restart, then xo", {{"KORVA_CMDDRY", "0"}},
        [&](PtyTerminal& t) {
          t.type("varno234\r");
          // The new start enters the alternate screen again and waits.

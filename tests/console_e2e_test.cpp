@@ -205,7 +205,7 @@ TEST(KeysOnATerminal, TerminalRestoredWhenKilled) {
 
 TEST(KeysOnATerminal, AnsiConsoleShowsTheColoursOfTheCells) {
   fixtures::TerminalOptions ansi;
-  ansi.env = {"KORVA_CONSOLE=ansi"};
+  ansi.env = {{"KORVA_CONSOLE", "ansi"}};
   Terminal t(ansi);
   ASSERT_TRUE(t.wait_until([](const vt::Terminal& s) { return s.row_text(2) == "   \xE2\x96\x93"; }))
       << t.screen().text();

@@ -24,31 +24,20 @@ PtyTerminal::PtyTerminal(const TerminalOptions& opt) : screen_(opt.cols, opt.row
   if (!opt.typed_ahead.empty()) type(opt.typed_ahead);
   root_ = e2e::fresh_root();
   for (const auto& [name, bytes] : opt.files) e2e::put_file(root_, name, bytes);
+  e2e::Options run;
+  run.args = opt.args;
+  run.env = opt.env;
+  const auto settings = e2e::run_settings(root_, root_.string() + ".cmd.log", run);
   pid_ = fork();
   if (pid_ == 0) {
     setsid();
     ioctl(slave_, TIOCSCTTY, 0);
-    dup2(slave_, 0);
-    dup2(slave_, 1);
-    dup2(slave_, 2);
+    for (int fd = 0; fd <= 2; ++fd) dup2(slave_, fd);
     close(master_);
     close(slave_);
     const rlimit no_core{0, 0};
     setrlimit(RLIMIT_CORE, &no_core);
-    setenv("KORVA_CONSOLE", "plain", 1);
-    setenv("KORVA_ROOT", root_.c_str(), 1);
-    setenv("KORVA_CMDDRY", "1", 1);
-    setenv("KORVA_SPEAKER", "off", 1);
-    setenv("KORVA_SEED", "1", 1);
-    unsetenv("DISPLAY");
-    for (const auto& kv : opt.env) putenv(const_cast<char*>(kv.c_str()));
-    std::vector<std::string> args{KORVA_BIN};
-    args.insert(args.end(), opt.args.begin(), opt.args.end());
-    std::vector<char*> argv;
-    for (auto& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    execv(KORVA_BIN, argv.data());
-    _exit(127);
+    e2e::become_korva(settings, run);
   }
 }
 

@@ -17,8 +17,8 @@ namespace fixtures {
 
 struct TerminalOptions {
   int cols = 80, rows = 25;
-  std::vector<std::string> env;  // "NAME=value" settings over the defaults
-  std::vector<std::string> args;  // command-line arguments
+  std::map<std::string, std::string> env;  // settings over those of e2e::run_settings
+  std::vector<std::string> args;           // command-line arguments
   std::map<std::string, std::string> files;  // put into drive C: first
   std::string typed_ahead;       // keys waiting before the program starts
   std::string shown_before;      // what the user's screen showed before the start
