@@ -1,12 +1,22 @@
-// Prints how long each picture operation takes on one 200 x 200 picture.
+// Prints how long each picture operation takes on one 200 x 200 picture,
+// and, on an X display (for instance under xvfb-run -a), how long painting
+// a picture buffer on the screen takes through its words.
 #include <algorithm>
 #include <array>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
 
+#include <cstdlib>
+
+#include "core/session_reset.hpp"
+#include "core/word_routines.hpp"
+#include "graphics/display_mode.hpp"
 #include "graphics/picture_buffer.hpp"
 #include "graphics/picture_operations.hpp"
+#include "graphics/screen.hpp"
+#include "platform/waits.hpp"
+#include "stacks/number_text.hpp"
 
 namespace {
 
@@ -43,6 +53,61 @@ const Operation kOperations[] = {
     {"qvp-mover", [](std::uint8_t* p) { num_mover(p, 3); }},
 };
 
+// Best time of `rounds` runs of `run`, each after `prepare`, in
+// microseconds: other work on the machine only ever makes a run slower.
+template <typename Prepare, typename Run>
+double best_us(int rounds, Prepare prepare, Run run) {
+  double best = 1e9;
+  for (int i = 0; i < rounds; ++i) {
+    prepare();
+    const auto start = std::chrono::steady_clock::now();
+    run();
+    best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+  }
+  return best * 1e6;
+}
+
+// Painting a full buffer at each size through the words, as a program does.
+void bench_painting() {
+  if (!std::getenv("DISPLAY")) {
+    std::printf("painting: needs an X display (xvfb-run -a)\n");
+    return;
+  }
+  setenv("KORVA_CONSOLE", "plain", 1);
+  platform::skip_waits(true);
+  korva::session_start();
+  korva::VELTRAMONIgraph();
+  if (!korva::screen_is_set()) {
+    std::printf("painting: no graphics mode could be set\n");
+    return;
+  }
+  korva::VELTRAMONIram_signminus_sector_signminus_enable();
+  const std::int32_t sector = korva::fromstk();
+  std::uint8_t* cells = korva::picture::cells_at(static_cast<lang::Addr>(sector));
+  for (std::size_t i = 0; i < kCells; ++i) cells[i] = static_cast<std::uint8_t>(128 + i % 64);
+  const struct {
+    const char* word;
+    void (*routine)();
+  } kPaints[] = {{"paint-qvp", korva::VELTRAMONIpaint_signminus_qvp},
+                 {"paint-qvp-compact", korva::VELTRAMONIpaint_signminus_qvp_signminus_compact},
+                 {"paint-qvp-more-compact", korva::VELTRAMONIpaint_signminus_qvp_signminus_more_signminus_compact},
+                 {"paint-qvp-yet-more-compact",
+                  korva::VELTRAMONIpaint_signminus_qvp_signminus_yet_signminus_more_signminus_compact}};
+  std::printf("painting one 200x200 buffer on the screen (best of 50 runs each):\n");
+  for (const auto& paint : kPaints) {
+    const double us = best_us(
+        50,
+        [&] {
+          korva::tostk(101);
+          korva::tostk(101);
+          korva::tostk(sector);
+        },
+        paint.routine);
+    std::printf("  %-26s %8.1f us\n", paint.word, us);
+  }
+  korva::txt();
+}
+
 void fill(std::uint8_t* p) {
   for (std::size_t i = 0; i < kCells; ++i) p[i] = static_cast<std::uint8_t>(128 + (i * 37 + i / 200) % 64);
 }
@@ -54,16 +119,9 @@ int main() {
   constexpr int kRounds = 200;
   std::printf("picture operations on one 200x200 buffer (best of %d runs each):\n", kRounds);
   for (const Operation& op : kOperations) {
-    // The best of the runs, on a fresh picture each: other work on the
-    // machine only ever makes a run slower.
-    double best = 1e9;
-    for (int i = 0; i < kRounds; ++i) {
-      fill(picture.data());
-      const auto start = std::chrono::steady_clock::now();
-      op.run(picture.data());
-      best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-    }
-    std::printf("  %-20s %8.1f us\n", op.word, best * 1e6);
+    const double us = best_us(kRounds, [&] { fill(picture.data()); }, [&] { op.run(picture.data()); });
+    std::printf("  %-20s %8.1f us\n", op.word, us);
   }
+  bench_painting();
   return 0;
 }

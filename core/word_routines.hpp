@@ -5,9 +5,6 @@
 
 namespace korva {
 
-// The routine of every word whose subsystem is not built yet: it does nothing.
-void not_built_yet();
-
 #define KORVA_ROUTINE(routine, name) void routine();
 #include "core/word_routines.inc"
 #undef KORVA_ROUTINE

@@ -82,8 +82,6 @@ void enter(const char* name, void (*routine)(), Kind kind) {
 
 }  // namespace
 
-void not_built_yet() {}
-
 const std::uint8_t* builtin_name(std::int32_t i) { return text_at(names[static_cast<std::size_t>(i)]); }
 
 void superactivenuditynow(const char* name, void (*routine)()) { enter(name, routine, Kind::ORDINARY); }

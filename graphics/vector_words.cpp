@@ -1,0 +1,90 @@
+// The centred vector drawing words: a line that reports its angle, a
+// four-sided outline, a filled four-sided shape and the "cube" of two filled
+// shapes in random shades. Their points go on the screen; without one only
+// the angle is worked out.
+#include <allegro.h>
+
+#include <array>
+#include <cstdlib>
+
+#include "core/word_routines.hpp"
+#include "graphics/screen.hpp"
+#include "graphics/vector_drawing.hpp"
+#include "stacks/number_text.hpp"
+
+namespace korva {
+
+namespace {
+
+using namespace vector_drawing;
+
+// Puts the points on the screen in the colour's low 8 bits.
+struct ScreenPlot {
+  explicit ScreenPlot(std::int32_t c) : screen(screen_bitmap()), colour(c & 0xFF) {
+    window = screen ? screen_window(screen->w, screen->h) : Window{0, -1, 0, -1};
+  }
+  Plot plot() const {
+    return [this](std::int32_t x, std::int32_t y) {
+      putpixel(screen, static_cast<int>(screen_x(x)), static_cast<int>(screen_y(y)), colour);
+    };
+  }
+  BITMAP* screen;
+  int colour;
+  Window window;
+};
+
+// Pops the four corners under the colour: x1 y1 x2 y2 x3 y3 x4 y4.
+std::array<Point, 4> pop_corners() {
+  std::array<Point, 4> corners;
+  for (int i = 3; i >= 0; --i) {
+    corners[static_cast<std::size_t>(i)].y = fromstk();
+    corners[static_cast<std::size_t>(i)].x = fromstk();
+  }
+  return corners;
+}
+
+}  // namespace
+
+// ( x1 y1 x2 y2 c -- angle )
+void VELTRAMONIqvp_signminus_make_signminus_line() {
+  if (!main_has(5)) return;
+  const ScreenPlot on(fromstk());
+  Point b, a;
+  b.y = fromstk();
+  b.x = fromstk();
+  a.y = fromstk();
+  a.x = fromstk();
+  tostk(make_line(a, b, on.window, on.plot()));
+}
+
+// ( x1 y1 x2 y2 x3 y3 x4 y4 c -- )
+void VELTRAMONIqvp_signminus_open_signminus_rectangle() {
+  if (!main_has(9)) return;
+  const ScreenPlot on(fromstk());
+  open_rectangle(pop_corners(), on.window, on.plot());
+}
+
+// ( x1 y1 x2 y2 x3 y3 x4 y4 c -- )
+void VELTRAMONIqvp_signminus_solid_signminus_parallelogram() {
+  if (!main_has(9)) return;
+  const ScreenPlot on(fromstk());
+  const std::array<Point, 4> s = corners_in_order(pop_corners());
+  solid_parallelogram(s[0], s[1], s[2], s[3], on.window, on.plot());
+}
+
+// ( x y size code -- ): a shape whose divisor comes out 0 is left out.
+void VELTRAMONIqvp_signminus_cube() {
+  if (!main_has(4)) return;
+  const std::int32_t code = fromstk();
+  const std::int32_t size = fromstk();
+  const std::int32_t y = fromstk();
+  const std::int32_t x = fromstk();
+  for (const std::int32_t k : cube_divisors(size)) {
+    if (k == 0) continue;
+    const ScreenPlot on(cube_shade(code, std::rand()));
+    const std::array<Point, 4> c = cube_corners(x, y, k);
+    solid_parallelogram(c[0], c[1], c[2], c[3], on.window, on.plot());
+  }
+}
+
+}  // namespace korva
