@@ -90,13 +90,13 @@ class Decoder {
     return s;
   }
 
-  // The cell index that `to` names, or -1 when it is no cell of the block
-  // (a placeholder of an unfinished flow word always leads out).
-  std::int32_t target(Addr to) const {
+  // The step of the cell that `to` names, or null when it is no cell of the
+  // block (a placeholder of an unfinished flow word always leads out).
+  const CodeStep* target(Addr to) const {
     const Addr from_start = to - b_.start;
-    if (from_start % 4u != 0) return -1;
+    if (from_start % 4u != 0) return nullptr;
     const Addr index = from_start / 4u;
-    return index >= 1 && index < b_.words ? static_cast<std::int32_t>(index) : -1;
+    return index >= 1 && index < b_.words ? &b_.steps[index] : nullptr;
   }
 
   CodeStep primitive(Step kind, std::uint32_t i) {
@@ -109,11 +109,11 @@ class Decoder {
     switch (kind) {
       case Step::jump:
       case Step::loop_next:  // offsets from the cell itself
-        s.arg = target(here + static_cast<Addr>(operand));
+        s.to = target(here + static_cast<Addr>(operand));
         break;
       case Step::test:
       case Step::loop_test:  // offsets from the operand
-        s.arg = target(here + 4 + static_cast<Addr>(operand));
+        s.to = target(here + 4 + static_cast<Addr>(operand));
         break;
       case Step::text: {
         const std::uint64_t length = operand < 0 ? 0 : static_cast<std::uint64_t>(operand);
@@ -144,12 +144,15 @@ class Decoder {
 
 }  // namespace
 
-bool CodeBlock::is_current() const { return checked_at == lang::code_writes(); }
-
 void check_code_block(CodeBlock& block) {
   block.texts.clear();
   Decoder decoder(block);
   for (std::uint32_t i = 0; i <= block.words; ++i) block.steps[i] = decoder.cell(i);
+  // A loop's step back to its test runs the test at once.
+  for (std::uint32_t i = 0; i <= block.words; ++i) {
+    CodeStep& s = block.steps[i];
+    if (s.step == Step::loop_next && s.to && s.to->step == Step::loop_test) s.step = Step::loop_back;
+  }
   block.checked_at = lang::code_writes();
 }
 

@@ -23,6 +23,7 @@ enum class Step : std::uint8_t {
   test,             // pops a flag; "y" goes on behind the operand
   loop_start,       // limit from the main stack, counter 1
   loop_test,        // counter above limit: leave the loop
+  loop_back,        // loop_next whose target is the loop's test, run as one step
   text,             // pushes a text literal
   simple_number,
   var_number,
@@ -35,11 +36,13 @@ struct CodeBlock;
 
 struct CodeStep {
   Step step = Step::past_end;
-  // jump, loop_next, test, loop_test: the target cell index, -1 when the
-  // target is no cell of the block; text: the cell index behind it; numbers:
-  // the value; calls: the code field; refuse: the cell's word.
+  // text: the cell index behind it; numbers: the value; calls: the code
+  // field; refuse: the cell's word.
   std::int32_t arg = 0;
   union {
+    // jump, loop_next, loop_back, test, loop_test: the target step, null
+    // when the target is no cell of the block.
+    const CodeStep* to;
     Routine routine;         // call_builtin, call_other
     CodeBlock* callee;       // call_definition
     double real;             // rich_number
@@ -61,7 +64,7 @@ struct CodeBlock {
   std::unique_ptr<CodeStep[]> steps;
   std::vector<std::uint8_t> texts;  // counted texts of the literals
 
-  bool is_current() const;
+  bool is_current() const { return checked_at == lang::code_writes(); }
   Addr position(std::uint32_t index) const { return start + 4u * index; }
 };
 

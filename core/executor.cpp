@@ -67,8 +67,12 @@ constexpr std::int32_t kWindow = 11;
 // Beside each return-stack entry the executor pushed for a call, the block
 // of that entry, so the return needs no search. An entry a word changed no
 // longer matches and is looked up.
-std::array<Addr, kReturnSlots> return_entry_seen{};
-std::array<CodeBlock*, kReturnSlots> return_entry_block{};
+struct ReturnNote {
+  Addr entry = 0;
+  CodeBlock* block = nullptr;
+  const CodeStep* resume = nullptr;  // the step behind the call
+};
+std::array<ReturnNote, kReturnSlots> return_notes{};
 
 // A jump must land on a cell of the code block it was compiled in; an
 // operand that was never patched (an unclosed flow word) stops the run
@@ -111,7 +115,7 @@ void lovers_next() {
 // A test pops the top text; only the one-character text "y" is true.
 bool take_flag() {
   if (morenow <= 0) return false;
-  const std::uint8_t* t = main_item(1);
+  const std::uint8_t* t = read_item(1);
   const bool yes = t[0] == 1 && t[1] == 'y';
   pop_free();
   return yes;
@@ -197,31 +201,44 @@ std::int32_t lowered(std::int32_t depth) { return depth >= kWindow ? depth - kWi
 // Runs threaded code from `position` until the level it started on ends or
 // the run stops. The instruction pointer, the depths of the return and
 // simple stacks and the number of definition levels entered stay in locals;
-// the globals are brought up to date around every routine that runs.
+// the globals are brought up to date around every routine that runs. Each
+// step goes straight to the next through a table of labels.
 void run_threaded(Addr position) {
+  static const void* const kHandlers[] = {
+      &&finish,    &&call_builtin, &&call_definition, &&call_other,  &&jump,          &&loop_next,
+      &&test,      &&loop_start,   &&loop_test,       &&loop_back,   &&text,          &&simple_number, &&var_number,
+      &&rich_number, &&refuse,     &&past_end};
+  static_assert(sizeof kHandlers / sizeof kHandlers[0] == static_cast<std::size_t>(Step::past_end) + 1);
+
   CodeBlock* block = nullptr;
-  std::uint32_t at = 0;
-  CodeStep loose;  // a position outside every block runs no code
-  const CodeStep* steps = &loose;
+  const CodeStep* steps = nullptr;  // the block's steps
+  const CodeStep* ip = nullptr;     // the step to run
+  CodeStep loose;                   // a position outside every block runs no code
   std::int32_t rsp = returnstackptr;
   std::int32_t sp = simplestkptr;
   std::int32_t level = 0;  // definitions entered from this run
-
+  auto enter_block = [&](CodeBlock* b, std::uint32_t index) {
+    block = b;
+    keep_checked(*b);
+    steps = b->steps.get();
+    ip = steps + index;
+  };
+  auto here = [&] { return block->start + 4u * static_cast<Addr>(ip - steps); };
   // Takes up execution at a position a routine or a return entry gave.
   auto resume_at = [&](Addr p) {
-    if (locate_cell(p, block, at)) {
-      steps = block->steps.get();
+    CodeBlock* b = nullptr;
+    std::uint32_t index = 0;
+    if (locate_cell(p, b, index)) {
+      enter_block(b, index);
       return;
     }
-    block = nullptr;
-    at = 0;
     const auto w = static_cast<Addr>(lang::rd32(p));
     loose = CodeStep{};
     loose.step = w == finishaddress ? Step::finish : Step::refuse;
     loose.arg = static_cast<std::int32_t>(w);
-    steps = &loose;
+    block = nullptr;
+    steps = ip = &loose;
   };
-  auto deep = [&] { return rsp >= kReturnMax || sp > kSimpleMax - kWindow; };
   auto enter_routine = [&](Addr field) {
     returnstackptr = rsp;
     simplestkptr = sp + kWindow;
@@ -231,184 +248,199 @@ void run_threaded(Addr position) {
     rsp = returnstackptr;
     sp = lowered(simplestkptr);
     if (block && !block->is_current()) {
+      const auto index = static_cast<std::uint32_t>(ip - steps);
       check_code_block(*block);
-      steps = block->steps.get();
+      ip = steps + index;
     }
   };
 
+#define KORVA_NEXT_STEP goto* kHandlers[static_cast<std::size_t>(ip->step)]
+// Every step stops the run when the stacks have no room for one more call.
+#define KORVA_ROOM_CHECK \
+  if (rsp >= kReturnMax || sp > kSimpleMax - kWindow) goto too_deep_here
+
   resume_at(position);
-  for (;;) {
-    const CodeStep& step = steps[at];
-    switch (step.step) {
-      case Step::finish: {
-        if (rsp < 1) {
-          rsp = 0;
-          goto stopped;
-        }
-        const auto r = static_cast<std::size_t>(rsp);
-        const Addr entry = returnstack[r];
-        CodeBlock* seen = return_entry_seen[r] == entry ? return_entry_block[r] : nullptr;
-        --rsp;
-        if (level == 0) {
-          performingaddress = entry + 4;
-          returnstackptr = rsp;
-          simplestkptr = sp;
-          return;
-        }
-        --level;
-        sp = lowered(sp);
-        if (entry + 4 == 0) goto stopped;
-        if (seen) {
-          block = seen;
-          keep_checked(*block);
-          steps = block->steps.get();
-          at = (entry - block->start) / 4u + 1;
-        } else {
-          resume_at(entry + 4);
-        }
-        continue;
-      }
-      case Step::call_definition: {
-        if (deep()) goto too_deep_here;
-        const Addr here = block->position(at);
-        const auto r = static_cast<std::size_t>(++rsp);
-        returnstack[r] = here;
-        return_entry_seen[r] = here;
-        return_entry_block[r] = block;
-        sp += kWindow;
-        ++level;
-        block = step.callee;
-        keep_checked(*block);
-        steps = block->steps.get();
-        at = 2;  // the cell behind the code field
-        continue;
-      }
-      case Step::call_builtin: {
-        if (deep()) goto too_deep_here;
-        const Addr here = block->position(at);
-        returnstack[static_cast<std::size_t>(++rsp)] = here;
-        enter_routine(static_cast<Addr>(step.arg) + 4);
-        step.routine();
-        if (performingaddress == 0) {
-          leave_routine();
-          goto stopped;
-        }
-        // Back to the caller through the top entry, as every built-in returns.
-        leave_routine();
-        if (rsp < 1) {
-          rsp = 0;
-          goto stopped;
-        }
-        const Addr entry = returnstack[static_cast<std::size_t>(rsp--)];
-        if (entry == here) {
-          ++at;
-        } else {
-          if (entry + 4 == 0) goto stopped;
-          resume_at(entry + 4);
-        }
-        continue;
-      }
-      case Step::call_other: {
-        if (deep()) goto too_deep_here;
-        const Addr here = block->position(at);
-        returnstack[static_cast<std::size_t>(++rsp)] = here;
-        enter_routine(static_cast<Addr>(step.arg));
-        step.routine();
-        leave_routine();
-        const Addr next = performingaddress;
-        if (next == 0) goto stopped;
-        if (block && next == here + 4)
-          ++at;
-        else
-          resume_at(next);
-        continue;
-      }
-      case Step::jump:
-        if (deep()) goto too_deep_here;
-        if (step.arg < 0) goto jump_refused;
-        at = static_cast<std::uint32_t>(step.arg);
-        continue;
-      case Step::loop_next: {
-        if (deep()) goto too_deep_here;
-        auto& counter = simplestk[static_cast<std::size_t>(sp + kWindow)];
-        counter = static_cast<std::int32_t>(static_cast<std::uint32_t>(counter) + 1u);
-        if (step.arg < 0) goto jump_refused;
-        at = static_cast<std::uint32_t>(step.arg);
-        continue;
-      }
-      case Step::loop_test: {
-        if (deep()) goto too_deep_here;
-        const std::int32_t top = sp + kWindow;
-        if (!loop_done(top)) {
-          at += 2;
-          continue;
-        }
-        sp = lowered(top - 2);
-        if (step.arg < 0) goto jump_refused;
-        at = static_cast<std::uint32_t>(step.arg);
-        continue;
-      }
-      case Step::loop_start: {
-        if (deep()) goto too_deep_here;
-        if (morenow <= 0) {
-          returnstackptr = rsp;
-          simplestkptr = sp;
-          no_loop_limit();
-          return;
-        }
-        const std::int32_t limit = fromstk();
-        const std::int32_t top = sp + kWindow;
-        if (top + 2 > kSimpleMax) goto too_deep_here;
-        simplestk[static_cast<std::size_t>(top + 1)] = limit;
-        simplestk[static_cast<std::size_t>(top + 2)] = 1;
-        sp += 2;
-        ++at;
-        continue;
-      }
-      case Step::test:
-        if (deep()) goto too_deep_here;
-        if (take_flag()) {
-          at += 2;
-          continue;
-        }
-        if (step.arg < 0) goto jump_refused;
-        at = static_cast<std::uint32_t>(step.arg);
-        continue;
-      case Step::text:
-        if (deep()) goto too_deep_here;
-        push_text(block->texts.data() + step.text.start, step.text.length);
-        at = static_cast<std::uint32_t>(step.arg);
-        continue;
-      case Step::simple_number:
-        if (deep()) goto too_deep_here;
-        if (sp + kWindow < kSimpleMax) {
-          simplestk[static_cast<std::size_t>(sp + kWindow + 1)] = step.arg;
-          ++sp;
-        }
-        at += 2;
-        continue;
-      case Step::var_number:
-        if (deep()) goto too_deep_here;
-        var_push(step.arg);
-        at += 2;
-        continue;
-      case Step::rich_number:
-        if (deep()) goto too_deep_here;
-        rich_push(step.real);
-        at += 3;
-        continue;
-      case Step::refuse:
-        returnstackptr = rsp;
-        simplestkptr = sp;
-        refuse_to_run(static_cast<Addr>(step.arg));
-        return;
-      case Step::past_end:
-        returnstackptr = rsp;
-        simplestkptr = sp;
-        ran_past_end();
-        return;
-    }
+  KORVA_NEXT_STEP;
+
+finish : {
+  if (rsp < 1) {
+    rsp = 0;
+    goto stopped;
   }
+  const auto r = static_cast<std::size_t>(rsp);
+  const Addr entry = returnstack[r];
+  const ReturnNote& note = return_notes[r];
+  --rsp;
+  if (level == 0) {
+    performingaddress = entry + 4;
+    returnstackptr = rsp;
+    simplestkptr = sp;
+    return;
+  }
+  --level;
+  sp = lowered(sp);
+  if (note.entry == entry && note.block && note.block->is_current()) {
+    block = note.block;
+    steps = block->steps.get();
+    ip = note.resume;
+    KORVA_NEXT_STEP;
+  }
+  if (entry + 4 == 0) goto stopped;
+  resume_at(entry + 4);
+  KORVA_NEXT_STEP;
+}
+call_definition : {
+  KORVA_ROOM_CHECK;
+  const Addr from = here();
+  const auto r = static_cast<std::size_t>(++rsp);
+  returnstack[r] = from;
+  return_notes[r] = ReturnNote{from, block, ip + 1};
+  sp += kWindow;
+  ++level;
+  enter_block(ip->callee, 2);  // the cell behind the code field
+  KORVA_NEXT_STEP;
+}
+call_builtin : {
+  KORVA_ROOM_CHECK;
+  const Addr from = here();
+  returnstack[static_cast<std::size_t>(++rsp)] = from;
+  enter_routine(static_cast<Addr>(ip->arg) + 4);
+  ip->routine();
+  leave_routine();
+  if (performingaddress == 0) goto stopped;
+  // Back to the caller through the top entry, as every built-in returns.
+  if (rsp < 1) {
+    rsp = 0;
+    goto stopped;
+  }
+  const Addr entry = returnstack[static_cast<std::size_t>(rsp--)];
+  if (entry == from) {
+    ++ip;
+  } else {
+    if (entry + 4 == 0) goto stopped;
+    resume_at(entry + 4);
+  }
+  KORVA_NEXT_STEP;
+}
+call_other : {
+  KORVA_ROOM_CHECK;
+  const Addr from = here();
+  returnstack[static_cast<std::size_t>(++rsp)] = from;
+  enter_routine(static_cast<Addr>(ip->arg));
+  ip->routine();
+  leave_routine();
+  const Addr next = performingaddress;
+  if (next == 0) goto stopped;
+  if (block && next == from + 4)
+    ++ip;
+  else
+    resume_at(next);
+  KORVA_NEXT_STEP;
+}
+jump:
+  KORVA_ROOM_CHECK;
+  if (!ip->to) goto jump_refused;
+  ip = ip->to;
+  KORVA_NEXT_STEP;
+loop_next : {
+  KORVA_ROOM_CHECK;
+  auto& counter = simplestk[static_cast<std::size_t>(sp + kWindow)];
+  counter = static_cast<std::int32_t>(static_cast<std::uint32_t>(counter) + 1u);
+  if (!ip->to) goto jump_refused;
+  ip = ip->to;
+  KORVA_NEXT_STEP;
+}
+loop_test : {
+  KORVA_ROOM_CHECK;
+  // The window keeps the depth at 11 or more: limit and counter are there.
+  const auto top = static_cast<std::size_t>(sp + kWindow);
+  if (simplestk[top - 1] >= simplestk[top]) {
+    ip += 2;
+    KORVA_NEXT_STEP;
+  }
+  sp = lowered(sp + kWindow - 2);
+  if (!ip->to) goto jump_refused;
+  ip = ip->to;
+  KORVA_NEXT_STEP;
+}
+loop_back : {
+  // The counter steps, then the loop's test runs as its own step would.
+  KORVA_ROOM_CHECK;
+  const auto top = static_cast<std::size_t>(sp + kWindow);
+  auto& counter = simplestk[top];
+  counter = static_cast<std::int32_t>(static_cast<std::uint32_t>(counter) + 1u);
+  const CodeStep* test_step = ip->to;
+  if (simplestk[top - 1] >= counter) {
+    ip = test_step + 2;
+    KORVA_NEXT_STEP;
+  }
+  sp = lowered(sp + kWindow - 2);
+  if (!test_step->to) goto jump_refused;
+  ip = test_step->to;
+  KORVA_NEXT_STEP;
+}
+loop_start : {
+  KORVA_ROOM_CHECK;
+  if (morenow <= 0) {
+    returnstackptr = rsp;
+    simplestkptr = sp;
+    no_loop_limit();
+    return;
+  }
+  const std::int32_t limit = fromstk();
+  const std::int32_t top = sp + kWindow;
+  if (top + 2 > kSimpleMax) goto too_deep_here;
+  simplestk[static_cast<std::size_t>(top + 1)] = limit;
+  simplestk[static_cast<std::size_t>(top + 2)] = 1;
+  sp += 2;
+  ++ip;
+  KORVA_NEXT_STEP;
+}
+test:
+  KORVA_ROOM_CHECK;
+  if (take_flag()) {
+    ip += 2;
+    KORVA_NEXT_STEP;
+  }
+  if (!ip->to) goto jump_refused;
+  ip = ip->to;
+  KORVA_NEXT_STEP;
+text:
+  KORVA_ROOM_CHECK;
+  push_text(block->texts.data() + ip->text.start, ip->text.length);
+  ip = steps + ip->arg;
+  KORVA_NEXT_STEP;
+simple_number:
+  KORVA_ROOM_CHECK;
+  if (sp + kWindow < kSimpleMax) {
+    simplestk[static_cast<std::size_t>(sp + kWindow + 1)] = ip->arg;
+    ++sp;
+  }
+  ip += 2;
+  KORVA_NEXT_STEP;
+var_number:
+  KORVA_ROOM_CHECK;
+  var_push(ip->arg);
+  ip += 2;
+  KORVA_NEXT_STEP;
+rich_number:
+  KORVA_ROOM_CHECK;
+  rich_push(ip->real);
+  ip += 3;
+  KORVA_NEXT_STEP;
+refuse:
+  returnstackptr = rsp;
+  simplestkptr = sp;
+  refuse_to_run(static_cast<Addr>(ip->arg));
+  return;
+past_end:
+  returnstackptr = rsp;
+  simplestkptr = sp;
+  ran_past_end();
+  return;
+
+#undef KORVA_ROOM_CHECK
+#undef KORVA_NEXT_STEP
 
 too_deep_here:
   returnstackptr = rsp;
@@ -442,7 +474,7 @@ Step primitive_step(Routine r) {
   return Step::call_other;
 }
 
-void forget_return_blocks() { return_entry_block.fill(nullptr); }
+void forget_return_blocks() { return_notes.fill(ReturnNote{}); }
 
 void finishprocedure() {}
 

@@ -26,10 +26,9 @@ std::int32_t comppausedalittle = 30;
 
 std::int32_t commalistcounter = 0;
 
-std::uint8_t* text_at(Addr a) {
-  // Words change a text in place only within its length, so only that much
-  // of the span may land on code (a slot a program pointed there).
-  if (const std::uint8_t* p = lang::host_for_reading(a, kTextSpan)) return lang::host(a, p[0] + 2u);
+std::uint8_t* main_slot_cells = nullptr;
+
+std::uint8_t* text_outside() {
   static std::uint8_t outside[kTextSpan];
   outside[0] = 0;
   return outside;
@@ -55,6 +54,7 @@ bool var_push(std::int32_t v) {
 
 void allocate_run_state() {
   if (strstk == 0) strstk = lang::alloc_zeroed(4u * kMainSlots);
+  main_slot_cells = lang::host(strstk, 4u * kMainSlots);
 }
 
 }  // namespace korva

@@ -4,6 +4,7 @@
 // once at start-up and lives until the program ends.
 #include <array>
 #include <cstdint>
+#include <cstring>
 
 #include "platform/lang_memory.hpp"
 
@@ -68,13 +69,41 @@ inline constexpr std::uint32_t kTextSpan = 258;
 // Host view of the text at `a`. An address that is not inside the language's
 // memory gives an empty scratch text, so a slot a program poked never
 // reaches outside the region.
-std::uint8_t* text_at(Addr a);
+std::uint8_t* text_outside();
+// The same for reading only.
+inline const std::uint8_t* text_for_reading(Addr a) {
+  const std::uint32_t off = a - lang::kBias;  // wraps far out below the region
+  if (off > lang::kSize - kTextSpan) return text_outside();
+  return lang::region_base() + off;
+}
+inline std::uint8_t* text_at(Addr a) {
+  const std::uint32_t off = a - lang::kBias;  // wraps far out below the region
+  if (off > lang::kSize - kTextSpan) return text_outside();
+  std::uint8_t* p = lang::region_base() + off;
+  // Words change a text in place only within its length, so only that much
+  // of the span may land on code (a slot a program pointed there).
+  if (lang::detail::touches_code(off, p[0] + 2u)) ++lang::detail::code_writes;
+  return p;
+}
 
-// Address held by main-stack slot i (1 = bottom).
-inline Addr main_slot(std::int32_t i) { return static_cast<Addr>(lang::rd32(strstk + 4u * static_cast<Addr>(i))); }
-inline void set_main_slot(std::int32_t i, Addr a) { lang::wr32(strstk + 4u * static_cast<Addr>(i), static_cast<std::int32_t>(a)); }
+// The slot table's cells on the host (the table itself is the block strstk,
+// which a program may read and write as any other).
+extern std::uint8_t* main_slot_cells;
+
+// Address held by main-stack slot i (1 = bottom); 0 for a slot the table lacks.
+inline Addr main_slot(std::int32_t i) {
+  if (static_cast<std::uint32_t>(i) >= static_cast<std::uint32_t>(kMainSlots) || !main_slot_cells) return 0;
+  Addr a;
+  std::memcpy(&a, main_slot_cells + 4u * static_cast<std::uint32_t>(i), 4);
+  return a;
+}
+inline void set_main_slot(std::int32_t i, Addr a) {
+  if (static_cast<std::uint32_t>(i) >= static_cast<std::uint32_t>(kMainSlots) || !main_slot_cells) return;
+  std::memcpy(main_slot_cells + 4u * static_cast<std::uint32_t>(i), &a, 4);
+}
 // Item k from the top (1 = top) as a counted text.
 inline std::uint8_t* main_item(std::int32_t k) { return text_at(main_slot(morenow - k + 1)); }
+inline const std::uint8_t* read_item(std::int32_t k) { return text_for_reading(main_slot(morenow - k + 1)); }
 
 // Depth checks used at the top of every word.
 inline bool main_has(std::int32_t n) { return morenow >= n; }

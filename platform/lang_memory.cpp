@@ -22,8 +22,7 @@ constexpr std::uint32_t kLarge = 255;                 // size kept in large_size
 constexpr std::uint32_t kSmallLimit = 254 * kGranule;  // largest small block
 constexpr std::uint32_t kFirstOffset = 64;            // offset 0 is never a block
 constexpr std::size_t kGranules = kSize / kGranule;
-// Texts (length + 3 bytes) fit these; their blocks take the short path.
-constexpr std::uint32_t kQuickGranules = 4;
+constexpr std::uint32_t kSmallSizes = kSmallLimit / kGranule + 1;
 
 void* reserve(std::size_t bytes) {
   void* p = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
@@ -34,16 +33,32 @@ void* reserve(std::size_t bytes) {
   return p;
 }
 
+// Free blocks of the sizes above the quick ones.
+detail::FreeOffsets other_small_free[kSmallSizes];
+
+detail::FreeOffsets& free_list(std::uint32_t granules) {
+  return granules <= detail::kQuickGranules ? detail::quick_free[granules] : other_small_free[granules];
+}
+
+void push_free(detail::FreeOffsets& list, std::uint32_t off) {
+  if (list.count == list.capacity) {
+    const std::uint32_t capacity = list.capacity ? 2 * list.capacity : 64;
+    void* grown = std::realloc(list.items, sizeof(std::uint32_t) * capacity);
+    if (!grown) return;  // the block is not recycled; it stays unused
+    list.items = static_cast<std::uint32_t*>(grown);
+    list.capacity = capacity;
+  }
+  list.items[list.count++] = off;
+}
+
 struct Heap {
   std::uint8_t* base = nullptr;
-  std::uint8_t* starts = nullptr;  // per granule: 0, a small size, or kLarge
+  std::uint8_t*& starts = detail::block_starts;  // per granule: 0, a small size, or kLarge
   std::uint32_t top = kFirstOffset;  // bump pointer (offset)
   std::unordered_map<std::uint32_t, std::uint32_t> large_sizes;  // offset -> rounded size
-  std::vector<std::vector<std::uint32_t>> small_free =
-      std::vector<std::vector<std::uint32_t>>(kSmallLimit / kGranule + 1);
   std::map<std::uint32_t, std::uint32_t> large_free;  // offset -> rounded size
-  std::uint64_t in_use = 0;
-  std::uint64_t blocks = 0;
+  std::uint64_t& in_use = detail::bytes_live;
+  std::uint64_t& blocks = detail::blocks_live;
 
   Heap() {
     // One guard page past the end, so a 4-byte read at the very end cannot
@@ -103,11 +118,8 @@ struct Heap {
     const std::uint32_t size = rounded(bytes);
     std::uint32_t off = 0;
     if (size <= kSmallLimit) {
-      auto& list = small_free[size / kGranule];
-      if (!list.empty()) {
-        off = list.back();
-        list.pop_back();
-      }
+      auto& list = free_list(size / kGranule);
+      if (list.count != 0) off = list.items[--list.count];
     } else {
       off = take_large(size);
     }
@@ -138,7 +150,7 @@ struct Heap {
     in_use -= size;
     --blocks;
     if (size <= kSmallLimit)
-      small_free[size / kGranule].push_back(off);
+      push_free(free_list(size / kGranule), off);
     else
       give_large(off, size);
   }
@@ -174,6 +186,10 @@ void mark_range(Addr a, std::uint32_t bytes, bool on) {
 
 namespace detail {
 std::uint8_t* region = nullptr;
+std::uint8_t* block_starts = nullptr;
+std::uint64_t bytes_live = 0;
+std::uint64_t blocks_live = 0;
+FreeOffsets quick_free[kQuickGranules + 1];
 std::uint8_t* code_map = nullptr;
 std::uint64_t code_writes = 0;
 
@@ -193,20 +209,7 @@ bool touches_code_slow(std::uint32_t first, std::uint32_t last) {
 void mark_code(Addr a, std::uint32_t bytes) { mark_range(a, bytes, true); }
 void unmark_code(Addr a, std::uint32_t bytes) { mark_range(a, bytes, false); }
 
-Addr alloc(std::uint32_t bytes) {
-  // Short path: a recycled block of a few granules.
-  if (made && bytes - 1 < kQuickGranules * kGranule) {
-    const std::uint32_t granules = (bytes + kGranule - 1) / kGranule;
-    auto& list = made->small_free[granules];
-    if (!list.empty()) {
-      const std::uint32_t off = list.back();
-      list.pop_back();
-      made->starts[off / kGranule] = static_cast<std::uint8_t>(granules);
-      made->in_use += granules * kGranule;
-      ++made->blocks;
-      return kBias + off;
-    }
-  }
+Addr detail::alloc_from_heap(std::uint32_t bytes) {
   region_base();
   return heap().allocate(bytes);
 }
@@ -217,20 +220,8 @@ Addr alloc_zeroed(std::uint32_t bytes) {
   return a;
 }
 
-void release(Addr a) {
-  const std::uint32_t off = a - kBias;  // wraps far out for addresses below the region
-  if (!made || off >= kSize || off % kGranule != 0) return;
-  const std::uint8_t granules = made->starts[off / kGranule];
-  if (granules == 0) return;
-  // Short path: a block of a few granules that holds no code.
-  if (granules <= kQuickGranules && !detail::touches_code(off, granules * kGranule)) {
-    made->starts[off / kGranule] = 0;
-    made->in_use -= granules * kGranule;
-    --made->blocks;
-    made->small_free[granules].push_back(off);
-    return;
-  }
-  made->free_block(a);
+void detail::release_to_heap(Addr a) {
+  if (made) made->free_block(a);
 }
 
 std::uint32_t block_size(Addr a) {
@@ -240,7 +231,7 @@ std::uint32_t block_size(Addr a) {
 
 bool is_live_block(Addr a) { return block_size(a) != 0; }
 
-std::uint64_t bytes_in_use() { return heap().in_use; }
-std::uint64_t blocks_in_use() { return heap().blocks; }
+std::uint64_t bytes_in_use() { return detail::bytes_live; }
+std::uint64_t blocks_in_use() { return detail::blocks_live; }
 
 }  // namespace lang

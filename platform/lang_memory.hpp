@@ -57,12 +57,60 @@ void unmark_code(Addr a, std::uint32_t bytes);
 // Changes each time a write lands on code (or code is marked or unmarked).
 inline std::uint64_t code_writes() { return detail::code_writes; }
 
+namespace detail {
+// Per granule of the region: 0, or the size in granules of the live block
+// that starts there (255: a large block). Kept outside the region.
+extern std::uint8_t* block_starts;
+extern std::uint64_t bytes_live;
+extern std::uint64_t blocks_live;
+// Offsets of free blocks of one small size, kept outside the region.
+struct FreeOffsets {
+  std::uint32_t* items = nullptr;
+  std::uint32_t count = 0;
+  std::uint32_t capacity = 0;
+};
+// Blocks of 1 to 4 granules (the texts) are recycled inline.
+inline constexpr std::uint32_t kQuickGranules = 4;
+extern FreeOffsets quick_free[kQuickGranules + 1];
+Addr alloc_from_heap(std::uint32_t bytes);
+void release_to_heap(Addr a);
+}  // namespace detail
+
 // Allocates a block of at least `bytes` bytes (not cleared). 0 when full.
-Addr alloc(std::uint32_t bytes);
+inline Addr alloc(std::uint32_t bytes) {
+  const std::uint32_t granules = (bytes + (1u << kGranuleBits) - 1) >> kGranuleBits;
+  if (granules - 1u < detail::kQuickGranules) {
+    detail::FreeOffsets& list = detail::quick_free[granules];
+    if (list.count != 0) {
+      const std::uint32_t off = list.items[--list.count];
+      detail::block_starts[off >> kGranuleBits] = static_cast<std::uint8_t>(granules);
+      detail::bytes_live += granules << kGranuleBits;
+      ++detail::blocks_live;
+      return kBias + off;
+    }
+  }
+  return detail::alloc_from_heap(bytes);
+}
 // Allocates and clears.
 Addr alloc_zeroed(std::uint32_t bytes);
 // Frees a block; ignored unless `a` is the start of a live block.
-void release(Addr a);
+inline void release(Addr a) {
+  const std::uint32_t off = a - kBias;  // wraps far out for addresses below the region
+  if (off < kSize && detail::block_starts) {
+    const std::uint32_t granules = detail::block_starts[off >> kGranuleBits];
+    detail::FreeOffsets& list = detail::quick_free[granules <= detail::kQuickGranules ? granules : 0];
+    // Code is unmarked when its block is unregistered, before it can be freed.
+    if (granules - 1u < detail::kQuickGranules && (off & ((1u << kGranuleBits) - 1)) == 0 &&
+        list.count < list.capacity) {
+      list.items[list.count++] = off;
+      detail::block_starts[off >> kGranuleBits] = 0;
+      detail::bytes_live -= granules << kGranuleBits;
+      --detail::blocks_live;
+      return;
+    }
+  }
+  detail::release_to_heap(a);
+}
 bool is_live_block(Addr a);
 // Usable size of a live block (at least what was asked), 0 for anything else.
 std::uint32_t block_size(Addr a);
@@ -84,6 +132,10 @@ inline std::uint8_t* host(Addr a, std::uint32_t len = 1) {
   if (len != 0 && detail::touches_code(a - kBias, len)) ++detail::code_writes;
   return base + (a - kBias);
 }
+
+// Host pointer of a block that alloc has just handed out (not 0): a new
+// block holds no code, so nothing is tested.
+inline std::uint8_t* new_block_host(Addr a) { return detail::region + (a - kBias); }
 
 // Host pointer for reading only.
 inline const std::uint8_t* host_for_reading(Addr a, std::uint32_t len = 1) {

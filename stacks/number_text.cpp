@@ -1,5 +1,6 @@
 #include "stacks/number_text.hpp"
 
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -8,14 +9,40 @@
 
 namespace korva {
 
+namespace {
+// Copies of up to a few characters are most texts: two overlapping moves
+// do them without a call.
+void copy_short(std::uint8_t* to, const std::uint8_t* from, std::size_t len) {
+  if (len >= 8 && len <= 16) {
+    std::uint64_t head, tail;
+    std::memcpy(&head, from, 8);
+    std::memcpy(&tail, from + len - 8, 8);
+    std::memcpy(to, &head, 8);
+    std::memcpy(to + len - 8, &tail, 8);
+  } else if (len >= 4 && len < 8) {
+    std::uint32_t head, tail;
+    std::memcpy(&head, from, 4);
+    std::memcpy(&tail, from + len - 4, 4);
+    std::memcpy(to, &head, 4);
+    std::memcpy(to + len - 4, &tail, 4);
+  } else if (len > 0 && len < 4) {
+    to[0] = from[0];
+    to[len / 2] = from[len / 2];
+    to[len - 1] = from[len - 1];
+  } else if (len > 16) {
+    std::memcpy(to, from, len);
+  }
+}
+}  // namespace
+
 void push_text(const std::uint8_t* chars, std::size_t len) {
   if (morenow >= kMainMax) return;
   if (len > 255) len = 255;
   const Addr a = lang::alloc(static_cast<std::uint32_t>(len) + 3);
-  std::uint8_t* p = lang::host(a, static_cast<std::uint32_t>(len) + 3);
-  if (!p) return;
+  if (a == 0) return;
+  std::uint8_t* p = lang::new_block_host(a);
   p[0] = static_cast<std::uint8_t>(len);
-  if (len) std::memcpy(p + 1, chars, len);
+  copy_short(p + 1, chars, len);
   p[len + 1] = 0;
   set_main_slot(++morenow, a);
 }
@@ -36,18 +63,39 @@ void produce2mainstk_slashconv(const char* s) {
 void push_char(std::uint8_t c) { push_text(&c, 1); }
 void push_flag(bool yes) { push_char(yes ? 'y' : 'n'); }
 
+namespace {
+// "00" to "99", two digits at a time.
+constexpr auto kDigitPairs = [] {
+  std::array<char, 200> pairs{};
+  for (int i = 0; i < 100; ++i) {
+    pairs[static_cast<std::size_t>(2 * i)] = static_cast<char>('0' + i / 10);
+    pairs[static_cast<std::size_t>(2 * i + 1)] = static_cast<char>('0' + i % 10);
+  }
+  return pairs;
+}();
+}  // namespace
+
 std::size_t format_int(std::int32_t n, std::uint8_t* out) {
   // Digits are made from the magnitude as unsigned, so -2147483648 has one.
   std::uint32_t magnitude = n < 0 ? 0u - static_cast<std::uint32_t>(n) : static_cast<std::uint32_t>(n);
-  std::uint8_t digits[10];
-  std::size_t count = 0;
-  do {
-    digits[count++] = static_cast<std::uint8_t>('0' + magnitude % 10u);
-    magnitude /= 10u;
-  } while (magnitude != 0);
-  std::size_t len = 0;
-  if (n < 0) out[len++] = '-';
-  while (count > 0) out[len++] = digits[--count];
+  std::uint8_t digits[11];
+  std::uint8_t* const end = digits + sizeof digits;
+  std::uint8_t* p = end;
+  while (magnitude >= 100) {
+    const std::uint32_t pair = magnitude % 100u;
+    magnitude /= 100u;
+    p -= 2;
+    std::memcpy(p, kDigitPairs.data() + 2 * pair, 2);
+  }
+  if (magnitude >= 10) {
+    p -= 2;
+    std::memcpy(p, kDigitPairs.data() + 2 * magnitude, 2);
+  } else {
+    *--p = static_cast<std::uint8_t>('0' + magnitude);
+  }
+  if (n < 0) *--p = '-';
+  const auto len = static_cast<std::size_t>(end - p);
+  copy_short(out, p, len);
   return len;
 }
 
@@ -70,14 +118,17 @@ void pop_free() {
 
 std::int32_t fromstk() {
   if (morenow <= 0) return 0;
-  const std::int32_t v = tolongint(main_item(1));
-  pop_free();
+  const Addr a = main_slot(morenow);
+  const std::uint8_t* t = text_for_reading(a);
+  const std::int32_t v = int_rule(t + 1, t[0]);
+  lang::release(a);
+  --morenow;
   return v;
 }
 
 double fromstk_real() {
   if (morenow <= 0) return 0.0;
-  const double v = leanrichenlightened(main_item(1));
+  const double v = leanrichenlightened(read_item(1));
   pop_free();
   return v;
 }
@@ -106,7 +157,11 @@ std::int32_t int_rule(const std::uint8_t* s, std::size_t len) {
     i = 1;
   }
   std::uint32_t v = 0;  // wraps silently, as 32-bit arithmetic did
-  for (; i < len && s[i] >= '0' && s[i] <= '9'; ++i) v = v * 10u + static_cast<std::uint32_t>(s[i] - '0');
+  for (; i < len; ++i) {
+    const auto digit = static_cast<std::uint32_t>(s[i] - '0');
+    if (digit > 9) break;
+    v = v * 10u + digit;
+  }
   if (negative) v = 0u - v;
   return static_cast<std::int32_t>(v);
 }

@@ -15,13 +15,13 @@ namespace {
 // always the next source, so the copies come out deepest first.
 void copy_top_items(std::int32_t n) {
   if (!main_has(n)) return;
-  for (std::int32_t i = 0; i < n; ++i) push_counted(main_item(n));
+  for (std::int32_t i = 0; i < n; ++i) push_counted(read_item(n));
 }
 
 // Pushes a copy of item k on top.
 void copy_item_to_top(std::int32_t k) {
   if (!main_has(k)) return;
-  push_counted(main_item(k));
+  push_counted(read_item(k));
 }
 
 // Pops the index k of an indexed word; true when 1 <= k <= the depth left.

@@ -11,8 +11,8 @@ void replace_item(std::int32_t k, const std::uint8_t* chars, std::size_t len) {
   if (len > 255) len = 255;
   const std::uint32_t bytes = static_cast<std::uint32_t>(len) + 3;
   const Addr fresh = lang::alloc(bytes);
-  std::uint8_t* p = lang::host(fresh, bytes);
-  if (!p) return;
+  if (fresh == 0) return;
+  std::uint8_t* p = lang::new_block_host(fresh);
   p[0] = static_cast<std::uint8_t>(len);
   if (len) std::memmove(p + 1, chars, len);
   p[len + 1] = 0;
