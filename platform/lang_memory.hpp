@@ -112,6 +112,14 @@ inline void release(Addr a) {
   detail::release_to_heap(a);
 }
 bool is_live_block(Addr a);
+// The size in granules of the live block starting at `a` when it is one of
+// the small ones that texts use (1 to 4 granules); 0 otherwise.
+inline std::uint32_t quick_block_granules(Addr a) {
+  const std::uint32_t off = a - kBias;
+  if (off >= kSize || (off & ((1u << kGranuleBits) - 1)) != 0 || !detail::block_starts) return 0;
+  const std::uint32_t granules = detail::block_starts[off >> kGranuleBits];
+  return granules <= detail::kQuickGranules ? granules : 0;
+}
 // Usable size of a live block (at least what was asked), 0 for anything else.
 std::uint32_t block_size(Addr a);
 // Bytes in live blocks, for leak checks.

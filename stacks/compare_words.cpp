@@ -42,15 +42,14 @@ using IntTest = bool (*)(std::int32_t, std::int32_t);
 void compare_ints(IntTest test) {
   if (!main_has(2)) return;
   const std::int32_t b = fromstk();
-  const std::int32_t a = fromstk();
-  push_flag(test(a, b));
+  replace_top_flag(test(top_int(), b));
 }
 
 using IntProperty = bool (*)(std::int32_t);
 
 void test_int(IntProperty holds) {
   if (!main_has(1)) return;
-  push_flag(holds(fromstk()));
+  replace_top_flag(holds(top_int()));
 }
 
 bool is_yes(const std::uint8_t* t) { return t[0] == 1 && t[1] == 'y'; }

@@ -18,14 +18,13 @@ using Binary = std::int32_t (*)(std::int32_t, std::int32_t);
 
 void unary(Unary op) {
   if (!main_has(1)) return;
-  tostk(op(fromstk()));
+  replace_top_int(op(top_int()));
 }
 
 void binary(Binary op) {
   if (!main_has(2)) return;
   const std::int32_t b = fromstk();
-  const std::int32_t a = fromstk();
-  tostk(op(a, b));
+  replace_top_int(op(top_int(), b));
 }
 
 // ( x y k -- x OP k  y OP k )

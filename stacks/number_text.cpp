@@ -6,13 +6,14 @@
 #include <cstring>
 
 #include "core/line_state.hpp"
+#include "text/text_slots.hpp"
 
 namespace korva {
 
 namespace {
 // Copies of up to a few characters are most texts: two overlapping moves
 // do them without a call.
-void copy_short(std::uint8_t* to, const std::uint8_t* from, std::size_t len) {
+[[gnu::always_inline]] inline void copy_short(std::uint8_t* to, const std::uint8_t* from, std::size_t len) {
   if (len >= 8 && len <= 16) {
     std::uint64_t head, tail;
     std::memcpy(&head, from, 8);
@@ -116,14 +117,76 @@ void pop_free() {
   --morenow;
 }
 
+namespace {
+// The integer rule on a main-stack text, whose span of 258 bytes can always
+// be read: a text of one to eight digits is read eight bytes at once.
+std::int32_t text_int(const std::uint8_t* t) {
+  const std::uint32_t len = t[0];
+  if (len - 1u < 8u) {
+    std::uint64_t chunk;
+    std::memcpy(&chunk, t + 1, 8);
+    if (len < 8) {  // the characters past the text become leading zeros
+      const std::uint32_t shift = 8 * (8 - len);
+      chunk = (chunk << shift) | (0x3030303030303030ull >> (64 - shift));
+    }
+    const bool all_digits =
+        (((chunk + 0x4646464646464646ull) | (chunk - 0x3030303030303030ull)) & 0x8080808080808080ull) == 0;
+    if (all_digits) {
+      chunk -= 0x3030303030303030ull;
+      chunk = chunk * 10 + (chunk >> 8);
+      chunk = (((chunk & 0x000000FF000000FFull) * (100 + (1000000ull << 32))) +
+               (((chunk >> 16) & 0x000000FF000000FFull) * (1 + (10000ull << 32)))) >>
+              32;
+      return static_cast<std::int32_t>(chunk);
+    }
+  }
+  return int_rule(t + 1, len);
+}
+}  // namespace
+
 std::int32_t fromstk() {
   if (morenow <= 0) return 0;
   const Addr a = main_slot(morenow);
   const std::uint8_t* t = text_for_reading(a);
-  const std::int32_t v = int_rule(t + 1, t[0]);
+  const std::int32_t v = text_int(t);
   lang::release(a);
   --morenow;
   return v;
+}
+
+std::int32_t top_int() {
+  if (morenow <= 0) return 0;
+  return text_int(read_item(1));
+}
+
+namespace {
+// The top text becomes a short text: in its own block when that is a block
+// of one granule, as a pop and a push would hand it out again.
+void replace_top_short(const std::uint8_t* chars, std::size_t len) {
+  if (morenow <= 0) {
+    push_text(chars, len);
+    return;
+  }
+  const Addr old = main_slot(morenow);
+  if (len + 3 <= 16 && lang::quick_block_granules(old) == 1) {
+    std::uint8_t* p = lang::host(old, static_cast<std::uint32_t>(len) + 2);
+    p[0] = static_cast<std::uint8_t>(len);
+    for (std::size_t i = 0; i < len; ++i) p[1 + i] = chars[i];
+    p[len + 1] = 0;
+    return;
+  }
+  replace_item(1, chars, len);
+}
+}  // namespace
+
+void replace_top_int(std::int32_t n) {
+  std::uint8_t text[12];
+  replace_top_short(text, format_int(n, text));
+}
+
+void replace_top_flag(bool yes) {
+  const std::uint8_t flag = yes ? 'y' : 'n';
+  replace_top_short(&flag, 1);
 }
 
 double fromstk_real() {

@@ -24,6 +24,11 @@ void push_real(double x);  // the "%.*g" text at precision 12
 void pop_free();
 // Pops the top text and reads it by the integer rule; 0 on an empty stack.
 std::int32_t fromstk();
+// The top text read by the integer rule, left on the stack; 0 when empty.
+std::int32_t top_int();
+// The top text becomes the "%d" text of n, or the flag; as a pop and a push.
+void replace_top_int(std::int32_t n);
+void replace_top_flag(bool yes);
 // Pops the top text and reads it by the real rule; 0.0 on an empty stack.
 double fromstk_real();
 // Pops the top text into a holder (capped at 250 characters, zero after it).

@@ -41,6 +41,16 @@ TEST(IntegerText, WritesEveryValueAsPercentD) {
   }
 }
 
+TEST(IntegerRule, TextsOnTheStackReadAsByTheRule) {
+  korva::allocate_run_state();
+  for (const std::string text : {"0", "7", "42", "-17", "+8", "12345678", "99999999", "123456789", "2147483648",
+                                 "00000001", "1234567x", "x", "", "-", "9:", "/5", "5 6", "-2147483648"}) {
+    korva::push_text(reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
+    EXPECT_EQ(korva::top_int(), as_int(text)) << text;
+    EXPECT_EQ(korva::fromstk(), as_int(text)) << text;
+  }
+}
+
 TEST(RealRule, ReadsMantissaAndExponent) {
   const std::pair<const char*, double> cases[] = {
       {"3.25", 3.25}, {"-2.5e3", -2500}, {"1E2", 100}, {"1e-3", 0.001}, {".5", 0.5}, {"-.5", -0.5},
