@@ -120,7 +120,7 @@ class Decoder {
         const std::uint64_t behind = i + 2 + length;
         if (behind > b_.words) return CodeStep{};  // past_end
         const auto kept = static_cast<std::uint32_t>(length > 250 ? 250 : length);
-        s.arg = static_cast<std::int32_t>(behind);
+        s.arg = static_cast<std::int32_t>(behind - i);  // steps to go on by
         s.text.start = static_cast<std::uint32_t>(b_.texts.size());
         s.text.length = kept;
         for (std::uint32_t k = 0; k < kept; ++k) b_.texts.push_back(static_cast<std::uint8_t>(word(i + 2 + k) & 0xFF));
@@ -147,7 +147,10 @@ class Decoder {
 void check_code_block(CodeBlock& block) {
   block.texts.clear();
   Decoder decoder(block);
-  for (std::uint32_t i = 0; i <= block.words; ++i) block.steps[i] = decoder.cell(i);
+  for (std::uint32_t i = 0; i <= block.words; ++i) {
+    block.steps[i] = decoder.cell(i);
+    block.steps[i].position = block.position(i);
+  }
   // A loop's step back to its test runs the test at once.
   for (std::uint32_t i = 0; i <= block.words; ++i) {
     CodeStep& s = block.steps[i];
@@ -178,13 +181,16 @@ bool is_code_field(Addr cf) {
 
 void register_code_block(Addr start, std::uint32_t bytes) {
   auto& slot = blocks()[start];
-  if (!slot) slot = std::make_unique<CodeBlock>();
+  if (slot) {
+    forget_return_blocks();  // notes may point into the steps replaced here
+  } else {
+    slot = std::make_unique<CodeBlock>();
+  }
   CodeBlock& b = *slot;
   b.start = start;
   b.words = bytes / 4;
   b.steps = std::make_unique<CodeStep[]>(b.words + 1);
   last_located = nullptr;
-  forget_return_blocks();
   lang::mark_code(start, bytes);  // counts as a write: every block is checked again
   check_code_block(b);
 }

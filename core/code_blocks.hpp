@@ -36,9 +36,10 @@ struct CodeBlock;
 
 struct CodeStep {
   Step step = Step::past_end;
-  // text: the cell index behind it; numbers: the value; calls: the code
+  // text: the number of cells it takes; numbers: the value; calls: the code
   // field; refuse: the cell's word.
   std::int32_t arg = 0;
+  Addr position = 0;  // of the cell itself
   union {
     // jump, loop_next, loop_back, test, loop_test: the target step, null
     // when the target is no cell of the block.

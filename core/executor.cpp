@@ -211,7 +211,6 @@ void run_threaded(Addr position) {
   static_assert(sizeof kHandlers / sizeof kHandlers[0] == static_cast<std::size_t>(Step::past_end) + 1);
 
   CodeBlock* block = nullptr;
-  const CodeStep* steps = nullptr;  // the block's steps
   const CodeStep* ip = nullptr;     // the step to run
   CodeStep loose;                   // a position outside every block runs no code
   std::int32_t rsp = returnstackptr;
@@ -220,10 +219,8 @@ void run_threaded(Addr position) {
   auto enter_block = [&](CodeBlock* b, std::uint32_t index) {
     block = b;
     keep_checked(*b);
-    steps = b->steps.get();
-    ip = steps + index;
+    ip = b->steps.get() + index;
   };
-  auto here = [&] { return block->start + 4u * static_cast<Addr>(ip - steps); };
   // Takes up execution at a position a routine or a return entry gave.
   auto resume_at = [&](Addr p) {
     CodeBlock* b = nullptr;
@@ -237,7 +234,7 @@ void run_threaded(Addr position) {
     loose.step = w == finishaddress ? Step::finish : Step::refuse;
     loose.arg = static_cast<std::int32_t>(w);
     block = nullptr;
-    steps = ip = &loose;
+    ip = &loose;
   };
   auto enter_routine = [&](Addr field) {
     returnstackptr = rsp;
@@ -247,11 +244,8 @@ void run_threaded(Addr position) {
   auto leave_routine = [&] {
     rsp = returnstackptr;
     sp = lowered(simplestkptr);
-    if (block && !block->is_current()) {
-      const auto index = static_cast<std::uint32_t>(ip - steps);
-      check_code_block(*block);
-      ip = steps + index;
-    }
+    // The steps are decoded again in place, so `ip` stays good.
+    if (block && !block->is_current()) check_code_block(*block);
   };
 
 #define KORVA_NEXT_STEP goto* kHandlers[static_cast<std::size_t>(ip->step)]
@@ -281,7 +275,6 @@ finish : {
   sp = lowered(sp);
   if (note.entry == entry && note.block && note.block->is_current()) {
     block = note.block;
-    steps = block->steps.get();
     ip = note.resume;
     KORVA_NEXT_STEP;
   }
@@ -291,7 +284,7 @@ finish : {
 }
 call_definition : {
   KORVA_ROOM_CHECK;
-  const Addr from = here();
+  const Addr from = ip->position;
   const auto r = static_cast<std::size_t>(++rsp);
   returnstack[r] = from;
   return_notes[r] = ReturnNote{from, block, ip + 1};
@@ -302,7 +295,7 @@ call_definition : {
 }
 call_builtin : {
   KORVA_ROOM_CHECK;
-  const Addr from = here();
+  const Addr from = ip->position;
   returnstack[static_cast<std::size_t>(++rsp)] = from;
   enter_routine(static_cast<Addr>(ip->arg) + 4);
   ip->routine();
@@ -324,7 +317,7 @@ call_builtin : {
 }
 call_other : {
   KORVA_ROOM_CHECK;
-  const Addr from = here();
+  const Addr from = ip->position;
   returnstack[static_cast<std::size_t>(++rsp)] = from;
   enter_routine(static_cast<Addr>(ip->arg));
   ip->routine();
@@ -408,7 +401,7 @@ test:
 text:
   KORVA_ROOM_CHECK;
   push_text(block->texts.data() + ip->text.start, ip->text.length);
-  ip = steps + ip->arg;
+  ip += ip->arg;
   KORVA_NEXT_STEP;
 simple_number:
   KORVA_ROOM_CHECK;
