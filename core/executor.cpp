@@ -216,6 +216,7 @@ void run_threaded(Addr position) {
   std::int32_t rsp = returnstackptr;
   std::int32_t sp = simplestkptr;
   std::int32_t level = 0;  // definitions entered from this run
+  Addr resume_position = 0;  // where a return or a routine said to go on
   auto enter_block = [&](CodeBlock* b, std::uint32_t index) {
     block = b;
     keep_checked(*b);
@@ -236,16 +237,26 @@ void run_threaded(Addr position) {
     block = nullptr;
     ip = &loose;
   };
-  auto enter_routine = [&](Addr field) {
+  // A loop's counter is the top cell of the raised window.
+  auto step_counter = [&] {
+    auto& counter = simplestk[static_cast<std::size_t>(sp + kWindow)];
+    counter = static_cast<std::int32_t>(static_cast<std::uint32_t>(counter) + 1u);
+  };
+  // Runs the routine of the current step's cell as every call from compiled
+  // code runs: its position on the return stack, the window raised, the
+  // instruction pointer at `field`; gives the position.
+  auto run_routine = [&](Addr field) {
+    const Addr from = ip->position;
+    returnstack[static_cast<std::size_t>(++rsp)] = from;
     returnstackptr = rsp;
     simplestkptr = sp + kWindow;
     performingaddress = field;
-  };
-  auto leave_routine = [&] {
+    ip->routine();
     rsp = returnstackptr;
     sp = lowered(simplestkptr);
     // The steps are decoded again in place, so `ip` stays good.
     if (block && !block->is_current()) check_code_block(*block);
+    return from;
   };
 
 #define KORVA_NEXT_STEP goto* kHandlers[static_cast<std::size_t>(ip->step)]
@@ -278,9 +289,8 @@ finish : {
     ip = note.resume;
     KORVA_NEXT_STEP;
   }
-  if (entry + 4 == 0) goto stopped;
-  resume_at(entry + 4);
-  KORVA_NEXT_STEP;
+  resume_position = entry + 4;
+  goto resume_or_stop;
 }
 call_definition : {
   KORVA_ROOM_CHECK;
@@ -295,11 +305,7 @@ call_definition : {
 }
 call_builtin : {
   KORVA_ROOM_CHECK;
-  const Addr from = ip->position;
-  returnstack[static_cast<std::size_t>(++rsp)] = from;
-  enter_routine(static_cast<Addr>(ip->arg) + 4);
-  ip->routine();
-  leave_routine();
+  const Addr from = run_routine(static_cast<Addr>(ip->arg) + 4);
   if (performingaddress == 0) goto stopped;
   // Back to the caller through the top entry, as every built-in returns.
   if (rsp < 1) {
@@ -309,42 +315,38 @@ call_builtin : {
   const Addr entry = returnstack[static_cast<std::size_t>(rsp--)];
   if (entry == from) {
     ++ip;
-  } else {
-    if (entry + 4 == 0) goto stopped;
-    resume_at(entry + 4);
+    KORVA_NEXT_STEP;
   }
-  KORVA_NEXT_STEP;
+  resume_position = entry + 4;
+  goto resume_or_stop;
 }
 call_other : {
   KORVA_ROOM_CHECK;
-  const Addr from = ip->position;
-  returnstack[static_cast<std::size_t>(++rsp)] = from;
-  enter_routine(static_cast<Addr>(ip->arg));
-  ip->routine();
-  leave_routine();
-  const Addr next = performingaddress;
-  if (next == 0) goto stopped;
-  if (block && next == from + 4)
+  const Addr from = run_routine(static_cast<Addr>(ip->arg));
+  resume_position = performingaddress;
+  if (block && resume_position == from + 4) {
     ++ip;
-  else
-    resume_at(next);
-  KORVA_NEXT_STEP;
+    KORVA_NEXT_STEP;
+  }
+  goto resume_or_stop;
 }
+resume_or_stop:
+  if (resume_position == 0) goto stopped;
+  resume_at(resume_position);
+  KORVA_NEXT_STEP;
 jump:
   KORVA_ROOM_CHECK;
+jump_with_room:
   if (!ip->to) goto jump_refused;
   ip = ip->to;
   KORVA_NEXT_STEP;
-loop_next : {
+loop_next:
   KORVA_ROOM_CHECK;
-  auto& counter = simplestk[static_cast<std::size_t>(sp + kWindow)];
-  counter = static_cast<std::int32_t>(static_cast<std::uint32_t>(counter) + 1u);
-  if (!ip->to) goto jump_refused;
-  ip = ip->to;
-  KORVA_NEXT_STEP;
-}
-loop_test : {
+  step_counter();
+  goto jump_with_room;
+loop_test:
   KORVA_ROOM_CHECK;
+loop_test_with_room : {
   // The window keeps the depth at 11 or more: limit and counter are there.
   const auto top = static_cast<std::size_t>(sp + kWindow);
   if (simplestk[top - 1] >= simplestk[top]) {
@@ -356,22 +358,12 @@ loop_test : {
   ip = ip->to;
   KORVA_NEXT_STEP;
 }
-loop_back : {
-  // The counter steps, then the loop's test runs as its own step would.
+loop_back:
+  // The counter steps, then the loop's test runs at once (the room is the same).
   KORVA_ROOM_CHECK;
-  const auto top = static_cast<std::size_t>(sp + kWindow);
-  auto& counter = simplestk[top];
-  counter = static_cast<std::int32_t>(static_cast<std::uint32_t>(counter) + 1u);
-  const CodeStep* test_step = ip->to;
-  if (simplestk[top - 1] >= counter) {
-    ip = test_step + 2;
-    KORVA_NEXT_STEP;
-  }
-  sp = lowered(sp + kWindow - 2);
-  if (!test_step->to) goto jump_refused;
-  ip = test_step->to;
-  KORVA_NEXT_STEP;
-}
+  step_counter();
+  ip = ip->to;
+  goto loop_test_with_room;
 loop_start : {
   KORVA_ROOM_CHECK;
   if (morenow <= 0) {
