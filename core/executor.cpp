@@ -260,6 +260,15 @@ void run_threaded(Addr position) {
   };
 
 #define KORVA_NEXT_STEP goto* kHandlers[static_cast<std::size_t>(ip->step)]
+// Every taken jump first looks whether a position of 0 was written from
+// outside (a watchdog ending a runaway program): a loop that calls no routine
+// stops there as the executor stops anywhere else.
+#define KORVA_JUMP_TO(target)                                                                        \
+  do {                                                                                              \
+    if (*static_cast<const volatile Addr*>(&performingaddress) == 0) goto stopped;                  \
+    ip = (target);                                                                                  \
+    KORVA_NEXT_STEP;                                                                                \
+  } while (false)
 // Every step stops the run when the stacks have no room for one more call.
 #define KORVA_ROOM_CHECK \
   if (rsp >= kReturnMax || sp > kSimpleMax - kWindow) goto too_deep_here
@@ -338,8 +347,7 @@ jump:
   KORVA_ROOM_CHECK;
 jump_with_room:
   if (!ip->to) goto jump_refused;
-  ip = ip->to;
-  KORVA_NEXT_STEP;
+  KORVA_JUMP_TO(ip->to);
 loop_next:
   KORVA_ROOM_CHECK;
   step_counter();
@@ -355,13 +363,13 @@ loop_test_with_room : {
   }
   sp = lowered(sp + kWindow - 2);
   if (!ip->to) goto jump_refused;
-  ip = ip->to;
-  KORVA_NEXT_STEP;
+  KORVA_JUMP_TO(ip->to);
 }
 loop_back:
   // The counter steps, then the loop's test runs at once (the room is the same).
   KORVA_ROOM_CHECK;
   step_counter();
+  if (*static_cast<const volatile Addr*>(&performingaddress) == 0) goto stopped;
   ip = ip->to;
   goto loop_test_with_room;
 loop_start : {
@@ -388,8 +396,7 @@ test:
     KORVA_NEXT_STEP;
   }
   if (!ip->to) goto jump_refused;
-  ip = ip->to;
-  KORVA_NEXT_STEP;
+  KORVA_JUMP_TO(ip->to);
 text:
   KORVA_ROOM_CHECK;
   push_text(block->texts.data() + ip->text.start, ip->text.length);
@@ -425,6 +432,7 @@ past_end:
   return;
 
 #undef KORVA_ROOM_CHECK
+#undef KORVA_JUMP_TO
 #undef KORVA_NEXT_STEP
 
 too_deep_here:

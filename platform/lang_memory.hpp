@@ -145,6 +145,17 @@ inline std::uint8_t* host(Addr a, std::uint32_t len = 1) {
 // block holds no code, so nothing is tested.
 inline std::uint8_t* new_block_host(Addr a) { return detail::region + (a - kBias); }
 
+// Host pointer of the live block of one granule that starts at `a`, for
+// writing its 16 bytes; nullptr when `a` starts no such block.
+inline std::uint8_t* granule_block_host(Addr a) {
+  const std::uint32_t off = a - kBias;
+  if (off >= kSize || (off & ((1u << kGranuleBits) - 1)) != 0 || !detail::block_starts) return nullptr;
+  const std::uint32_t granule = off >> kGranuleBits;
+  if (detail::block_starts[granule] != 1) return nullptr;
+  if (detail::code_map[granule >> 3] & (1u << (granule & 7))) ++detail::code_writes;
+  return detail::region + off;
+}
+
 // Host pointer for reading only.
 inline const std::uint8_t* host_for_reading(Addr a, std::uint32_t len = 1) {
   return in_region(a, len) ? region_base() + (a - kBias) : nullptr;

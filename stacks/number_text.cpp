@@ -79,9 +79,12 @@ constexpr auto kDigitPairs = [] {
 std::size_t format_int(std::int32_t n, std::uint8_t* out) {
   // Digits are made from the magnitude as unsigned, so -2147483648 has one.
   std::uint32_t magnitude = n < 0 ? 0u - static_cast<std::uint32_t>(n) : static_cast<std::uint32_t>(n);
-  std::uint8_t digits[11];
-  std::uint8_t* const end = digits + sizeof digits;
-  std::uint8_t* p = end;
+  std::size_t len = 0;
+  if (n < 0) out[len++] = '-';
+  std::size_t digits = 1;
+  for (std::uint32_t bound = 10; digits < 10 && magnitude >= bound; bound *= 10) ++digits;
+  len += digits;
+  std::uint8_t* p = out + len;  // the digits go in from the last one
   while (magnitude >= 100) {
     const std::uint32_t pair = magnitude % 100u;
     magnitude /= 100u;
@@ -94,9 +97,6 @@ std::size_t format_int(std::int32_t n, std::uint8_t* out) {
   } else {
     *--p = static_cast<std::uint8_t>('0' + magnitude);
   }
-  if (n < 0) *--p = '-';
-  const auto len = static_cast<std::size_t>(end - p);
-  copy_short(out, p, len);
   return len;
 }
 
@@ -160,33 +160,31 @@ std::int32_t top_int() {
 }
 
 namespace {
-// The top text becomes a short text: in its own block when that is a block
-// of one granule, as a pop and a push would hand it out again.
-void replace_top_short(const std::uint8_t* chars, std::size_t len) {
-  if (morenow <= 0) {
-    push_text(chars, len);
+// The top text becomes `text`, a counted text of at most 13 characters in 16
+// bytes: in the top text's own block when that is a block of one granule, as
+// a pop and a push would hand it out again.
+void replace_top_short(const std::uint8_t (&text)[16]) {
+  if (morenow > 0) {
+    if (std::uint8_t* p = lang::granule_block_host(main_slot(morenow))) {
+      std::memcpy(p, text, sizeof text);
+      return;
+    }
+    replace_item(1, text + 1, text[0]);
     return;
   }
-  const Addr old = main_slot(morenow);
-  if (len + 3 <= 16 && lang::quick_block_granules(old) == 1) {
-    std::uint8_t* p = lang::host(old, static_cast<std::uint32_t>(len) + 2);
-    p[0] = static_cast<std::uint8_t>(len);
-    for (std::size_t i = 0; i < len; ++i) p[1 + i] = chars[i];
-    p[len + 1] = 0;
-    return;
-  }
-  replace_item(1, chars, len);
+  push_text(text + 1, text[0]);
 }
 }  // namespace
 
 void replace_top_int(std::int32_t n) {
-  std::uint8_t text[12];
-  replace_top_short(text, format_int(n, text));
+  std::uint8_t text[16] = {};
+  text[0] = static_cast<std::uint8_t>(format_int(n, text + 1));
+  replace_top_short(text);
 }
 
 void replace_top_flag(bool yes) {
-  const std::uint8_t flag = yes ? 'y' : 'n';
-  replace_top_short(&flag, 1);
+  std::uint8_t text[16] = {1, static_cast<std::uint8_t>(yes ? 'y' : 'n')};
+  replace_top_short(text);
 }
 
 double fromstk_real() {

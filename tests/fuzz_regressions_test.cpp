@@ -11,6 +11,7 @@
 #include <string>
 #include <thread>
 
+#include "core/executor.hpp"
 #include "core/interpreter.hpp"
 #include "core/line_state.hpp"
 #include "core/session_reset.hpp"
@@ -105,6 +106,28 @@ TEST(FuzzRegressions, HugeOutputCountsStopWhenTheRunEnds) {
   std::fflush(stdout);
   dup2(saved, STDOUT_FILENO);
   close(saved);
+}
+
+// A compiled loop that calls no routine keeps its place in the executor's
+// own registers; the fuzzer's watchdog still ends it by writing a position
+// of 0 from another thread, as it ends every runaway program.
+TEST(FuzzRegressions, ALoopOfJumpsAloneStopsWhenThePositionIsCleared) {
+  korva::session_start();
+  for (const char* line : {"//sublime zqe golabel1: goup1 super| zqe", "//sublime zqw :n |check| |afresh super| zqw",
+                           "//sublime zqc 2147483647 for// |next super| zqc"}) {
+    korva::session_reset();
+    const std::size_t n = std::strlen(line);
+    korva::textline[0] = static_cast<std::uint8_t>(n);
+    std::memcpy(korva::textline + 1, line, n);
+    std::thread watchdog([] {
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+      korva::performingaddress = 0;
+    });
+    korva::interpret_textline();
+    watchdog.join();
+    EXPECT_EQ(korva::performingaddress, 0u) << line;
+  }
+  korva::session_reset();
 }
 
 }  // namespace
