@@ -59,6 +59,7 @@ class Decoder {
     if (!is_code_field(w)) return refused(w);
     if (r == startprocedure_primitive) {
       const Routine own = routine_at(lang::rd32(w + 4));
+      if (own && is_quiet_routine(own)) return called(Step::call_quiet, w, own);
       return called(Step::call_builtin, w, own ? own : finishprocedure);
     }
     if (r == startprocedure) {

@@ -16,6 +16,7 @@ namespace korva {
 enum class Step : std::uint8_t {
   finish,           // the finish cell: back to the caller
   call_builtin,     // an ordinary built-in word: its routine
+  call_quiet,       // a built-in word that works on the value stacks only
   call_definition,  // a colon definition: its block
   call_other,       // any other code field: its routine, as the executor always ran it
   jump,             // operand: byte offset from the cell

@@ -205,7 +205,7 @@ std::int32_t lowered(std::int32_t depth) { return depth >= kWindow ? depth - kWi
 // step goes straight to the next through a table of labels.
 void run_threaded(Addr position) {
   static const void* const kHandlers[] = {
-      &&finish,    &&call_builtin, &&call_definition, &&call_other,  &&jump,          &&loop_next,
+      &&finish,    &&call_builtin, &&call_quiet,      &&call_definition, &&call_other,  &&jump,          &&loop_next,
       &&test,      &&loop_start,   &&loop_test,       &&loop_back,   &&text,          &&simple_number, &&var_number,
       &&rich_number, &&refuse,     &&past_end};
   static_assert(sizeof kHandlers / sizeof kHandlers[0] == static_cast<std::size_t>(Step::past_end) + 1);
@@ -329,6 +329,15 @@ call_builtin : {
   resume_position = entry + 4;
   goto resume_or_stop;
 }
+call_quiet:
+  // Nothing but the value stacks can see the call: only the window is raised.
+  KORVA_ROOM_CHECK;
+  simplestkptr = sp + kWindow;
+  ip->routine();
+  sp = lowered(simplestkptr);
+  if (!block->is_current()) check_code_block(*block);  // a text it changed may lie on code
+  ++ip;
+  KORVA_NEXT_STEP;
 call_other : {
   KORVA_ROOM_CHECK;
   const Addr from = run_routine(static_cast<Addr>(ip->arg));

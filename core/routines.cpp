@@ -1,6 +1,7 @@
 #include "core/routines.hpp"
 
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace korva {
@@ -23,6 +24,16 @@ std::int32_t routine_number(Routine r) {
   numbers().emplace(r, n);
   return n;
 }
+
+namespace {
+std::unordered_set<Routine>& quiet() {
+  static std::unordered_set<Routine> q;
+  return q;
+}
+}  // namespace
+
+void mark_quiet_routine(Routine r) { quiet().insert(r); }
+bool is_quiet_routine(Routine r) { return quiet().contains(r); }
 
 Routine routine_at(std::int32_t number) {
   if ((number & static_cast<std::int32_t>(0xFF000000u)) != kRoutineTag) return nullptr;

@@ -18,4 +18,9 @@ std::int32_t routine_number(Routine r);
 // The routine a number names, or nullptr when it names none.
 Routine routine_at(std::int32_t number);
 
+// Routines of words that work on the value stacks only: called from compiled
+// code they need neither a return-stack entry nor the instruction pointer.
+void mark_quiet_routine(Routine r);
+bool is_quiet_routine(Routine r);
+
 }  // namespace korva

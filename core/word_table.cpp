@@ -52,7 +52,7 @@ DefinitionNames& definition_names() {
   return names_seen;
 }
 
-enum class Kind { ORDINARY, COMPILE_TIME, PRIMITIVE };
+enum class Kind { ORDINARY, QUIET, COMPILE_TIME, PRIMITIVE };
 
 void enter(const char* name, void (*routine)(), Kind kind) {
   if (hypercbasics == 0) hypercbasics = lang::alloc_zeroed(8u * (basics + 1));
@@ -72,6 +72,7 @@ void enter(const char* name, void (*routine)(), Kind kind) {
     lang::wr32(cf + 4, routine_number(routine));
   }
   compileword[static_cast<std::size_t>(i)] = kind == Kind::COMPILE_TIME ? 1 : 0;
+  if (kind == Kind::QUIET) mark_quiet_routine(routine);
   names[static_cast<std::size_t>(i)] = block;
   builtin_index().emplace(std::string(name, len), i);  // a second entry of a name is reached by none
   if (amount_in_names >= basics) {

@@ -102,6 +102,15 @@ INSTANTIATE_TEST_SUITE_P(ControlFlow, PrintedCase, ::testing::Values(
          "  PLS CHECK FLOW WORDS. TKS.  \n  EXITED DEFINE FUNC.  \n  MIGHT BE A GOOD IDEA TO DO RAM-REFRESH \n"},
     Case{"2147483647 //sublime zqa :n |check| |afresh super|\nzqa 5 pop\n", "5\n"}));
 
+// Stack words called from compiled code see the raised window as any other
+// word does, and the depth comes back clamped at 0.
+INSTANTIATE_TEST_SUITE_P(StackWordsInDefinitions, PrintedCase, ::testing::Values(
+    Case{"//sublime zq1 ~3 ~4 adds (lns 5 6 add one mul pop 2 dec ispro pop super|\nzq1\n", "7\n121\ny\n"},
+    Case{"//sublime zq2 ~9 rms rms rms (lns super|\nzq2\n", "1\n"},
+    Case{"//sublime zq3 3 for// ones (lns |next super|\nzq3\n", "1\n2\n3\n"},
+    Case{"//sublime zq4 ~5 ~6 switchs subs (lns 7 2 switch sub pop 1 2 3 angel pop pop pop super|\nzq4\n",
+         "-1\n-5\n1\n3\n2\n"}));
+
 INSTANTIATE_TEST_SUITE_P(LeavingEarly, PrintedCase, ::testing::Values(
     Case{"//sublime inner :a ( exit :b ( super|\n//sublime outer inner :c ( super|\nouter\n", "ac"},
     Case{"//sublime inner :a ( rme :b ( super|\n//sublime outer inner :c ( super|\nouter :d (\n", "abd"},
