@@ -122,9 +122,13 @@ class Decoder {
         if (behind > b_.words) return CodeStep{};  // past_end
         const auto kept = static_cast<std::uint32_t>(length > 250 ? 250 : length);
         s.arg = static_cast<std::int32_t>(behind - i);  // steps to go on by
+        // Kept as a counted text with its final 0, padded with zeros to
+        // whole granules, so a short one is pushed as one 16-byte copy.
         s.text.start = static_cast<std::uint32_t>(b_.texts.size());
         s.text.length = kept;
+        b_.texts.push_back(static_cast<std::uint8_t>(kept));
         for (std::uint32_t k = 0; k < kept; ++k) b_.texts.push_back(static_cast<std::uint8_t>(word(i + 2 + k) & 0xFF));
+        b_.texts.resize((b_.texts.size() + 1 + 15) / 16 * 16, 0);
         break;
       }
       case Step::simple_number:

@@ -64,7 +64,7 @@ struct CodeBlock {
   // One step per word, and one more past the end; never reallocated, so a
   // running executor's pointer into it stays good.
   std::unique_ptr<CodeStep[]> steps;
-  std::vector<std::uint8_t> texts;  // counted texts of the literals
+  std::vector<std::uint8_t> texts;  // counted texts of the literals, in whole granules
 
   bool is_current() const { return checked_at == lang::code_writes(); }
   Addr position(std::uint32_t index) const { return start + 4u * index; }

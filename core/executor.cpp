@@ -408,7 +408,7 @@ test:
   KORVA_JUMP_TO(ip->to);
 text:
   KORVA_ROOM_CHECK;
-  push_text(block->texts.data() + ip->text.start, ip->text.length);
+  push_granule_text(block->texts.data() + ip->text.start);
   ip += ip->arg;
   KORVA_NEXT_STEP;
 simple_number:

@@ -50,6 +50,18 @@ void push_text(const std::uint8_t* chars, std::size_t len) {
 
 void push_counted(const std::uint8_t* ct) { push_text(ct + 1, ct[0]); }
 
+void push_granule_text(const std::uint8_t* text) {
+  if (text[0] > 13) {
+    push_counted(text);
+    return;
+  }
+  if (morenow >= kMainMax) return;
+  const Addr a = lang::alloc(16);
+  if (a == 0) return;
+  std::memcpy(lang::new_block_host(a), text, 16);
+  set_main_slot(++morenow, a);
+}
+
 void produce2mainstk(const char* s) {
   push_text(reinterpret_cast<const std::uint8_t*>(s), std::strlen(s));
 }
@@ -79,6 +91,10 @@ constexpr auto kDigitPairs = [] {
 std::size_t format_int(std::int32_t n, std::uint8_t* out) {
   // Digits are made from the magnitude as unsigned, so -2147483648 has one.
   std::uint32_t magnitude = n < 0 ? 0u - static_cast<std::uint32_t>(n) : static_cast<std::uint32_t>(n);
+  if (n >= 0 && n < 10) {
+    out[0] = static_cast<std::uint8_t>('0' + n);
+    return 1;
+  }
   std::size_t len = 0;
   if (n < 0) out[len++] = '-';
   std::size_t digits = 1;
@@ -122,6 +138,7 @@ namespace {
 // be read: a text of one to eight digits is read eight bytes at once.
 std::int32_t text_int(const std::uint8_t* t) {
   const std::uint32_t len = t[0];
+  if (len == 1 && static_cast<std::uint32_t>(t[1] - '0') <= 9) return t[1] - '0';
   if (len - 1u < 8u) {
     std::uint64_t chunk;
     std::memcpy(&chunk, t + 1, 8);

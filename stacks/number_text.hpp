@@ -13,6 +13,8 @@ namespace korva {
 // (or with the memory exhausted) does nothing.
 void push_text(const std::uint8_t* chars, std::size_t len);
 void push_counted(const std::uint8_t* ct);  // a counted text
+// A counted text with its final 0 in whole 16-byte granules (zeros after).
+void push_granule_text(const std::uint8_t* text);
 void produce2mainstk(const char* s);
 void produce2mainstk_slashconv(const char* s);
 void push_char(std::uint8_t c);  // one-character text
