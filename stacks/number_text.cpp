@@ -1,6 +1,7 @@
 #include "stacks/number_text.hpp"
 
 #include <array>
+#include <bit>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -97,8 +98,11 @@ std::size_t format_int(std::int32_t n, std::uint8_t* out) {
   }
   std::size_t len = 0;
   if (n < 0) out[len++] = '-';
-  std::size_t digits = 1;
-  for (std::uint32_t bound = 10; digits < 10 && magnitude >= bound; bound *= 10) ++digits;
+  // Digits from the bit length: about log10(2) = 1233 / 4096 per bit.
+  static constexpr std::uint32_t kPowersOf10[] = {1,      10,      100,      1000,      10000,
+                                                  100000, 1000000, 10000000, 100000000, 1000000000};
+  const auto estimate = static_cast<std::uint32_t>((std::bit_width(magnitude | 1u) * 1233u) >> 12);
+  const std::size_t digits = estimate + 1 - (magnitude < kPowersOf10[estimate] ? 1 : 0);
   len += digits;
   std::uint8_t* p = out + len;  // the digits go in from the last one
   while (magnitude >= 100) {

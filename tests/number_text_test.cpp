@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "core/state.hpp"
 #include "stacks/number_text.hpp"
@@ -31,7 +32,10 @@ TEST(IntegerRule, ReadsLeadingDigitsAndWraps) {
 }
 
 TEST(IntegerText, WritesEveryValueAsPercentD) {
-  for (const std::int32_t n : {0, 7, -7, 10, -10, 99999, 1000000000, -1000000000, 2147483647, -2147483647 - 1}) {
+  std::vector<std::int32_t> values = {0, 7, -7, 2147483647, -2147483647 - 1};
+  for (std::int64_t p = 10; p <= 1000000000; p *= 10)  // each side of every power of ten
+    for (const std::int64_t v : {p - 1, p, p + 1, -(p - 1), -p}) values.push_back(static_cast<std::int32_t>(v));
+  for (const std::int32_t n : values) {
     std::uint8_t text[12];
     const std::size_t len = korva::format_int(n, text);
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(text), len), std::to_string(n));
