@@ -60,11 +60,12 @@ korva_run() {  # the typed lines come on standard input
 korva_time() { best_of korva_run "$@"; }
 gforth_time() { best_of gforth-itc -e "$1 bye"; }
 
-# Row: title, N, KORVA definitions, KORVA run line (N in place of @N@),
-# Forth definitions, Forth run line, the target ratio.
+# Row: title, N for KORVA, N for gforth (larger, since gforth is faster and
+# its start-up would otherwise weigh in), KORVA definitions, KORVA run line
+# (N in place of @N@), Forth definitions, Forth run line, the target ratio.
 printf '%-44s %12s %12s %8s %8s\n' "workload" "KORVA ns/op" "gforth ns/op" "ratio" "target"
 row() {
-  local title=$1 n=$2 kdefs=$3 krun=$4 fdefs=$5 frun=$6 target=$7
+  local title=$1 n=$2 fn=$3 kdefs=$4 krun=$5 fdefs=$6 frun=$7 target=$8
   local k1 k0 kns g1 g0 gns ratio
   k1=$(korva_time "$kdefs"$'\n'"${krun//@N@/$n}")
   k0=$(korva_time "$kdefs"$'\n'"${krun//@N@/0}")
@@ -72,40 +73,40 @@ row() {
   gns=-
   ratio=-
   if [ "$have_gforth" = yes ]; then
-    g1=$(gforth_time "$fdefs ${frun//@N@/$n}")
+    g1=$(gforth_time "$fdefs ${frun//@N@/$fn}")
     g0=$(gforth_time "$fdefs ${frun//@N@/0}")
-    gns=$(awk -v a="$g1" -v b="$g0" -v n="$n" 'BEGIN { printf "%.1f", (a - b) / n }')
+    gns=$(awk -v a="$g1" -v b="$g0" -v n="$fn" 'BEGIN { printf "%.1f", (a - b) / n }')
     ratio=$(awk -v k="$kns" -v g="$gns" 'BEGIN { if (g > 0) printf "%.1fx", k / g; else print "-" }')
   fi
   printf '%-44s %12s %12s %8s %8s\n' "$title" "$kns" "$gns" "$ratio" "$target"
 }
 
-row "empty counted loop" 20000000 \
+row "empty counted loop" 50000000 200000000 \
   "//sublime zqa for// |next super|" "@N@ zqa" \
   ": zqa 0 ?do loop ;" "@N@ zqa" "<= 2x"
-row "loop calling an empty definition" 10000000 \
+row "loop calling an empty definition" 20000000 100000000 \
   "//sublime zqn super|"$'\n'"//sublime zqb for// zqn |next super|" "@N@ zqb" \
   ": zqn ; : zqb 0 ?do zqn loop ;" "@N@ zqb" "<= 2x"
-# fib(25) makes 242785 calls; N = 0 runs the definition for 0 (one call).
-fib_calls=242785
+# Recursive fib, per call: fib(n) makes 2 fib(n + 1) - 1 calls; fib(27) for
+# KORVA and fib(30) for gforth, so that each run takes long enough to time.
 fib_k="//sublime zqf one dec ispro maybe// dec one zqf switch dec zqf add |on super|"
 fib_f=": zqf dup 1- 0> if 1- dup recurse swap 1- recurse + then ;"
-kf1=$(korva_time "$fib_k"$'\n'"25 zqf")
+kf1=$(korva_time "$fib_k"$'\n'"27 zqf")
 kf0=$(korva_time "$fib_k"$'\n'"0 zqf")
-kfns=$(awk -v a="$kf1" -v b="$kf0" -v n="$fib_calls" 'BEGIN { printf "%.1f", (a - b) / n }')
+kfns=$(awk -v a="$kf1" -v b="$kf0" 'BEGIN { printf "%.1f", (a - b) / 635621 }')
 gfns=-
 fratio=-
 if [ "$have_gforth" = yes ]; then
-  gf1=$(gforth_time "$fib_f 25 zqf drop")
+  gf1=$(gforth_time "$fib_f 30 zqf drop")
   gf0=$(gforth_time "$fib_f 0 zqf drop")
-  gfns=$(awk -v a="$gf1" -v b="$gf0" -v n="$fib_calls" 'BEGIN { printf "%.1f", (a - b) / n }')
+  gfns=$(awk -v a="$gf1" -v b="$gf0" 'BEGIN { printf "%.1f", (a - b) / 2692537 }')
   fratio=$(awk -v k="$kfns" -v g="$gfns" 'BEGIN { if (g > 0) printf "%.1fx", k / g; else print "-" }')
 fi
-printf '%-44s %12s %12s %8s %8s\n' "recursive fib(25), per call" "$kfns" "$gfns" "$fratio" "<= 8x"
-row "main-stack add into an accumulator" 2000000 \
+printf '%-44s %12s %12s %8s %8s\n' "recursive fib, per call" "$kfns" "$gfns" "$fratio" "<= 8x"
+row "main-stack add into an accumulator" 5000000 100000000 \
   "//sublime zqm for// 1 add |next super|" "0 @N@ zqm" \
   ": zqm 0 ?do 1 + loop ;" "0 @N@ zqm drop" "<= 10x"
-row "simple-stack integers" 5000000 \
+row "simple-stack integers" 20000000 100000000 \
   "//sublime zqs for// ~3 ~4 adds rms |next super|" "@N@ zqs" \
   ": zqs 0 ?do 3 4 + drop loop ;" "@N@ zqs" "<= 2.5x"
 
