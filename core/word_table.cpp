@@ -1,5 +1,6 @@
 #include "core/word_table.hpp"
 
+#include <array>
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -35,9 +36,53 @@ struct NameHash {
 template <typename Value>
 using NameMap = std::unordered_map<std::string, Value, NameHash, std::equal_to<>>;
 
-// Built-in names to the first index that bears them; filled at start-up.
-NameMap<std::int32_t>& builtin_index() {
-  static NameMap<std::int32_t> index;
+// Built-in names to the first index that bears them: a fixed open-addressed
+// table over a copy of the names kept outside the language memory, filled at
+// start-up without an allocation per name.
+class BuiltinNames {
+ public:
+  void clear() {
+    slots_.fill(0);
+    text_.clear();
+    text_.reserve(16384);
+  }
+  // A later entry of a name already in the table is reached by none.
+  void add(std::string_view name, std::int32_t index) {
+    if (index < 1 || index > basics) return;
+    const std::size_t s = slot_of(name);
+    if (slots_[s] != 0) return;
+    starts_[static_cast<std::size_t>(index)] = static_cast<std::uint32_t>(text_.size());
+    lengths_[static_cast<std::size_t>(index)] = static_cast<std::uint8_t>(name.size());
+    text_.append(name);
+    slots_[s] = static_cast<std::int16_t>(index);
+  }
+  std::int32_t find(std::string_view name) const {
+    const std::int16_t index = slots_[slot_of(name)];
+    return index != 0 ? index : -1;
+  }
+
+ private:
+  static constexpr std::size_t kSlots = 4096;  // a power of two well above the capacity
+  // The slot holding `name`, or the empty slot where it would go.
+  std::size_t slot_of(std::string_view name) const {
+    std::uint32_t hash = 2166136261u;  // FNV-1a: names are short
+    for (const char c : name) hash = (hash ^ static_cast<std::uint8_t>(c)) * 16777619u;
+    std::size_t s = hash & (kSlots - 1);
+    while (slots_[s] != 0 && name_at(slots_[s]) != name) s = (s + 1) & (kSlots - 1);
+    return s;
+  }
+  std::string_view name_at(std::int16_t index) const {
+    const auto i = static_cast<std::size_t>(index);
+    return {text_.data() + starts_[i], lengths_[i]};
+  }
+  std::array<std::int16_t, kSlots> slots_{};
+  std::array<std::uint32_t, basics + 2> starts_{};
+  std::array<std::uint8_t, basics + 2> lengths_{};
+  std::string text_;
+};
+
+BuiltinNames& builtin_index() {
+  static BuiltinNames index;
   return index;
 }
 
@@ -74,7 +119,7 @@ void enter(const char* name, void (*routine)(), Kind kind) {
   compileword[static_cast<std::size_t>(i)] = kind == Kind::COMPILE_TIME ? 1 : 0;
   if (kind == Kind::QUIET) mark_quiet_routine(routine);
   names[static_cast<std::size_t>(i)] = block;
-  builtin_index().emplace(std::string(name, len), i);  // a second entry of a name is reached by none
+  builtin_index().add(std::string_view(name, len), i);
   if (amount_in_names >= basics) {
     telln("basics recharging");
     xgetch();
@@ -98,11 +143,7 @@ void initialize_hyperc() {
   lang::mark_code(hypercbasics, 8u * (basics + 1));
 }
 
-std::int32_t find_builtin(const std::uint8_t* lowered) {
-  const auto& index = builtin_index();
-  const auto it = index.find(text_view(lowered));
-  return it == index.end() ? -1 : it->second;
-}
+std::int32_t find_builtin(const std::uint8_t* lowered) { return builtin_index().find(text_view(lowered)); }
 
 std::int32_t find_definition(const std::uint8_t* lowered) {
   const auto& index = definition_names().funcnums;
