@@ -1,7 +1,6 @@
 #include "stacks/number_text.hpp"
 
 #include <array>
-#include <bit>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -89,35 +88,50 @@ constexpr auto kDigitPairs = [] {
 }();
 }  // namespace
 
-std::size_t format_int(std::int32_t n, std::uint8_t* out) {
-  // Digits are made from the magnitude as unsigned, so -2147483648 has one.
-  std::uint32_t magnitude = n < 0 ? 0u - static_cast<std::uint32_t>(n) : static_cast<std::uint32_t>(n);
-  if (n >= 0 && n < 10) {
-    out[0] = static_cast<std::uint8_t>('0' + n);
+namespace {
+// Four digits of v (below 10000), leading zeros included.
+void four_digits(std::uint32_t v, std::uint8_t* out) {
+  std::memcpy(out, kDigitPairs.data() + 2 * (v / 100), 2);
+  std::memcpy(out + 2, kDigitPairs.data() + 2 * (v % 100), 2);
+}
+// The digits of v (below 10000) without leading zeros; gives their count.
+std::size_t up_to_four_digits(std::uint32_t v, std::uint8_t* out) {
+  if (v < 10) {
+    out[0] = static_cast<std::uint8_t>('0' + v);
     return 1;
   }
+  if (v < 100) {
+    std::memcpy(out, kDigitPairs.data() + 2 * v, 2);
+    return 2;
+  }
+  if (v < 1000) {
+    out[0] = static_cast<std::uint8_t>('0' + v / 100);
+    std::memcpy(out + 1, kDigitPairs.data() + 2 * (v % 100), 2);
+    return 3;
+  }
+  four_digits(v, out);
+  return 4;
+}
+}  // namespace
+
+std::size_t format_int(std::int32_t n, std::uint8_t* out) {
+  // Digits are made from the magnitude as unsigned, so -2147483648 has one.
+  // Groups of four digits are independent of each other, so they do not
+  // wait on one long chain of divisions.
+  const std::uint32_t magnitude = n < 0 ? 0u - static_cast<std::uint32_t>(n) : static_cast<std::uint32_t>(n);
   std::size_t len = 0;
   if (n < 0) out[len++] = '-';
-  // Digits from the bit length: about log10(2) = 1233 / 4096 per bit.
-  static constexpr std::uint32_t kPowersOf10[] = {1,      10,      100,      1000,      10000,
-                                                  100000, 1000000, 10000000, 100000000, 1000000000};
-  const auto estimate = static_cast<std::uint32_t>((std::bit_width(magnitude | 1u) * 1233u) >> 12);
-  const std::size_t digits = estimate + 1 - (magnitude < kPowersOf10[estimate] ? 1 : 0);
-  len += digits;
-  std::uint8_t* p = out + len;  // the digits go in from the last one
-  while (magnitude >= 100) {
-    const std::uint32_t pair = magnitude % 100u;
-    magnitude /= 100u;
-    p -= 2;
-    std::memcpy(p, kDigitPairs.data() + 2 * pair, 2);
+  if (magnitude < 10000) return len + up_to_four_digits(magnitude, out + len);
+  if (magnitude < 100000000) {
+    len += up_to_four_digits(magnitude / 10000, out + len);
+    four_digits(magnitude % 10000, out + len);
+    return len + 4;
   }
-  if (magnitude >= 10) {
-    p -= 2;
-    std::memcpy(p, kDigitPairs.data() + 2 * magnitude, 2);
-  } else {
-    *--p = static_cast<std::uint8_t>('0' + magnitude);
-  }
-  return len;
+  len += up_to_four_digits(magnitude / 100000000, out + len);
+  const std::uint32_t rest = magnitude % 100000000;
+  four_digits(rest / 10000, out + len);
+  four_digits(rest % 10000, out + len + 4);
+  return len + 8;
 }
 
 void tostk(std::int32_t n) {
@@ -181,31 +195,38 @@ std::int32_t top_int() {
 }
 
 namespace {
-// The top text becomes `text`, a counted text of at most 13 characters in 16
-// bytes: in the top text's own block when that is a block of one granule, as
-// a pop and a push would hand it out again.
-void replace_top_short(const std::uint8_t (&text)[16]) {
-  if (morenow > 0) {
-    if (std::uint8_t* p = lang::granule_block_host(main_slot(morenow))) {
-      std::memcpy(p, text, sizeof text);
-      return;
-    }
-    replace_item(1, text + 1, text[0]);
-    return;
+// The top text's own block when it is a block of one granule, which a pop
+// and a push of a short text would hand out again; nullptr otherwise.
+std::uint8_t* top_granule_block() { return morenow > 0 ? lang::granule_block_host(main_slot(morenow)) : nullptr; }
+
+// The top text becomes the short text `chars` (at most 13 characters).
+void replace_top_short(const std::uint8_t* chars, std::size_t len) {
+  if (std::uint8_t* p = top_granule_block()) {
+    p[0] = static_cast<std::uint8_t>(len);
+    for (std::size_t i = 0; i < len; ++i) p[1 + i] = chars[i];
+    p[len + 1] = 0;
+  } else if (morenow > 0) {
+    replace_item(1, chars, len);
+  } else {
+    push_text(chars, len);
   }
-  push_text(text + 1, text[0]);
 }
 }  // namespace
 
 void replace_top_int(std::int32_t n) {
-  std::uint8_t text[16] = {};
-  text[0] = static_cast<std::uint8_t>(format_int(n, text + 1));
-  replace_top_short(text);
+  if (std::uint8_t* p = top_granule_block()) {  // the digits go straight into the block
+    const std::size_t len = format_int(n, p + 1);
+    p[0] = static_cast<std::uint8_t>(len);
+    p[len + 1] = 0;
+    return;
+  }
+  std::uint8_t text[12];
+  replace_top_short(text, format_int(n, text));
 }
 
 void replace_top_flag(bool yes) {
-  std::uint8_t text[16] = {1, static_cast<std::uint8_t>(yes ? 'y' : 'n')};
-  replace_top_short(text);
+  const std::uint8_t flag = yes ? 'y' : 'n';
+  replace_top_short(&flag, 1);
 }
 
 double fromstk_real() {
