@@ -35,9 +35,9 @@ double seconds_since(Clock::time_point start) {
 
 void run_line(const char* line) {
   const std::size_t n = std::strlen(line);
-  korva::textline[0] = static_cast<std::uint8_t>(n);
-  std::memcpy(korva::textline + 1, line, n);
-  korva::interpret_textline();
+  korva::text_line[0] = static_cast<std::uint8_t>(n);
+  std::memcpy(korva::text_line + 1, line, n);
+  korva::interpret_text_line();
 }
 
 // A terminal of 80x25 that takes everything written to it, as a fast
@@ -78,8 +78,8 @@ void print_speed() {
   setenv("KORVA_CONSOLE", "ansi", 1);
   const int saved_stdout = dup(STDOUT_FILENO);
   dup2(term.slave(), STDOUT_FILENO);
-  korva::initvars();
-  korva::initialize_hyperc();
+  korva::allocate_start_up_state();
+  korva::register_builtin_words();
   run_line("//sublime lines for// :a_printed_line_of_the_benchmark pop |next super|");
   double times[2];
   const int counts[2] = {2000, 300000};

@@ -21,9 +21,9 @@ namespace {
 
 void run_line(const char* line) {
   const std::size_t n = std::strlen(line);
-  korva::textline[0] = static_cast<std::uint8_t>(n);
-  std::memcpy(korva::textline + 1, line, n);
-  korva::interpret_textline();
+  korva::text_line[0] = static_cast<std::uint8_t>(n);
+  std::memcpy(korva::text_line + 1, line, n);
+  korva::interpret_text_line();
 }
 
 double seconds_for(const char* line) {
@@ -41,11 +41,11 @@ double seconds_to_load_one_line(const std::filesystem::path& root, std::size_t c
   line += " {";
   std::ofstream(root / "LONG.TXT", std::ios::binary) << line << "\r\n";
   const char* name = "\\long";
-  korva::cname[0] = static_cast<std::uint8_t>(std::strlen(name));
-  std::memcpy(korva::cname + 1, name, korva::cname[0]);
+  korva::next_load_name[0] = static_cast<std::uint8_t>(std::strlen(name));
+  std::memcpy(korva::next_load_name + 1, name, korva::next_load_name[0]);
   const auto start = std::chrono::steady_clock::now();
-  korva::compiledoc_start();
-  while (korva::compiledoc_active != 0) korva::interpret_next_line();
+  korva::start_load();
+  while (korva::load_active != 0) korva::interpret_next_line();
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
@@ -56,8 +56,8 @@ int main() {
   const std::filesystem::path root = std::filesystem::temp_directory_path() / "korva-bench-drive";
   std::filesystem::create_directories(root);
   setenv("KORVA_ROOT", root.c_str(), 1);
-  korva::initvars();
-  korva::initialize_hyperc();
+  korva::allocate_start_up_state();
+  korva::register_builtin_words();
   const auto blocks_before = lang::blocks_in_use();
 
   // A counted loop whose body is a literal push and a pop by the test.

@@ -16,9 +16,9 @@ namespace korva {
 namespace {
 
 void pacing_defaults() {
-  viscomp = 0;
-  compfast = -1;
-  comppausedalittle = 30;
+  loader_echo = 0;
+  loader_fast = -1;
+  loader_pause_ms = 30;
 }
 
 void colours_defaults() {
@@ -29,42 +29,42 @@ void colours_defaults() {
 }
 
 void clear_line_state() {
-  textline[0] = 0;
-  nextword[0] = 0;
-  nextwordcf[0] = 0;
+  text_line[0] = 0;
+  next_word[0] = 0;
+  next_word_lowered[0] = 0;
 }
 
 // Only an entry still without code is open: when the abort comes while a
 // defining word waits for its name, no entry was made and the newest one is
 // a finished definition that stays.
 void drop_open_definition() {
-  compilemode = 0;
-  if (present_funcdefinition > 0 && functions[static_cast<std::size_t>(present_funcdefinition)] == 0)
+  compile_mode = 0;
+  if (newest_definition > 0 && definition_blocks[static_cast<std::size_t>(newest_definition)] == 0)
     forget_newest_definition();
 }
 
 void print_with_prefix(const char* prefix, const std::uint8_t* line) {
-  std::uint8_t s1[300];
+  std::uint8_t message[300];
   std::size_t n = 0;
-  for (; prefix[n]; ++n) s1[1 + n] = static_cast<std::uint8_t>(prefix[n]);
-  for (int i = 1; i <= line[0] && n < 290; ++i) s1[1 + n++] = line[i];
-  s1[0] = static_cast<std::uint8_t>(n > 255 ? 255 : n);
-  telln(s1);
+  for (; prefix[n]; ++n) message[1 + n] = static_cast<std::uint8_t>(prefix[n]);
+  for (int i = 1; i <= line[0] && n < 290; ++i) message[1 + n++] = line[i];
+  message[0] = static_cast<std::uint8_t>(n > 255 ? 255 : n);
+  telln(message);
 }
 
 void load_report() {
   telln(" ");
   telln(" ");
   telln("         CREATIVE PROGRAM CONSTRUCTION REQUIRES CORRECTING! ");
-  print_with_prefix("    ", justcompileddocline3);
-  print_with_prefix("    ", justcompileddocline2);
-  print_with_prefix(">>> ", actualcompileddocline);
+  print_with_prefix("    ", load_line_before_that);
+  print_with_prefix("    ", load_line_before);
+  print_with_prefix(">>> ", load_line);
   char line[96];
-  std::snprintf(line, sizeof line, "         AS A PROGRAMMER, PLEASE ATTEND TO CIRKA LINE %d IN ", compiledoclinenr);
+  std::snprintf(line, sizeof line, "         AS A PROGRAMMER, PLEASE ATTEND TO CIRKA LINE %d IN ", load_line_number);
   telln(line);
   std::uint8_t name[260];
   name[0] = 0;
-  for (int i = 1; i <= compiledocname[0] && i < 255; ++i) name[++name[0]] = compiledocname[i];
+  for (int i = 1; i <= load_name[0] && i < 255; ++i) name[++name[0]] = load_name[i];
   name[++name[0]] = ' ';
   telln(name);
   telln("     OF COURSE, IT MIGHT REFLECT SOMETHING EARLIER IN THE PROGRAM..");
@@ -75,52 +75,52 @@ void load_report() {
 
 // Depths to empty, the simple stack refilled with 1, no hook.
 void empty_stacks() {
-  nextword_highproc = naturiststrand;
-  while (morenow > 0) pop_free();
-  varstkptr = 0;
-  richstkptr = 0;
-  returnstackptr = 1;
-  simplestkptr = 0;
-  for (std::size_t i = 0; i < 10000; ++i) simplestk[i] = 1;
+  next_word_hook = no_word_hook;
+  while (main_depth > 0) pop_free();
+  var_depth = 0;
+  rich_depth = 0;
+  return_depth = 1;
+  simple_depth = 0;
+  for (std::size_t i = 0; i < 10000; ++i) simple_cells[i] = 1;
 }
 
 }  // namespace
 
-void chichi() {
+void abort_run() {
   pacing_defaults();
   colours_defaults();
   clear_line_state();
-  a_long_remark = 0;
-  a_remark = 0;
-  prev_autostartnr = -1;
+  in_long_remark = 0;
+  in_remark = 0;
+  autostart_before_load = -1;
   speaker_off();
   reset_loader_characters();
-  if (compiledoc_active != 0) {
+  if (load_active != 0) {
     load_report();
-    compiledoclinenr = -1;
-    actualcompileddocline[0] = 0;
-    justcompileddocline2[0] = 0;
-    justcompileddocline3[0] = 0;
-    compiledocname[0] = 0;
-    compiledoc_complete();
-    if (compilemode != 0) drop_open_definition();
-  } else if (compilemode != 0) {
+    load_line_number = -1;
+    load_line[0] = 0;
+    load_line_before[0] = 0;
+    load_line_before_that[0] = 0;
+    load_name[0] = 0;
+    end_load();
+    if (compile_mode != 0) drop_open_definition();
+  } else if (compile_mode != 0) {
     telln("  EXITED DEFINE FUNC.  ");
     telln("  MIGHT BE A GOOD IDEA TO DO RAM-REFRESH ");
     drop_open_definition();
   }
   empty_stacks();
-  performingaddress = 0;
+  instruction_pointer = 0;
 }
 
-void minichichi() {
+void light_reset() {
   colours_defaults();
   console_cursor_shape(solidcursorflag != 0);
-  textline[0] = 0;
+  text_line[0] = 0;
   pacing_defaults();
-  nextword[0] = 0;
-  nextwordcf[0] = 0;
-  prev_autostartnr = -1;
+  next_word[0] = 0;
+  next_word_lowered[0] = 0;
+  autostart_before_load = -1;
   reset_loader_characters();
   speaker_off();
   empty_stacks();

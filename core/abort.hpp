@@ -6,7 +6,7 @@ namespace korva {
 // Leaves compile mode, drops an open definition, ends a program-text load
 // with its report, empties the four value stacks and stops every running
 // definition. Callers print their own message first.
-void chichi();
-void minichichi();
+void abort_run();
+void light_reset();
 
 }  // namespace korva

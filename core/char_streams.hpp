@@ -12,35 +12,35 @@ namespace korva {
 using CharRoutine = void (*)();
 
 // Input file, read as text; none when its name was empty or it did not open.
-extern platform::FileHandle varia_intextfile;
+extern platform::FileHandle stream_input;
 // Output file, written as text (line feeds go out as CR LF); it takes the
 // place of the old file only when its writer commits it.
-extern platform::AtomicFile varia_textfile;
+extern platform::AtomicFile stream_output;
 // The current character (the routine reads and may replace it) and the one
 // before it.
-extern std::uint8_t ch14;
-extern std::uint8_t ch13;
-extern CharRoutine extra_performer1;
+extern std::uint8_t stream_char;
+extern std::uint8_t stream_previous_char;
+extern CharRoutine stream_char_routine;
 // The last file name taken from the main stack, zero-terminated.
-extern std::uint8_t ntext14[256];
+extern std::uint8_t stream_file_name[256];
 
 // Takes the text in main-stack slot `slot` (1 = bottom) as a file name, frees
 // it and opens the file in `mode`. The caller lowers the depth itself. An
 // empty name, a slot that holds no item, or a file that does not open gives
 // none.
-platform::FileHandle open_varia(std::int32_t slot, const char* mode);
+platform::FileHandle open_stream_file(std::int32_t slot, const char* mode);
 // The same for an output file: its new contents are written beside it.
-platform::AtomicFile create_varia(std::int32_t slot);
+platform::AtomicFile create_stream_file(std::int32_t slot);
 
-// Reads `varia_intextfile` to its end (or a byte 255), calling `routine` for
+// Reads `stream_input` to its end (or a byte 255), calling `routine` for
 // every character, then closes it. Stops early when the routine aborted the
 // run, and then gives false. Nothing happens without an input file.
-bool read_varia(CharRoutine routine);
+bool read_stream_file(CharRoutine routine);
 
-// Per-character routines: `ch14` to the output file unchanged; and the
-// converter that runs the word at `p21r_tantra` on each character and
+// Per-character routines: `stream_char` to the output file unchanged; and the
+// converter that runs the word at `char_converter_word` on each character and
 // writes the character it leaves.
-void write_to_varia();
-void perform21relax();
+void write_stream_char();
+void convert_stream_char();
 
 }  // namespace korva

@@ -30,9 +30,9 @@ CodeBlock* block_holding(Addr position) {
 }
 
 bool is_executor_cell(Addr w) {
-  for (const Addr cell : {condomsaregood, lovers_maybe_func, lovers_onwards_func, lovers_for1_func, lovers_for2_func,
-                          lovers_next_func, lovers_number_func, lovers_string_func, lovers_rich_num_func,
-                          lovers_simple_num_func, lovers_var_num_func})
+  for (const Addr cell :
+       {jump_cell, branch_cell, check_branch_cell, loop_start_cell, loop_test_cell, loop_next_cell, number_literal_cell,
+        text_literal_cell, rich_literal_cell, simple_literal_cell, var_literal_cell})
     if (w == cell) return true;
   return false;
 }
@@ -45,7 +45,7 @@ class Decoder {
     CodeStep s;
     if (i >= b_.words) return s;  // past_end
     const auto w = static_cast<Addr>(word(i));
-    if (w == finishaddress) {
+    if (w == finish_cell) {
       s.step = Step::finish;
       return s;
     }
@@ -57,12 +57,12 @@ class Decoder {
       return primitive(kind, i);
     }
     if (!is_code_field(w)) return refused(w);
-    if (r == startprocedure_primitive) {
+    if (r == run_primitive) {
       const Routine own = routine_at(lang::rd32(w + 4));
       if (own && is_quiet_routine(own)) return called(Step::call_quiet, w, own);
-      return called(Step::call_builtin, w, own ? own : finishprocedure);
+      return called(Step::call_builtin, w, own ? own : finish_definition);
     }
-    if (r == startprocedure) {
+    if (r == run_colon_definition) {
       if (CodeBlock* callee = code_block_at(w - 4)) {
         s.step = Step::call_definition;
         s.arg = static_cast<std::int32_t>(w);

@@ -13,14 +13,14 @@
 
 namespace korva {
 
-std::array<Addr, kFunctionSlots> funcnames{};
-std::array<Addr, kFunctionSlots> functions{};
-std::array<std::int32_t, kFunctionSlots> sizes{};
-std::array<std::uint8_t, kFunctionSlots + 6> compileword2{};
-std::int32_t present_funcdefinition = 0;
-std::int32_t compilemode = 0;
-Addr healthyopenopenfreepornforall = 0;
-std::int32_t healthygroupopenfreepornforall = 0;
+std::array<Addr, kFunctionSlots> definition_name_texts{};
+std::array<Addr, kFunctionSlots> definition_blocks{};
+std::array<std::int32_t, kFunctionSlots> definition_sizes{};
+std::array<std::uint8_t, kFunctionSlots + 6> definition_compile_flags{};
+std::int32_t newest_definition = 0;
+std::int32_t compile_mode = 0;
+Addr compile_buffer = 0;
+std::int32_t compile_index = 0;
 std::array<std::int32_t, 5> label_position{};
 std::array<std::int32_t, 5> label_pending_forward{};
 
@@ -31,33 +31,35 @@ bool overflowed = false;
 // code field of its block once the block exists.
 std::vector<std::int32_t> self_calls;
 
-Addr buffer_word(std::int32_t position) { return healthyopenopenfreepornforall + 4u * static_cast<Addr>(position); }
+Addr buffer_word(std::int32_t position) { return compile_buffer + 4u * static_cast<Addr>(position); }
 
 }  // namespace
 
 void allocate_compiler_tables() {
-  if (healthyopenopenfreepornforall == 0) healthyopenopenfreepornforall = lang::alloc_zeroed(4u * kCompileBufferWords);
+  if (compile_buffer == 0) compile_buffer = lang::alloc_zeroed(4u * kCompileBufferWords);
 }
 
-const std::uint8_t* definition_name(std::int32_t k) { return text_at(funcnames[static_cast<std::size_t>(k)]); }
+const std::uint8_t* definition_name(std::int32_t k) {
+  return text_at(definition_name_texts[static_cast<std::size_t>(k)]);
+}
 
-void NOWSUCCESS(std::int32_t word) {
-  if (healthygroupopenfreepornforall < 0) healthygroupopenfreepornforall = 0;
-  if (healthygroupopenfreepornforall >= kCompileBufferWords - 2) {
+void compile_append(std::int32_t word) {
+  if (compile_index < 0) compile_index = 0;
+  if (compile_index >= kCompileBufferWords - 2) {
     overflowed = true;
     return;
   }
-  lang::wr32(buffer_word(++healthygroupopenfreepornforall), word);
+  lang::wr32(buffer_word(++compile_index), word);
 }
 
-void storerich(double x) {
+void compile_append_real(double x) {
   std::int32_t halves[2];
   std::memcpy(halves, &x, 8);
-  NOWSUCCESS(halves[0]);
-  NOWSUCCESS(halves[1]);
+  compile_append(halves[0]);
+  compile_append(halves[1]);
 }
 
-std::int32_t alwaysyoung() { return healthygroupopenfreepornforall; }
+std::int32_t compile_position() { return compile_index; }
 
 std::int32_t compiled_word(std::int32_t position) {
   if (position < 0 || position >= kCompileBufferWords) return 0;
@@ -75,65 +77,63 @@ bool take_compile_overflow() {
   return was;
 }
 
-void compile_basicfunc_into_func(std::int32_t index) {
-  NOWSUCCESS(static_cast<std::int32_t>(builtin_code_field(index)));
-}
+void compile_builtin_call(std::int32_t index) { compile_append(static_cast<std::int32_t>(builtin_code_field(index))); }
 
-bool compile_hilevelfunc_into_func(std::int32_t funcnum) {
-  const Addr block = functions[static_cast<std::size_t>(funcnum)];
+bool compile_definition_call(std::int32_t funcnum) {
+  const Addr block = definition_blocks[static_cast<std::size_t>(funcnum)];
   if (block != 0) {
-    NOWSUCCESS(static_cast<std::int32_t>(block + 4));
+    compile_append(static_cast<std::int32_t>(block + 4));
     return true;
   }
   // Only the definition being compiled may name itself before it has a
   // block: the cell is filled in when the definition is closed. An older
   // definition without code (one a compile-time word opened and left) has
   // nothing to call.
-  if (funcnum != present_funcdefinition || compilemode == 0) return false;
-  NOWSUCCESS(0);
-  self_calls.push_back(healthygroupopenfreepornforall);
+  if (funcnum != newest_definition || compile_mode == 0) return false;
+  compile_append(0);
+  self_calls.push_back(compile_index);
   return true;
 }
 
 namespace {
 void compile_text_literal(Addr cell, const std::uint8_t* chars, std::int32_t len) {
-  NOWSUCCESS(static_cast<std::int32_t>(cell));
-  NOWSUCCESS(len);
-  for (std::int32_t i = 0; i < len; ++i) NOWSUCCESS(static_cast<std::int8_t>(chars[i]));
+  compile_append(static_cast<std::int32_t>(cell));
+  compile_append(len);
+  for (std::int32_t i = 0; i < len; ++i) compile_append(static_cast<std::int8_t>(chars[i]));
 }
 }  // namespace
 
-void compile_num_into_func(const std::uint8_t* word) { compile_text_literal(lovers_number_func, word + 1, word[0]); }
+void compile_number_literal(const std::uint8_t* word) { compile_text_literal(number_literal_cell, word + 1, word[0]); }
 
-void compile_highstuff_into_func(std::int32_t, const std::uint8_t* word) {
+void compile_stack_literal(std::int32_t, const std::uint8_t* word) {
   const std::int32_t len = word[0];
   if (len == 0) return;
   const std::uint8_t first = word[1];
   const std::uint8_t* body = word + 2;
   switch (first) {
     case '$':
-      NOWSUCCESS(static_cast<std::int32_t>(lovers_rich_num_func));
-      storerich(real_rule(body, static_cast<std::size_t>(len - 1)));
+      compile_append(static_cast<std::int32_t>(rich_literal_cell));
+      compile_append_real(real_rule(body, static_cast<std::size_t>(len - 1)));
       return;
     case '~':
     case '^':
-      NOWSUCCESS(static_cast<std::int32_t>(first == '~' ? lovers_simple_num_func : lovers_var_num_func));
-      NOWSUCCESS(int_rule(body, static_cast<std::size_t>(len - 1)));
+      compile_append(static_cast<std::int32_t>(first == '~' ? simple_literal_cell : var_literal_cell));
+      compile_append(int_rule(body, static_cast<std::size_t>(len - 1)));
       return;
     case '\'':
       if (len > 2 && word[len] == '\'') {
-        NOWSUCCESS(static_cast<std::int32_t>(lovers_string_func));
-        NOWSUCCESS(1);
-        NOWSUCCESS(int_rule(body, static_cast<std::size_t>(len - 2)));
+        compile_append(static_cast<std::int32_t>(text_literal_cell));
+        compile_append(1);
+        compile_append(int_rule(body, static_cast<std::size_t>(len - 2)));
         return;
       }
       break;
     case ':':
-      compile_text_literal(lovers_string_func, body, len - 1);
+      compile_text_literal(text_literal_cell, body, len - 1);
       return;
     case '}':
       if (len > 1 && word[len] == '}') {
-        compile_text_literal(lovers_string_func, body, len - 2);
+        compile_text_literal(text_literal_cell, body, len - 2);
         return;
       }
       break;
@@ -154,84 +154,84 @@ void refuse_to_compile(const std::uint8_t* word) {
   line[++line[0]] = ' ';
   line[++line[0]] = '?';
   telln(line);
-  chichi();
+  abort_run();
 }
 
 bool open_definition_entry() {
-  if (present_funcdefinition >= kFunctionSlots - 1) {
+  if (newest_definition >= kFunctionSlots - 1) {
     telln("  NO ROOM FOR MORE DEFINITIONS.  ");
-    chichi();
+    abort_run();
     return false;
   }
-  const std::int32_t k = ++present_funcdefinition;
+  const std::int32_t k = ++newest_definition;
   const auto ks = static_cast<std::size_t>(k);
-  lang::release(funcnames[ks]);
-  const std::uint32_t len = nextwordcf[0];
+  lang::release(definition_name_texts[ks]);
+  const std::uint32_t len = next_word_lowered[0];
   const Addr name = lang::alloc(len + 3);
   std::uint8_t* p = lang::host(name, len + 3);
   if (p) {
-    std::memcpy(p, nextwordcf, len + 1);
+    std::memcpy(p, next_word_lowered, len + 1);
     p[len + 1] = 0;
   }
-  funcnames[ks] = name;
-  name_definition(k, nextwordcf);
-  functions[ks] = 0;
-  compileword2[ks] = 0;
-  sizes[ks] = 2;
+  definition_name_texts[ks] = name;
+  name_definition(k, next_word_lowered);
+  definition_blocks[ks] = 0;
+  definition_compile_flags[ks] = 0;
+  definition_sizes[ks] = 2;
   return true;
 }
 
 void forget_newest_definition() {
-  if (present_funcdefinition <= 0) return;
-  const auto ks = static_cast<std::size_t>(present_funcdefinition);
-  unname_newest_definition(present_funcdefinition);
-  lang::release(funcnames[ks]);
-  funcnames[ks] = 0;
-  functions[ks] = 0;
-  --present_funcdefinition;
+  if (newest_definition <= 0) return;
+  const auto ks = static_cast<std::size_t>(newest_definition);
+  unname_newest_definition(newest_definition);
+  lang::release(definition_name_texts[ks]);
+  definition_name_texts[ks] = 0;
+  definition_blocks[ks] = 0;
+  --newest_definition;
   self_calls.clear();
 }
 
-void VELTRAMONI_signslashslash_sublime_lesbos() {
-  nextword_highproc = naturiststrand;
+void take_definition_name() {
+  next_word_hook = no_word_hook;
   label_position.fill(0);
   label_pending_forward.fill(0);
   self_calls.clear();
   if (!open_definition_entry()) return;
-  healthygroupopenfreepornforall = 0;
-  NOWSUCCESS(startaddress);
+  compile_index = 0;
+  compile_append(colon_code);
 }
 
 // //sublime and //bt: the next word names a new definition.
-void VELTRAMONI_signslash_signslash_sublime() {
-  compilemode = 1;
-  nextword_highproc = VELTRAMONI_signslashslash_sublime_lesbos;
+void word_slash_slash_sublime() {
+  compile_mode = 1;
+  next_word_hook = take_definition_name;
 }
-void VELTRAMONI_signslash_signslash_bt() { VELTRAMONI_signslash_signslash_sublime(); }
+void word_slash_slash_bt() { word_slash_slash_sublime(); }
 
 // super| and bt|: the definition gets its own code block.
-void VELTRAMONIsuper_signbar() {
-  if (compilemode == 0) return;
-  compilemode = 0;
-  if (present_funcdefinition == 0) return;
-  const auto ks = static_cast<std::size_t>(present_funcdefinition);
-  compileword2[ks] = 0;
-  NOWSUCCESS(static_cast<std::int32_t>(finishaddress));
+void word_super_bar() {
+  if (compile_mode == 0) return;
+  compile_mode = 0;
+  if (newest_definition == 0) return;
+  const auto ks = static_cast<std::size_t>(newest_definition);
+  definition_compile_flags[ks] = 0;
+  compile_append(static_cast<std::int32_t>(finish_cell));
   if (take_compile_overflow()) {
-    healthygroupopenfreepornforall = 0;
+    compile_index = 0;
     telln("  DEFINITION TOO LONG FOR THE COMPILE BUFFER.  ");
-    compilemode = 1;  // so the abort drops it
-    chichi();
+    compile_mode = 1;  // so the abort drops it
+    abort_run();
     return;
   }
-  const std::int32_t n = healthygroupopenfreepornforall;
-  sizes[ks] = n;
+  const std::int32_t n = compile_index;
+  definition_sizes[ks] = n;
   const std::uint32_t bytes = 4u * static_cast<std::uint32_t>(n) + 8;
   const Addr block = lang::alloc_zeroed(bytes);
   if (block == 0) {
     telln("  NO MEMORY LEFT FOR THE DEFINITION.  ");
-    compilemode = 1;
-    chichi();
+    compile_mode = 1;
+    abort_run();
     return;
   }
   for (std::int32_t i = 1; i <= n; ++i)
@@ -239,14 +239,14 @@ void VELTRAMONIsuper_signbar() {
   for (std::int32_t position : self_calls)
     lang::wr32(block + 4u * static_cast<Addr>(position), static_cast<std::int32_t>(block + 4));
   self_calls.clear();
-  functions[ks] = block;
+  definition_blocks[ks] = block;
   register_code_block(block, bytes);
-  healthygroupopenfreepornforall = 0;
+  compile_index = 0;
 }
-void VELTRAMONIbt_signbar() { VELTRAMONIsuper_signbar(); }
+void word_bt_bar() { word_super_bar(); }
 
-void VELTRAMONIcompiletime() {
-  compileword2[static_cast<std::size_t>(present_funcdefinition < 0 ? 0 : present_funcdefinition)] = 255;
+void word_compiletime() {
+  definition_compile_flags[static_cast<std::size_t>(newest_definition < 0 ? 0 : newest_definition)] = 255;
 }
 
 }  // namespace korva

@@ -20,19 +20,19 @@ constexpr std::int32_t kPlaceholder = 11111;
 constexpr std::int32_t kTrustPlaceholder = 1111;
 constexpr std::int32_t kHighestPosition = 9999999;
 
-std::int32_t here() { return alwaysyoung() + 1; }
+std::int32_t here() { return compile_position() + 1; }
 
 // Prints the message and aborts: the word was used outside a definition.
 bool outside_definition(const char* message) {
-  if (compilemode != 0) return false;
+  if (compile_mode != 0) return false;
   telln(message);
-  chichi();
+  abort_run();
   return true;
 }
 
 bool refuse(const char* message) {
   telln(message);
-  chichi();
+  abort_run();
   return true;
 }
 
@@ -43,7 +43,7 @@ bool bad_position(std::int32_t p) {
   return true;
 }
 
-void append_cell(Addr cell) { NOWSUCCESS(static_cast<std::int32_t>(cell)); }
+void append_cell(Addr cell) { compile_append(static_cast<std::int32_t>(cell)); }
 
 // The byte offset from position `from` to position `to`. Positions can come
 // from the user's own stack values, so the arithmetic wraps as the stored
@@ -53,157 +53,157 @@ std::int32_t byte_offset(std::int32_t from, std::int32_t to) { return wrap_mul(4
 // Jump back from the jump cell at J to the word after position s.
 void jump_back_to(std::int32_t s) {
   const std::int32_t j = here();
-  append_cell(condomsaregood);
-  NOWSUCCESS(byte_offset(j, wrap_add(s, 1)));
+  append_cell(jump_cell);
+  compile_append(byte_offset(j, wrap_add(s, 1)));
 }
 
 }  // namespace
 
 // Counted loop.
-void VELTRAMONIfor_signslash_signslash() {
+void word_for_slash_slash() {
   if (outside_definition("    PLEASE PUT LOOPS INSIDE DEFINITIONS, THANKS.  ")) return;
-  append_cell(lovers_for1_func);
-  append_cell(lovers_for2_func);
-  NOWSUCCESS(kPlaceholder);
-  tostk(alwaysyoung());
+  append_cell(loop_start_cell);
+  append_cell(loop_test_cell);
+  compile_append(kPlaceholder);
+  tostk(compile_position());
 }
-void VELTRAMONIf_signslash_signslash() { VELTRAMONIfor_signslash_signslash(); }
+void word_f_slash_slash() { word_for_slash_slash(); }
 
-void VELTRAMONI_signbar_next() {
+void word_bar_next() {
   if (outside_definition("    USE FOR// |NEXT INSIDE FUNCTIONS ONLY, PLEASE...  ")) return;
-  if (morenow <= 0) {
+  if (main_depth <= 0) {
     refuse("    USE |NEXT ONLY AFTER FOR//, PLEASE...  ");
     return;
   }
   const std::int32_t j = here();
-  append_cell(lovers_next_func);
+  append_cell(loop_next_cell);
   const std::int32_t p = fromstk();
   if (bad_position(p)) return;
-  NOWSUCCESS(byte_offset(j, p - 1));
+  compile_append(byte_offset(j, p - 1));
   patch_compiled(p, byte_offset(p, j + 2));
 }
-void VELTRAMONI_signbar_n() { VELTRAMONI_signbar_next(); }
+void word_bar_n() { word_bar_next(); }
 
 // Test loop.
-void VELTRAMONIonwards_signslash_signslash() {
+void word_onwards_slash_slash() {
   if (outside_definition("    USE  ONWARDS// |CHECK| |AFRESH INSIDE FUNCS, PLEASE...  ")) return;
   tostk(here() - 1);
 }
-void VELTRAMONIo_signslash_signslash() { VELTRAMONIonwards_signslash_signslash(); }
+void word_o_slash_slash() { word_onwards_slash_slash(); }
 
-void VELTRAMONI_signbar_check_signbar() {
+void word_bar_check_bar() {
   if (outside_definition("    USE  ONWARDS// |CHECK| |AFRESH INSIDE FUNCS, PLEASE...  ")) return;
-  if (morenow <= 0) {
+  if (main_depth <= 0) {
     refuse("    USE  ONWARDS// |CHECK| |AFRESH, THANK YOU!  ");
     return;
   }
-  append_cell(lovers_onwards_func);
-  NOWSUCCESS(kPlaceholder);
-  tostk(alwaysyoung());
+  append_cell(check_branch_cell);
+  compile_append(kPlaceholder);
+  tostk(compile_position());
 }
-void VELTRAMONI_signbar_c_signbar() { VELTRAMONI_signbar_check_signbar(); }
+void word_bar_c_bar() { word_bar_check_bar(); }
 
-void VELTRAMONI_signbar_afresh() {
+void word_bar_afresh() {
   if (outside_definition("    USE  |AFRESH  INSIDE FUNCTIONS ONLY, PLEASE...  ")) return;
-  if (morenow < 2) {
+  if (main_depth < 2) {
     refuse("    USE  ONWARDS// |CHECK| |AFRESH, THANK YOU!  ");
     return;
   }
   const std::int32_t j = here();
-  append_cell(condomsaregood);
-  NOWSUCCESS(kPlaceholder);
+  append_cell(jump_cell);
+  compile_append(kPlaceholder);
   const std::int32_t p = fromstk();
   if (bad_position(p)) return;
   patch_compiled(p, byte_offset(p, j + 2));
   const std::int32_t s = fromstk();
   patch_compiled(j + 1, byte_offset(j, wrap_add(s, 1)));
 }
-void VELTRAMONI_signbar_a() { VELTRAMONI_signbar_afresh(); }
+void word_bar_a() { word_bar_afresh(); }
 
 // Endless loop with explicit exits.
-void VELTRAMONItrust_signslash_signslash() {
+void word_trust_slash_slash() {
   if (outside_definition("    USE TRUST// INSIDE FUNCTIONS ONLY, PLEASE...  ")) return;
-  if (varstkptr >= kVarMax || simplestkptr >= kSimpleMax) {
+  if (var_depth >= kVarMax || simple_depth >= kSimpleMax) {
     refuse("  PLS CHECK FLOW WORDS. TKS.  ");
     return;
   }
   var_push(4 * (here() - 1));
   simple_push(0);
 }
-void VELTRAMONIt_signslash_signslash() { VELTRAMONItrust_signslash_signslash(); }
+void word_t_slash_slash() { word_trust_slash_slash(); }
 
-void VELTRAMONI_signbar_gotonexttrust_signbar() {
+void word_bar_gotonexttrust_bar() {
   if (outside_definition("    USE TRUST// INSIDE FUNCTIONS ONLY,  PLEASE...  ")) return;
-  if (varstkptr <= 0 || simplestkptr <= 0) {
+  if (var_depth <= 0 || simple_depth <= 0) {
     refuse("    USE |GOTONEXTTRUST| AFTER TRUST//,  PLEASE...  ");
     return;
   }
-  if (simplestkptr >= kSimpleMax) {
+  if (simple_depth >= kSimpleMax) {
     refuse("  PLS CHECK FLOW WORDS. TKS.  ");
     return;
   }
-  append_cell(condomsaregood);
-  NOWSUCCESS(kTrustPlaceholder);
-  const std::int32_t count = simplestk[static_cast<std::size_t>(simplestkptr)];
-  simplestk[static_cast<std::size_t>(simplestkptr)] = alwaysyoung();
+  append_cell(jump_cell);
+  compile_append(kTrustPlaceholder);
+  const std::int32_t count = simple_cells[static_cast<std::size_t>(simple_depth)];
+  simple_cells[static_cast<std::size_t>(simple_depth)] = compile_position();
   simple_push(count + 1);
 }
-void VELTRAMONI_signbar_gnt_signbar() { VELTRAMONI_signbar_gotonexttrust_signbar(); }
+void word_bar_gnt_bar() { word_bar_gotonexttrust_bar(); }
 
-void VELTRAMONI_signbar_newtrust_signbar() {
+void word_bar_newtrust_bar() {
   if (outside_definition("    USE |NEWTRUST| INSIDE FUNCTIONS ONLY,  PLEASE...  ")) return;
-  if (varstkptr <= 0 || simplestkptr <= 0) {
+  if (var_depth <= 0 || simple_depth <= 0) {
     refuse("    USE |NEWTRUST AFTER TRUST// ,  PLEASE...  ");
     return;
   }
-  jump_back_to(varstk[static_cast<std::size_t>(varstkptr)] / 4);
+  jump_back_to(var_cells[static_cast<std::size_t>(var_depth)] / 4);
 }
-void VELTRAMONI_signbar_nt_signbar() { VELTRAMONI_signbar_newtrust_signbar(); }
+void word_bar_nt_bar() { word_bar_newtrust_bar(); }
 
-void VELTRAMONI_signbar_gototrust() {
+void word_bar_gototrust() {
   if (outside_definition("    USE TRUST// INSIDE FUNCTIONS ONLY,  PLEASE...  ")) return;
-  if (varstkptr <= 0 || simplestkptr <= 0) {
+  if (var_depth <= 0 || simple_depth <= 0) {
     refuse("    USE |GOTOTRUST AFTER TRUST// ,  PLEASE...  ");
     return;
   }
   const std::int32_t j = here();
-  jump_back_to(varstk[static_cast<std::size_t>(varstkptr)] / 4);
-  --varstkptr;
-  std::int32_t count = simplestk[static_cast<std::size_t>(simplestkptr--)];
-  for (; count > 0 && simplestkptr > 0; --count) {
-    const std::int32_t q = simplestk[static_cast<std::size_t>(simplestkptr--)];
+  jump_back_to(var_cells[static_cast<std::size_t>(var_depth)] / 4);
+  --var_depth;
+  std::int32_t count = simple_cells[static_cast<std::size_t>(simple_depth--)];
+  for (; count > 0 && simple_depth > 0; --count) {
+    const std::int32_t q = simple_cells[static_cast<std::size_t>(simple_depth--)];
     if (bad_position(q)) return;
     patch_compiled(q, byte_offset(q - 1, j + 2));
   }
 }
-void VELTRAMONI_signbar_gt() { VELTRAMONI_signbar_gototrust(); }
+void word_bar_gt() { word_bar_gototrust(); }
 
 // Two-way choice.
-void VELTRAMONImaybe_signslash_signslash() {
+void word_maybe_slash_slash() {
   if (outside_definition("    USE   MAYBE//   INSIDE FUNCTIONS ONLY,  PLEASE...  ")) return;
-  append_cell(lovers_maybe_func);
-  NOWSUCCESS(kPlaceholder);
-  tostk(alwaysyoung());
+  append_cell(branch_cell);
+  compile_append(kPlaceholder);
+  tostk(compile_position());
   produce2mainstk("0");
 }
-void VELTRAMONI_signequals() { VELTRAMONImaybe_signslash_signslash(); }
+void word_equals() { word_maybe_slash_slash(); }
 
-void VELTRAMONI_signbar_or_signbar() {
+void word_bar_or_bar() {
   if (outside_definition("    USE  MAYBE// |OR| |ON  INSIDE FUNCTIONS ONLY,  PLEASE...  ")) return;
-  if (morenow < 2) {
+  if (main_depth < 2) {
     refuse("    USE   |OR|   AFTER  MAYBE// ,  PLEASE...  ");
     return;
   }
-  append_cell(condomsaregood);
-  NOWSUCCESS(kPlaceholder);
+  append_cell(jump_cell);
+  compile_append(kPlaceholder);
   pop_free();
-  tostk(alwaysyoung());
+  tostk(compile_position());
 }
-void VELTRAMONI_signequals_signequals() { VELTRAMONI_signbar_or_signbar(); }
+void word_equals_equals() { word_bar_or_bar(); }
 
-void VELTRAMONI_signbar_on() {
+void word_bar_on() {
   if (outside_definition("    USE  |ON  INSIDE FUNCTIONS ONLY,  PLEASE...  ")) return;
-  if (morenow < 2) {
+  if (main_depth < 2) {
     refuse("    USE   |ON   AFTER   MAYBE// PLEASE...  ");
     return;
   }
@@ -218,7 +218,7 @@ void VELTRAMONI_signbar_on() {
     patch_compiled(q, byte_offset(q - 1, h + 1));
   }
 }
-void VELTRAMONI_signequals_signequals_signequals() { VELTRAMONI_signbar_on(); }
+void word_equals_equals_equals() { word_bar_on(); }
 
 // Labels.
 namespace {
@@ -245,10 +245,10 @@ void jump_forward(int n) {
     return;
   }
   const std::int32_t j = here();
-  append_cell(condomsaregood);
+  append_cell(jump_cell);
   // Until the label comes, the operand holds the jump cell's address: as an
   // offset it leads out of the block, and the executor refuses it.
-  NOWSUCCESS(static_cast<std::int32_t>(healthyopenopenfreepornforall + 4u * static_cast<Addr>(j)));
+  compile_append(static_cast<std::int32_t>(compile_buffer + 4u * static_cast<Addr>(j)));
   label_pending_forward[static_cast<std::size_t>(n)] = j + 1;
 }
 
@@ -267,21 +267,21 @@ void jump_up(int n) {
 
 }  // namespace
 
-void VELTRAMONIgolabel1_signcolon() { place_label(1); }
-void VELTRAMONIgolabel2_signcolon() { place_label(2); }
-void VELTRAMONIgolabel3_signcolon() { place_label(3); }
-void VELTRAMONIgolabel4_signcolon() { place_label(4); }
-void VELTRAMONIgoforward1() { jump_forward(1); }
-void VELTRAMONIgoforward2() { jump_forward(2); }
-void VELTRAMONIgoforward3() { jump_forward(3); }
-void VELTRAMONIgoforward4() { jump_forward(4); }
-void VELTRAMONIgoup1() { jump_up(1); }
-void VELTRAMONIgoup2() { jump_up(2); }
-void VELTRAMONIgoup3() { jump_up(3); }
-void VELTRAMONIgoup4() { jump_up(4); }
+void word_golabel1_colon() { place_label(1); }
+void word_golabel2_colon() { place_label(2); }
+void word_golabel3_colon() { place_label(3); }
+void word_golabel4_colon() { place_label(4); }
+void word_goforward1() { jump_forward(1); }
+void word_goforward2() { jump_forward(2); }
+void word_goforward3() { jump_forward(3); }
+void word_goforward4() { jump_forward(4); }
+void word_goup1() { jump_up(1); }
+void word_goup2() { jump_up(2); }
+void word_goup3() { jump_up(3); }
+void word_goup4() { jump_up(4); }
 
 // Long remarks: **** opens one, { (anywhere) closes it.
-void VELTRAMONI_signstar_signstar_signstar_signstar() { a_long_remark = -1; }
-void VELTRAMONI_signleftbrace() {}
+void word_star_star_star_star() { in_long_remark = -1; }
+void word_leftbrace() {}
 
 }  // namespace korva

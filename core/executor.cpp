@@ -12,25 +12,25 @@
 
 namespace korva {
 
-Addr performingaddress = 0;
-Addr finishaddress = 0;
-Addr a_finishfunction = 0;
-Addr condomsaregood = 0;
-Addr lovers_maybe_func = 0;
-Addr lovers_onwards_func = 0;
-Addr lovers_for1_func = 0;
-Addr lovers_for2_func = 0;
-Addr lovers_next_func = 0;
-Addr lovers_number_func = 0;
-Addr lovers_string_func = 0;
-Addr lovers_rich_num_func = 0;
-Addr lovers_simple_num_func = 0;
-Addr lovers_var_num_func = 0;
-std::int32_t startaddress = 0;
-std::int32_t start_proc_prim = 0;
-std::int32_t var_proc_prim = 0;
-std::int32_t stkvar_proc_prim = 0;
-Addr p21r_tantra = 0;
+Addr instruction_pointer = 0;
+Addr finish_cell = 0;
+Addr finish_code_field = 0;
+Addr jump_cell = 0;
+Addr branch_cell = 0;
+Addr check_branch_cell = 0;
+Addr loop_start_cell = 0;
+Addr loop_test_cell = 0;
+Addr loop_next_cell = 0;
+Addr number_literal_cell = 0;
+Addr text_literal_cell = 0;
+Addr rich_literal_cell = 0;
+Addr simple_literal_cell = 0;
+Addr var_literal_cell = 0;
+std::int32_t colon_code = 0;
+std::int32_t primitive_code = 0;
+std::int32_t variable_code = 0;
+std::int32_t stack_variable_code = 0;
+Addr char_converter_word = 0;
 
 namespace {
 
@@ -38,27 +38,27 @@ namespace {
 // hold, stops every running definition instead of jumping anywhere.
 void refuse_to_run(Addr cell) {
   console_printf("\n  NOT A CODE FIELD: %d  \n", static_cast<std::int32_t>(cell));
-  chichi();
+  abort_run();
 }
 
 void too_deep() {
   telln("  DEFINITIONS NESTED TOO DEEP. STACKS FULL.  ");
-  chichi();
+  abort_run();
 }
 
 void jump_not_taken() {
   telln("  UNFINISHED FLOW WORDS: JUMP NOT TAKEN.  ");
-  chichi();
+  abort_run();
 }
 
 void ran_past_end() {
   telln("  CODE RUNS PAST THE END OF ITS DEFINITION.  ");
-  chichi();
+  abort_run();
 }
 
 void no_loop_limit() {
   telln(" FOR// <<<<<<<<< THE PROGRAMMER WOULD DO NICE IN SUPPLYING A NUMBER ");
-  chichi();
+  abort_run();
 }
 
 // The simple-stack window every call from compiled code gets.
@@ -82,7 +82,7 @@ void jump(Addr from, Addr to) {
   std::uint32_t from_index = 0, to_index = 0;
   CodeBlock* target = nullptr;
   if (locate_cell(from, b, from_index) && locate_cell(to, target, to_index) && target == b && to_index >= 1) {
-    performingaddress = to;
+    instruction_pointer = to;
     return;
   }
   jump_not_taken();
@@ -92,21 +92,21 @@ void jump(Addr from, Addr to) {
 // stack. The executor runs them as steps; these run only where a code field
 // was made to name one.
 Addr take_cell_position() {
-  if (returnstackptr < 1) return 0;
-  const Addr c = returnstack[static_cast<std::size_t>(returnstackptr)];
-  --returnstackptr;
+  if (return_depth < 1) return 0;
+  const Addr c = return_cells[static_cast<std::size_t>(return_depth)];
+  --return_depth;
   return c;
 }
 
-void lovers_jump() {
+void run_jump() {
   const Addr c = take_cell_position();
   jump(c, c + static_cast<Addr>(lang::rd32(c + 4)));
 }
 
-void lovers_next() {
+void run_loop_next() {
   const Addr c = take_cell_position();
-  if (simplestkptr > 1) {
-    auto& counter = simplestk[static_cast<std::size_t>(simplestkptr)];
+  if (simple_depth > 1) {
+    auto& counter = simple_cells[static_cast<std::size_t>(simple_depth)];
     counter = static_cast<std::int32_t>(static_cast<std::uint32_t>(counter) + 1u);
   }
   jump(c, c + static_cast<Addr>(lang::rd32(c + 4)));
@@ -114,53 +114,53 @@ void lovers_next() {
 
 // A test pops the top text; only the one-character text "y" is true.
 bool take_flag() {
-  if (morenow <= 0) return false;
+  if (main_depth <= 0) return false;
   const std::uint8_t* t = read_item(1);
   const bool yes = t[0] == 1 && t[1] == 'y';
   pop_free();
   return yes;
 }
 
-void lovers_maybe() {
+void run_branch() {
   const Addr c = take_cell_position();
   if (take_flag())
-    performingaddress = c + 8;
+    instruction_pointer = c + 8;
   else
     jump(c, c + 4 + static_cast<Addr>(lang::rd32(c + 4)));
 }
 
-void lovers_for1() {
+void run_loop_start() {
   const Addr c = take_cell_position();
-  if (morenow <= 0) {
+  if (main_depth <= 0) {
     no_loop_limit();
     return;
   }
   const std::int32_t limit = fromstk();
-  if (simplestkptr + 2 > kSimpleMax) {
+  if (simple_depth + 2 > kSimpleMax) {
     too_deep();
     return;
   }
   simple_push(limit);
   simple_push(1);
-  performingaddress = c + 4;
+  instruction_pointer = c + 4;
 }
 
 // Counter above limit (or fewer than two cells): the loop is done.
 bool loop_done(std::int32_t depth) {
-  return depth < 2 || simplestk[static_cast<std::size_t>(depth - 1)] < simplestk[static_cast<std::size_t>(depth)];
+  return depth < 2 || simple_cells[static_cast<std::size_t>(depth - 1)] < simple_cells[static_cast<std::size_t>(depth)];
 }
 
-void lovers_for2() {
+void run_loop_test() {
   const Addr c = take_cell_position();
-  if (loop_done(simplestkptr)) {
-    simplestkptr = simplestkptr >= 2 ? simplestkptr - 2 : 0;
+  if (loop_done(simple_depth)) {
+    simple_depth = simple_depth >= 2 ? simple_depth - 2 : 0;
     jump(c, c + 4 + static_cast<Addr>(lang::rd32(c + 4)));
   } else {
-    performingaddress = c + 8;
+    instruction_pointer = c + 8;
   }
 }
 
-void lovers_text() {
+void run_text_literal() {
   const Addr c = take_cell_position();
   const std::int32_t length = lang::rd32(c + 4);
   const std::int32_t kept = length < 0 ? 0 : (length > 250 ? 250 : length);
@@ -168,25 +168,25 @@ void lovers_text() {
   for (std::int32_t i = 0; i < kept; ++i)
     chars[i] = static_cast<std::uint8_t>(lang::rd32(c + 8 + 4 * static_cast<Addr>(i)) & 0xFF);
   push_text(chars, static_cast<std::size_t>(kept));
-  performingaddress = c + 8 + 4 * static_cast<Addr>(length < 0 ? 0 : length);
+  instruction_pointer = c + 8 + 4 * static_cast<Addr>(length < 0 ? 0 : length);
 }
 
-void lovers_simple_num() {
+void run_simple_literal() {
   const Addr c = take_cell_position();
   simple_push(lang::rd32(c + 4));
-  performingaddress = c + 8;
+  instruction_pointer = c + 8;
 }
 
-void lovers_var_num() {
+void run_var_literal() {
   const Addr c = take_cell_position();
   var_push(lang::rd32(c + 4));
-  performingaddress = c + 8;
+  instruction_pointer = c + 8;
 }
 
-void lovers_rich_num() {
+void run_rich_literal() {
   const Addr c = take_cell_position();
   rich_push(lang::rdf64(c + 4));
-  performingaddress = c + 12;
+  instruction_pointer = c + 12;
 }
 
 Addr make_cell(Routine r) {
@@ -213,8 +213,8 @@ void run_threaded(Addr position) {
   CodeBlock* block = nullptr;
   const CodeStep* ip = nullptr;     // the step to run
   CodeStep loose;                   // a position outside every block runs no code
-  std::int32_t rsp = returnstackptr;
-  std::int32_t sp = simplestkptr;
+  std::int32_t rsp = return_depth;
+  std::int32_t sp = simple_depth;
   std::int32_t level = 0;  // definitions entered from this run
   Addr resume_position = 0;  // where a return or a routine said to go on
   auto enter_block = [&](CodeBlock* b, std::uint32_t index) {
@@ -232,14 +232,14 @@ void run_threaded(Addr position) {
     }
     const auto w = static_cast<Addr>(lang::rd32(p));
     loose = CodeStep{};
-    loose.step = w == finishaddress ? Step::finish : Step::refuse;
+    loose.step = w == finish_cell ? Step::finish : Step::refuse;
     loose.arg = static_cast<std::int32_t>(w);
     block = nullptr;
     ip = &loose;
   };
   // A loop's counter is the top cell of the raised window.
   auto step_counter = [&] {
-    auto& counter = simplestk[static_cast<std::size_t>(sp + kWindow)];
+    auto& counter = simple_cells[static_cast<std::size_t>(sp + kWindow)];
     counter = static_cast<std::int32_t>(static_cast<std::uint32_t>(counter) + 1u);
   };
   // Runs the routine of the current step's cell as every call from compiled
@@ -247,13 +247,13 @@ void run_threaded(Addr position) {
   // instruction pointer at `field`; gives the position.
   auto run_routine = [&](Addr field) {
     const Addr from = ip->position;
-    returnstack[static_cast<std::size_t>(++rsp)] = from;
-    returnstackptr = rsp;
-    simplestkptr = sp + kWindow;
-    performingaddress = field;
+    return_cells[static_cast<std::size_t>(++rsp)] = from;
+    return_depth = rsp;
+    simple_depth = sp + kWindow;
+    instruction_pointer = field;
     ip->routine();
-    rsp = returnstackptr;
-    sp = lowered(simplestkptr);
+    rsp = return_depth;
+    sp = lowered(simple_depth);
     // The steps are decoded again in place, so `ip` stays good.
     if (block && !block->is_current()) check_code_block(*block);
     return from;
@@ -263,11 +263,11 @@ void run_threaded(Addr position) {
 // Every taken jump first looks whether a position of 0 was written from
 // outside (a watchdog ending a runaway program): a loop that calls no routine
 // stops there as the executor stops anywhere else.
-#define KORVA_JUMP_TO(target)                                                                        \
-  do {                                                                                              \
-    if (*static_cast<const volatile Addr*>(&performingaddress) == 0) goto stopped;                  \
-    ip = (target);                                                                                  \
-    KORVA_NEXT_STEP;                                                                                \
+#define KORVA_JUMP_TO(target)                                                        \
+  do {                                                                               \
+    if (*static_cast<const volatile Addr*>(&instruction_pointer) == 0) goto stopped; \
+    ip = (target);                                                                   \
+    KORVA_NEXT_STEP;                                                                 \
   } while (false)
 // Every step stops the run when the stacks have no room for one more call.
 #define KORVA_ROOM_CHECK \
@@ -282,13 +282,13 @@ finish : {
     goto stopped;
   }
   const auto r = static_cast<std::size_t>(rsp);
-  const Addr entry = returnstack[r];
+  const Addr entry = return_cells[r];
   const ReturnNote& note = return_notes[r];
   --rsp;
   if (level == 0) {
-    performingaddress = entry + 4;
-    returnstackptr = rsp;
-    simplestkptr = sp;
+    instruction_pointer = entry + 4;
+    return_depth = rsp;
+    simple_depth = sp;
     return;
   }
   --level;
@@ -305,7 +305,7 @@ call_definition : {
   KORVA_ROOM_CHECK;
   const Addr from = ip->position;
   const auto r = static_cast<std::size_t>(++rsp);
-  returnstack[r] = from;
+  return_cells[r] = from;
   return_notes[r] = ReturnNote{from, block, ip + 1};
   sp += kWindow;
   ++level;
@@ -315,13 +315,13 @@ call_definition : {
 call_builtin : {
   KORVA_ROOM_CHECK;
   const Addr from = run_routine(static_cast<Addr>(ip->arg) + 4);
-  if (performingaddress == 0) goto stopped;
+  if (instruction_pointer == 0) goto stopped;
   // Back to the caller through the top entry, as every built-in returns.
   if (rsp < 1) {
     rsp = 0;
     goto stopped;
   }
-  const Addr entry = returnstack[static_cast<std::size_t>(rsp--)];
+  const Addr entry = return_cells[static_cast<std::size_t>(rsp--)];
   if (entry == from) {
     ++ip;
     KORVA_NEXT_STEP;
@@ -332,16 +332,16 @@ call_builtin : {
 call_quiet:
   // Nothing but the value stacks can see the call: only the window is raised.
   KORVA_ROOM_CHECK;
-  simplestkptr = sp + kWindow;
+  simple_depth = sp + kWindow;
   ip->routine();
-  sp = lowered(simplestkptr);
+  sp = lowered(simple_depth);
   if (!block->is_current()) check_code_block(*block);  // a text it changed may lie on code
   ++ip;
   KORVA_NEXT_STEP;
 call_other : {
   KORVA_ROOM_CHECK;
   const Addr from = run_routine(static_cast<Addr>(ip->arg));
-  resume_position = performingaddress;
+  resume_position = instruction_pointer;
   if (block && resume_position == from + 4) {
     ++ip;
     KORVA_NEXT_STEP;
@@ -366,7 +366,7 @@ loop_test:
 loop_test_with_room : {
   // The window keeps the depth at 11 or more: limit and counter are there.
   const auto top = static_cast<std::size_t>(sp + kWindow);
-  if (simplestk[top - 1] >= simplestk[top]) {
+  if (simple_cells[top - 1] >= simple_cells[top]) {
     ip += 2;
     KORVA_NEXT_STEP;
   }
@@ -378,22 +378,22 @@ loop_back:
   // The counter steps, then the loop's test runs at once (the room is the same).
   KORVA_ROOM_CHECK;
   step_counter();
-  if (*static_cast<const volatile Addr*>(&performingaddress) == 0) goto stopped;
+  if (*static_cast<const volatile Addr*>(&instruction_pointer) == 0) goto stopped;
   ip = ip->to;
   goto loop_test_with_room;
 loop_start : {
   KORVA_ROOM_CHECK;
-  if (morenow <= 0) {
-    returnstackptr = rsp;
-    simplestkptr = sp;
+  if (main_depth <= 0) {
+    return_depth = rsp;
+    simple_depth = sp;
     no_loop_limit();
     return;
   }
   const std::int32_t limit = fromstk();
   const std::int32_t top = sp + kWindow;
   if (top + 2 > kSimpleMax) goto too_deep_here;
-  simplestk[static_cast<std::size_t>(top + 1)] = limit;
-  simplestk[static_cast<std::size_t>(top + 2)] = 1;
+  simple_cells[static_cast<std::size_t>(top + 1)] = limit;
+  simple_cells[static_cast<std::size_t>(top + 2)] = 1;
   sp += 2;
   ++ip;
   KORVA_NEXT_STEP;
@@ -414,7 +414,7 @@ text:
 simple_number:
   KORVA_ROOM_CHECK;
   if (sp + kWindow < kSimpleMax) {
-    simplestk[static_cast<std::size_t>(sp + kWindow + 1)] = ip->arg;
+    simple_cells[static_cast<std::size_t>(sp + kWindow + 1)] = ip->arg;
     ++sp;
   }
   ip += 2;
@@ -430,13 +430,13 @@ rich_number:
   ip += 3;
   KORVA_NEXT_STEP;
 refuse:
-  returnstackptr = rsp;
-  simplestkptr = sp;
+  return_depth = rsp;
+  simple_depth = sp;
   refuse_to_run(static_cast<Addr>(ip->arg));
   return;
 past_end:
-  returnstackptr = rsp;
-  simplestkptr = sp;
+  return_depth = rsp;
+  simple_depth = sp;
   ran_past_end();
   return;
 
@@ -445,98 +445,98 @@ past_end:
 #undef KORVA_NEXT_STEP
 
 too_deep_here:
-  returnstackptr = rsp;
-  simplestkptr = sp;
+  return_depth = rsp;
+  simple_depth = sp;
   too_deep();
   return;
 jump_refused:
-  returnstackptr = rsp;
-  simplestkptr = sp;
+  return_depth = rsp;
+  simple_depth = sp;
   jump_not_taken();
   return;
 stopped:
   // Every level entered from this run ends, each lowering the window it had.
-  performingaddress = 0;
-  returnstackptr = rsp;
-  simplestkptr = sp - kWindow * level > 0 ? sp - kWindow * level : 0;
+  instruction_pointer = 0;
+  return_depth = rsp;
+  simple_depth = sp - kWindow * level > 0 ? sp - kWindow * level : 0;
 }
 
 }  // namespace
 
 Step primitive_step(Routine r) {
-  if (r == lovers_jump) return Step::jump;
-  if (r == lovers_next) return Step::loop_next;
-  if (r == lovers_maybe) return Step::test;
-  if (r == lovers_for1) return Step::loop_start;
-  if (r == lovers_for2) return Step::loop_test;
-  if (r == lovers_text) return Step::text;
-  if (r == lovers_simple_num) return Step::simple_number;
-  if (r == lovers_var_num) return Step::var_number;
-  if (r == lovers_rich_num) return Step::rich_number;
+  if (r == run_jump) return Step::jump;
+  if (r == run_loop_next) return Step::loop_next;
+  if (r == run_branch) return Step::test;
+  if (r == run_loop_start) return Step::loop_start;
+  if (r == run_loop_test) return Step::loop_test;
+  if (r == run_text_literal) return Step::text;
+  if (r == run_simple_literal) return Step::simple_number;
+  if (r == run_var_literal) return Step::var_number;
+  if (r == run_rich_literal) return Step::rich_number;
   return Step::call_other;
 }
 
 void forget_return_blocks() { return_notes.fill(ReturnNote{}); }
 
-void finishprocedure() {}
+void finish_definition() {}
 
 void resume_caller() {
-  if (returnstackptr < 1) {
-    performingaddress = 0;
-    returnstackptr = 0;
+  if (return_depth < 1) {
+    instruction_pointer = 0;
+    return_depth = 0;
     return;
   }
-  performingaddress = returnstack[static_cast<std::size_t>(returnstackptr)] + 4;
-  --returnstackptr;
+  instruction_pointer = return_cells[static_cast<std::size_t>(return_depth)] + 4;
+  --return_depth;
 }
 
-void startprocedure() { run_threaded(performingaddress + 4); }
+void run_colon_definition() { run_threaded(instruction_pointer + 4); }
 
-void startprocedure_primitive() {
-  performingaddress += 4;
-  if (const Routine r = routine_at(lang::rd32(performingaddress))) r();
-  if (performingaddress == 0) return;
+void run_primitive() {
+  instruction_pointer += 4;
+  if (const Routine r = routine_at(lang::rd32(instruction_pointer))) r();
+  if (instruction_pointer == 0) return;
   resume_caller();
 }
 
-void varprocedure_primitive() {
-  var_push(lang::rd32(performingaddress + 4));
+void run_variable() {
+  var_push(lang::rd32(instruction_pointer + 4));
   resume_caller();
 }
 
-void stkvarprocedure_primitive() {
-  tostk(lang::rd32(performingaddress + 4));
+void run_stack_variable() {
+  tostk(lang::rd32(instruction_pointer + 4));
   resume_caller();
 }
 
 void make_executor_cells() {
-  if (finishaddress) return;
-  startaddress = routine_number(startprocedure);
-  start_proc_prim = routine_number(startprocedure_primitive);
-  var_proc_prim = routine_number(varprocedure_primitive);
-  stkvar_proc_prim = routine_number(stkvarprocedure_primitive);
-  finishaddress = make_cell(finishprocedure);
-  a_finishfunction = lang::alloc_zeroed(8);
-  lang::wr32(a_finishfunction, static_cast<std::int32_t>(finishaddress));
-  register_code_block(a_finishfunction, 8);
-  condomsaregood = make_cell(lovers_jump);
-  lovers_maybe_func = make_cell(lovers_maybe);
-  lovers_onwards_func = make_cell(lovers_maybe);
-  lovers_for1_func = make_cell(lovers_for1);
-  lovers_for2_func = make_cell(lovers_for2);
-  lovers_next_func = make_cell(lovers_next);
-  lovers_number_func = make_cell(lovers_text);
-  lovers_string_func = make_cell(lovers_text);
-  lovers_rich_num_func = make_cell(lovers_rich_num);
-  lovers_simple_num_func = make_cell(lovers_simple_num);
-  lovers_var_num_func = make_cell(lovers_var_num);
+  if (finish_cell) return;
+  colon_code = routine_number(run_colon_definition);
+  primitive_code = routine_number(run_primitive);
+  variable_code = routine_number(run_variable);
+  stack_variable_code = routine_number(run_stack_variable);
+  finish_cell = make_cell(finish_definition);
+  finish_code_field = lang::alloc_zeroed(8);
+  lang::wr32(finish_code_field, static_cast<std::int32_t>(finish_cell));
+  register_code_block(finish_code_field, 8);
+  jump_cell = make_cell(run_jump);
+  branch_cell = make_cell(run_branch);
+  check_branch_cell = make_cell(run_branch);
+  loop_start_cell = make_cell(run_loop_start);
+  loop_test_cell = make_cell(run_loop_test);
+  loop_next_cell = make_cell(run_loop_next);
+  number_literal_cell = make_cell(run_text_literal);
+  text_literal_cell = make_cell(run_text_literal);
+  rich_literal_cell = make_cell(run_rich_literal);
+  simple_literal_cell = make_cell(run_simple_literal);
+  var_literal_cell = make_cell(run_var_literal);
 }
 
 bool holds_routine_number(Addr cell) { return routine_at(lang::rd32(cell)) != nullptr; }
 
 void run_code_field(Addr cf) {
-  performingaddress = cf;
-  returnstackptr = 1;
+  instruction_pointer = cf;
+  return_depth = 1;
   if (!is_code_field(cf)) {
     refuse_to_run(cf);
     return;
@@ -550,14 +550,14 @@ void nested_call(Addr cf) {
     return;
   }
   const Routine r = routine_at(lang::rd32(cf));
-  if (returnstackptr >= kReturnMax) {
+  if (return_depth >= kReturnMax) {
     too_deep();
     return;
   }
-  returnstack[static_cast<std::size_t>(++returnstackptr)] = performingaddress;
-  performingaddress = cf;
+  return_cells[static_cast<std::size_t>(++return_depth)] = instruction_pointer;
+  instruction_pointer = cf;
   r();
-  if (performingaddress != 0) performingaddress -= 4;
+  if (instruction_pointer != 0) instruction_pointer -= 4;
 }
 
 }  // namespace korva

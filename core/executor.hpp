@@ -10,39 +10,39 @@
 namespace korva {
 
 // Instruction pointer and current code field at once; 0 means stop.
-extern Addr performingaddress;
+extern Addr instruction_pointer;
 
 // Executor cells made at start-up (8-byte blocks in the language's memory).
-extern Addr finishaddress;
-extern Addr a_finishfunction;
-extern Addr condomsaregood;
-extern Addr lovers_maybe_func;
-extern Addr lovers_onwards_func;
-extern Addr lovers_for1_func;
-extern Addr lovers_for2_func;
-extern Addr lovers_next_func;
-extern Addr lovers_number_func;
-extern Addr lovers_string_func;
-extern Addr lovers_rich_num_func;
-extern Addr lovers_simple_num_func;
-extern Addr lovers_var_num_func;
+extern Addr finish_cell;
+extern Addr finish_code_field;
+extern Addr jump_cell;
+extern Addr branch_cell;
+extern Addr check_branch_cell;
+extern Addr loop_start_cell;
+extern Addr loop_test_cell;
+extern Addr loop_next_cell;
+extern Addr number_literal_cell;
+extern Addr text_literal_cell;
+extern Addr rich_literal_cell;
+extern Addr simple_literal_cell;
+extern Addr var_literal_cell;
 
 // Code pointers (routine numbers) of the kinds of code field.
-extern std::int32_t startaddress;
-extern std::int32_t start_proc_prim;
-extern std::int32_t var_proc_prim;
-extern std::int32_t stkvar_proc_prim;
+extern std::int32_t colon_code;
+extern std::int32_t primitive_code;
+extern std::int32_t variable_code;
+extern std::int32_t stack_variable_code;
 
 // The code field that the per-character converter runs for each character.
-extern Addr p21r_tantra;
+extern Addr char_converter_word;
 
 void make_executor_cells();
 
-void startprocedure();
-void startprocedure_primitive();
-void varprocedure_primitive();
-void stkvarprocedure_primitive();
-void finishprocedure();
+void run_colon_definition();
+void run_primitive();
+void run_variable();
+void run_stack_variable();
+void finish_definition();
 
 // True when word 0 at `cell` names a routine (code fields, the executor's
 // own cells, and word 1 of a built-in's field, which holds its routine).

@@ -4,21 +4,21 @@
 
 namespace korva {
 
-void VELTRAMONIexit() {
-  if (returnstackptr > 0) --returnstackptr;
-  performingaddress = a_finishfunction;
+void word_exit() {
+  if (return_depth > 0) --return_depth;
+  instruction_pointer = finish_code_field;
 }
 
 // Ends the current level and hands the rest of the definition to the
 // caller's level, whose own end then leaves the caller too.
-void VELTRAMONIrme() {
-  if (returnstackptr > 1) {
-    --returnstackptr;
-    returnstack[static_cast<std::size_t>(returnstackptr)] = returnstack[static_cast<std::size_t>(returnstackptr + 1)];
-  } else if (returnstackptr > 0) {
-    --returnstackptr;
+void word_rme() {
+  if (return_depth > 1) {
+    --return_depth;
+    return_cells[static_cast<std::size_t>(return_depth)] = return_cells[static_cast<std::size_t>(return_depth + 1)];
+  } else if (return_depth > 0) {
+    --return_depth;
   }
-  performingaddress = a_finishfunction;
+  instruction_pointer = finish_code_field;
 }
 
 }  // namespace korva

@@ -38,7 +38,7 @@ Found look_up_top() {
 }
 
 Addr definition_warp(std::int32_t k) {
-  const Addr block = functions[static_cast<std::size_t>(k)];
+  const Addr block = definition_blocks[static_cast<std::size_t>(k)];
   return block == 0 ? 0 : block + 4;
 }
 
@@ -46,7 +46,7 @@ void refuse(const char* word, std::int32_t a) {
   char line[96];
   std::snprintf(line, sizeof line, "  %s: %d IS NO WARP ADDRESS. NOTHING IS CALLED.  ", word, a);
   telln(line);
-  chichi();
+  abort_run();
 }
 
 // Replaces the top text by a number.
@@ -87,7 +87,7 @@ std::string number_line(const char* text, std::int64_t n, const char* after = ""
 void clear_screen() { xclrscr(); }
 
 void describe_builtin(std::int32_t i) {
-  telln(compileword[static_cast<std::size_t>(i)] != 0
+  telln(builtin_compile_flags[static_cast<std::size_t>(i)] != 0
             ? "This is a basic function,  with compile-time behaviour,  too."
             : "This is a basic function");
   telln(number_line("Its funcnum  (used by getfuncnum setwarpaddress)  is: ", -i).c_str());
@@ -98,29 +98,29 @@ void describe_builtin(std::int32_t i) {
 // from: its own block, or the word table when it was re-pointed there.
 Addr readable_end(Addr block) {
   if (lang::is_live_block(block)) return block + lang::block_size(block);
-  if (is_builtin_code_field(block + 4)) return hypercbasics + lang::block_size(hypercbasics);
+  if (is_builtin_code_field(block + 4)) return builtin_code_fields + lang::block_size(builtin_code_fields);
   return block;
 }
 
 const char* literal_kind(Addr w) {
-  if (w == lovers_number_func) return "  NUM";
-  if (w == lovers_string_func) return "  STR";
-  if (w == lovers_simple_num_func) return "  SIMPLE_NUMBER";
-  if (w == lovers_rich_num_func) return "  RICH_NUMBER";
-  if (w == lovers_var_num_func) return "  VAR_NUMBER";
+  if (w == number_literal_cell) return "  NUM";
+  if (w == text_literal_cell) return "  STR";
+  if (w == simple_literal_cell) return "  SIMPLE_NUMBER";
+  if (w == rich_literal_cell) return "  RICH_NUMBER";
+  if (w == var_literal_cell) return "  VAR_NUMBER";
   return "";
 }
 
 void list_cell(std::int32_t w) {
   const Addr a = static_cast<Addr>(w);
   tell("     ");
-  if (w == startaddress) {
+  if (w == colon_code) {
     telln(number_line("", w, " dancers     ").c_str());
-  } else if (a == condomsaregood) {
+  } else if (a == jump_cell) {
     tell(number_line("", w, "  :GOTOflow  this many bytes ahead/up:     ").c_str());
-  } else if (w == var_proc_prim) {
+  } else if (w == variable_code) {
     tell(number_line("", w, "  :VARIABLE   and its content address is:     ").c_str());
-  } else if (a == finishaddress) {
+  } else if (a == finish_cell) {
     telln("     ");  // the finish cell stands on a line of its own
     telln(number_line("", w, " dancing_completed  ").c_str());
   } else {
@@ -138,11 +138,11 @@ void list_cell(std::int32_t w) {
 
 void describe_definition(std::int32_t k) {
   const auto ks = static_cast<std::size_t>(k);
-  const Addr block = functions[ks];
-  const std::int32_t size = sizes[ks];
+  const Addr block = definition_blocks[ks];
+  const std::int32_t size = definition_sizes[ks];
   const std::int64_t warp = block == 0 ? 0 : static_cast<std::int64_t>(block) + 4;
-  telln(compileword2[ks] != 0 ? "This is defined function,  and it is set as a compileword"
-                              : "This is a defined function or somethin'.");
+  telln(definition_compile_flags[ks] != 0 ? "This is defined function,  and it is set as a compileword"
+                                          : "This is a defined function or somethin'.");
   telln((number_line("The compiled size of this function is listed as: ", 4LL * size) +
          number_line("(", size, " * 32 bits)"))
             .c_str());
@@ -166,46 +166,46 @@ void describe_definition(std::int32_t k) {
 
 }  // namespace
 
-void VELTRAMONIwarpaddress() { warpaddress(); }
-void VELTRAMONIwhere() { warpaddress(); }
-void VELTRAMONI_signquestion() { warpaddress(); }
+void word_warpaddress() { warpaddress(); }
+void word_where() { warpaddress(); }
+void word_question() { warpaddress(); }
 
-void VELTRAMONIgetfuncnum() {
+void word_getfuncnum() {
   if (!main_has(1)) return;
   const Found f = look_up_top();
   replace_top(f.builtin > 0 ? -f.builtin : f.definition);
 }
 
-void VELTRAMONIfuncnum2warpaddress() {
+void word_funcnum2warpaddress() {
   if (!main_has(1)) return;
   const std::int32_t n = fromstk();
-  if (n > 0 && n <= present_funcdefinition) {
+  if (n > 0 && n <= newest_definition) {
     if (const Addr w = definition_warp(n); w != 0) tostk(static_cast<std::int32_t>(w));
-  } else if (n < 0 && n >= -amount_in_names) {
+  } else if (n < 0 && n >= -builtin_count) {
     tostk(static_cast<std::int32_t>(builtin_code_field(-n)));
   }
 }
 
-void VELTRAMONIhyperconnect() { hyperconnect("HYPERCONNECT"); }
-void VELTRAMONIh() { hyperconnect("H"); }
-void VELTRAMONIwarp() { hyperconnect("WARP"); }
+void word_hyperconnect() { hyperconnect("HYPERCONNECT"); }
+void word_h() { hyperconnect("H"); }
+void word_warp() { hyperconnect("WARP"); }
 
 // Only definitions are re-pointed, and only to a real code field: a
 // built-in keeps its routine, and no definition is left pointing at data.
-void VELTRAMONIsetwarpaddress() {
+void word_setwarpaddress() {
   if (!main_has(2)) return;
   const std::int32_t addr = fromstk();
   const std::int32_t n = fromstk();
-  if (n <= 0 || n > present_funcdefinition) return;
+  if (n <= 0 || n > newest_definition) return;
   const Addr a = static_cast<Addr>(addr);
   if (addr <= 0 || !is_code_field(a)) {
     refuse("SETWARPADDRESS", addr);
     return;
   }
-  functions[static_cast<std::size_t>(n)] = a - 4;
+  definition_blocks[static_cast<std::size_t>(n)] = a - 4;
 }
 
-void VELTRAMONIuncomputer() {
+void word_uncomputer() {
   clear_screen();
   if (!main_has(1)) return;
   const Found f = look_up_top();

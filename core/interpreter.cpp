@@ -20,7 +20,7 @@
 
 namespace korva {
 
-std::uint8_t buf[258];
+std::uint8_t typed_line[258];
 
 bool number_shaped(const std::uint8_t* word) {
   const std::uint8_t c = word[1];
@@ -34,48 +34,48 @@ namespace {
 void run_builtin(std::int32_t i) { run_code_field(builtin_code_field(i)); }
 
 void run_definition(std::int32_t k) {
-  const Addr block = functions[static_cast<std::size_t>(k)];
+  const Addr block = definition_blocks[static_cast<std::size_t>(k)];
   if (block == 0) return;  // named but not yet compiled
   run_code_field(block + 4);
 }
 
 void compile_word() {
-  if (number_shaped(nextword)) {
-    compile_num_into_func(nextword);
-  } else if (const std::int32_t i = find_builtin(nextwordcf); i > 0) {
-    if (compileword[static_cast<std::size_t>(i)])
+  if (number_shaped(next_word)) {
+    compile_number_literal(next_word);
+  } else if (const std::int32_t i = find_builtin(next_word_lowered); i > 0) {
+    if (builtin_compile_flags[static_cast<std::size_t>(i)])
       run_builtin(i);
     else
-      compile_basicfunc_into_func(i);
-  } else if (const std::int32_t k = find_definition(nextwordcf); k > 0) {
-    if (compileword2[static_cast<std::size_t>(k)])
+      compile_builtin_call(i);
+  } else if (const std::int32_t k = find_definition(next_word_lowered); k > 0) {
+    if (definition_compile_flags[static_cast<std::size_t>(k)])
       run_definition(k);
-    else if (!compile_hilevelfunc_into_func(k))
-      refuse_to_compile(nextword);
+    else if (!compile_definition_call(k))
+      refuse_to_compile(next_word);
   } else {
-    compile_highstuff_into_func(present_funcdefinition, nextword);
+    compile_stack_literal(newest_definition, next_word);
   }
-  if (take_compile_overflow() && compilemode != 0) {
+  if (take_compile_overflow() && compile_mode != 0) {
     telln("  DEFINITION TOO LONG FOR THE COMPILE BUFFER.  ");
-    chichi();
+    abort_run();
   }
 }
 
 void interpret_word() {
-  const std::int32_t len = nextword[0];
-  const std::uint8_t first = nextword[1];
-  if (nextword[len] == ',') {
-    push_text(nextword + 1, static_cast<std::size_t>(len - 1));
-    commalistcounter = static_cast<std::int32_t>(static_cast<std::uint32_t>(commalistcounter) + 1u);
+  const std::int32_t len = next_word[0];
+  const std::uint8_t first = next_word[1];
+  if (next_word[len] == ',') {
+    push_text(next_word + 1, static_cast<std::size_t>(len - 1));
+    comma_list_count = static_cast<std::int32_t>(static_cast<std::uint32_t>(comma_list_count) + 1u);
     return;
   }
   switch (first) {
     case '}':
-      if (len < 2 || nextword[len] != '}') return;
-      push_text(nextword + 2, static_cast<std::size_t>(len - 2));
+      if (len < 2 || next_word[len] != '}') return;
+      push_text(next_word + 2, static_cast<std::size_t>(len - 2));
       return;
     case ':':
-      push_text(nextword + 2, static_cast<std::size_t>(len - 1));
+      push_text(next_word + 2, static_cast<std::size_t>(len - 1));
       return;
     case '$':
       VELTRAMONIsign_dollar();
@@ -83,8 +83,8 @@ void interpret_word() {
     default:
       break;
   }
-  if (number_shaped(nextword)) {
-    push_counted(nextword);
+  if (number_shaped(next_word)) {
+    push_counted(next_word);
     return;
   }
   switch (first) {
@@ -100,48 +100,48 @@ void interpret_word() {
     default:
       break;
   }
-  if (const std::int32_t i = find_builtin(nextwordcf); i > 0) {
+  if (const std::int32_t i = find_builtin(next_word_lowered); i > 0) {
     run_builtin(i);
-  } else if (const std::int32_t k = find_definition(nextwordcf); k > 0) {
+  } else if (const std::int32_t k = find_definition(next_word_lowered); k > 0) {
     run_definition(k);
   } else {
     telln("     ");
     telln("HEAL THIS PLS");
-    chichi();
+    abort_run();
   }
 }
 
 bool get_line() {
-  if (compiledoc_active != 0) return compiledoc_nextline();
+  if (load_active != 0) return next_load_line();
   console_puts("   ");
   cupdate();
-  xgets(buf, 256);
-  std::size_t n = std::strlen(reinterpret_cast<const char*>(buf));
-  if (n > 0 && buf[n - 1] == '\n') --n;
+  xgets(typed_line, 256);
+  std::size_t n = std::strlen(reinterpret_cast<const char*>(typed_line));
+  if (n > 0 && typed_line[n - 1] == '\n') --n;
   if (n > 255) n = 255;
-  textline[0] = static_cast<std::uint8_t>(n);
-  std::memcpy(textline + 1, buf, n);
+  text_line[0] = static_cast<std::uint8_t>(n);
+  std::memcpy(text_line + 1, typed_line, n);
   return true;
 }
 
 }  // namespace
 
-void interpret_textline() {
-  if (textline[0] == 0) return;
-  currentpos_intextline = 1;
+void interpret_text_line() {
+  if (text_line[0] == 0) return;
+  line_position = 1;
   for (;;) {
-    if (domorenow == 0) return;
-    const bool remark_was_open = a_long_remark != 0;
-    textline_nextword();
-    if (remark_was_open && a_long_remark != 0) return;
-    while (a_remark != 0) textline_nextword();
-    if (nextword[0] == 0) return;
-    strtolowercase(nextword, nextwordcf);
+    if (keep_running == 0) return;
+    const bool remark_was_open = in_long_remark != 0;
+    cut_next_word();
+    if (remark_was_open && in_long_remark != 0) return;
+    while (in_remark != 0) cut_next_word();
+    if (next_word[0] == 0) return;
+    strtolowercase(next_word, next_word_lowered);
     if (hook_pending()) {
-      nextword_highproc();
+      next_word_hook();
       continue;
     }
-    if (compilemode != 0)
+    if (compile_mode != 0)
       compile_word();
     else
       interpret_word();
@@ -150,24 +150,24 @@ void interpret_textline() {
 
 void interpret_next_line() {
   if (!get_line()) return;
-  interpret_textline();
+  interpret_text_line();
 }
 
 void outer_loop() {
-  while (domorenow != 0) interpret_next_line();
+  while (keep_running != 0) interpret_next_line();
 }
 
 // Comma lists.
-void VELTRAMONImakenewlist() { commalistcounter = 0; }
-void VELTRAMONIlistok() { tostk(commalistcounter); }
+void word_makenewlist() { comma_list_count = 0; }
+void word_listok() { tostk(comma_list_count); }
 
 // @: a list of numeric commands ending at -1 or the bottom of the stack; the
 // first one decides.
-void VELTRAMONI_signat() {
-  if (morenow <= 0) return;
+void word_at() {
+  if (main_depth <= 0) return;
   std::int32_t value = fromstk();
-  if (value == -1 || morenow <= 0) return;
-  tesnistkptr = 0;
+  if (value == -1 || main_depth <= 0) return;
+  mode_code_depth = 0;
   std::int32_t first = value;
   bool kept = false;
   for (;;) {
@@ -175,11 +175,11 @@ void VELTRAMONI_signat() {
       first = value;
       kept = true;
     }
-    if (tesnistkptr < kModeCodeSlots - 1) tesnistk[static_cast<std::size_t>(++tesnistkptr)] = value;
+    if (mode_code_depth < kModeCodeSlots - 1) mode_code_cells[static_cast<std::size_t>(++mode_code_depth)] = value;
     value = fromstk();
-    if (value == -1 || morenow <= 0) break;
+    if (value == -1 || main_depth <= 0) break;
   }
-  tesnistkptr = 0;
+  mode_code_depth = 0;
   switch (first) {
     case 14:
       tesniinit1();

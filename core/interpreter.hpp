@@ -5,13 +5,13 @@
 
 namespace korva {
 
-extern std::uint8_t buf[258];
+extern std::uint8_t typed_line[258];
 
 // One pass of the outer loop: get a line and run its words. Returns when the
 // line is used up (or the run flag was cleared).
 void interpret_next_line();
-// Runs the words of `textline` from its start.
-void interpret_textline();
+// Runs the words of `text_line` from its start.
+void interpret_text_line();
 // The outer loop, while the run flag is set.
 void outer_loop();
 

@@ -7,17 +7,17 @@ namespace korva {
 
 using WordHook = void (*)();
 
-extern std::uint8_t textline[258];
-extern std::int32_t currentpos_intextline;
-extern std::uint8_t nextword[258];
-extern std::uint8_t nextwordcf[258];
-extern std::int32_t a_remark;
-extern std::int32_t a_long_remark;
-extern std::int32_t a_long_remark_with_file_saving;
-extern WordHook nextword_highproc;
+extern std::uint8_t text_line[258];
+extern std::int32_t line_position;
+extern std::uint8_t next_word[258];
+extern std::uint8_t next_word_lowered[258];
+extern std::int32_t in_remark;
+extern std::int32_t in_long_remark;
+extern std::int32_t in_saved_long_remark;
+extern WordHook next_word_hook;
 
 // The empty hook: no hook set.
-void naturiststrand();
-inline bool hook_pending() { return nextword_highproc != naturiststrand; }
+void no_word_hook();
+inline bool hook_pending() { return next_word_hook != no_word_hook; }
 
 }  // namespace korva

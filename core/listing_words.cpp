@@ -50,9 +50,9 @@ class NameLister {
 
 // Names of the definitions, newest first; false when a pause ended it.
 bool list_definitions() {
-  if (present_funcdefinition <= 0) return true;
+  if (newest_definition <= 0) return true;
   NameLister lister;
-  for (std::int32_t k = present_funcdefinition; k >= 1; --k) {
+  for (std::int32_t k = newest_definition; k >= 1; --k) {
     const bool end_line = k % 3 == 0;
     if (!lister.put(definition_name(k), end_line, !end_line)) return false;
   }
@@ -62,51 +62,51 @@ bool list_definitions() {
 
 }  // namespace
 
-void VELTRAMONIstk() {
+void word_stk() {
   telln(kAspace);
-  for (std::int32_t i = morenow; i >= 1; --i) telln(text_at(main_slot(i)));
+  for (std::int32_t i = main_depth; i >= 1; --i) telln(text_at(main_slot(i)));
 }
 
-void VELTRAMONInews() { list_definitions(); }
+void word_news() { list_definitions(); }
 
-void VELTRAMONIami() {
+void word_ami() {
   xclrscr();
   NameLister lister;
-  for (std::int32_t i = amount_in_names; i >= 1; --i)
+  for (std::int32_t i = builtin_count; i >= 1; --i)
     if (!lister.put(builtin_name(i), (i - 1) % 3 == 0, true)) return;
   list_definitions();
 }
 
-void VELTRAMONIlookstk() {
-  const bool loading = compiledoc_active != 0;
-  if (morenow == 0 && !loading) return;
-  if (morenow == 0 && varstkptr == 0 && richstkptr == 0 && simplestkptr == 0) return;
-  if (morenow > 0 && !loading) {
+void word_lookstk() {
+  const bool loading = load_active != 0;
+  if (main_depth == 0 && !loading) return;
+  if (main_depth == 0 && var_depth == 0 && rich_depth == 0 && simple_depth == 0) return;
+  if (main_depth > 0 && !loading) {
     if (landscape_on != 0) txt();
     tell("\nHELLO! I JUST WANTED TO SAY HELLO!   the KQ language ");
   } else {
     tell("\n\nHello! I just wanted to say Hello! // the KQ language");
     tell("\nGood news in many stacks, e.g. ");
-    if (morenow > 0) tell("main ");
-    if (varstkptr > 0) tell("variable ");
-    if (richstkptr > 0) tell("rich ");
-    if (simplestkptr > 0) tell("simple ");
+    if (main_depth > 0) tell("main ");
+    if (var_depth > 0) tell("variable ");
+    if (rich_depth > 0) tell("rich ");
+    if (simple_depth > 0) tell("simple ");
   }
   if (loading) {
     tell("\nI was thinking of a line, such as number ");
-    ntell(compiledoclinenr);
+    ntell(load_line_number);
   }
   tell("\n\n");
-  ch14 = xgetch();
-  if (loading && compiledoc_active != 0 && (ch14 == 'q' || ch14 == 'Q')) {
-    compiledoc_end_of_text();
+  stream_char = xgetch();
+  if (loading && load_active != 0 && (stream_char == 'q' || stream_char == 'Q')) {
+    end_load_at_end_of_text();
     // The rest of the current line is dropped: autostart, when the load
     // made one, is what the interpreter reads next.
-    currentpos_intextline = 1;
+    line_position = 1;
   }
 }
 
-void VELTRAMONIenter() {
+void word_enter() {
   tell("\n\nWhen it says press ENTER it means press the lineshift button.\n");
   crln();
 }

@@ -23,21 +23,21 @@
 
 namespace korva {
 
-std::int32_t compiledoc_active = 0;
-std::int32_t compiledoclinenr = -1;
-std::int32_t prev_autostartnr = -1;
-std::int32_t autostartnr = -1;
-std::uint8_t actualcompileddocline[258];
-std::uint8_t justcompileddocline2[258];
-std::uint8_t justcompileddocline3[258];
-std::uint8_t compiledocname[258];
-std::uint8_t cname[258];
+std::int32_t load_active = 0;
+std::int32_t load_line_number = -1;
+std::int32_t autostart_before_load = -1;
+std::int32_t autostart_to_run = -1;
+std::uint8_t load_line[258];
+std::uint8_t load_line_before[258];
+std::uint8_t load_line_before_that[258];
+std::uint8_t load_name[258];
+std::uint8_t next_load_name[258];
 
 namespace {
 
 constexpr int kEndMark = -1;
 
-platform::FileHandle compiledocfile;
+platform::FileHandle load_file;
 std::optional<platform::TextReader> reader;
 bool end_mark_met = false;
 // Pieces of an overlong line still to be handed out.
@@ -56,14 +56,14 @@ void set_counted(std::uint8_t* holder, const std::string& s) {
 }
 
 void clear_history() {
-  actualcompileddocline[0] = 0;
-  justcompileddocline2[0] = 0;
-  justcompileddocline3[0] = 0;
+  load_line[0] = 0;
+  load_line_before[0] = 0;
+  load_line_before_that[0] = 0;
 }
 
 void close_text() {
   reader.reset();
-  compiledocfile.reset();
+  load_file.reset();
   pending_pieces.clear();
   end_mark_met = false;
 }
@@ -117,7 +117,7 @@ bool read_line() {
     end_mark_met = true;
     return false;
   }
-  ++compiledoclinenr;
+  ++load_line_number;
   std::string line;
   line_length = 0;
   while (c != kEndMark && c != '\n') {
@@ -127,7 +127,7 @@ bool read_line() {
   }
   if (c == kEndMark) end_mark_met = true;
   if (line.size() > static_cast<std::size_t>(kLoaderLineMax)) {
-    console_printf("\n  LINE %d HOLDS %zu CHARACTERS, MORE THAN %d: IT IS READ IN PIECES.  \n", compiledoclinenr,
+    console_printf("\n  LINE %d HOLDS %zu CHARACTERS, MORE THAN %d: IT IS READ IN PIECES.  \n", load_line_number,
                    line.size(), kLoaderLineMax);
   }
   split_into_pieces(line);
@@ -151,16 +151,16 @@ bool is_q(std::uint8_t k) { return k == 'q' || k == 'Q'; }
 // Pause between lines, then the keys: q stops the load, a blank waits for
 // one more key (q stops it then too), anything else is ignored.
 void pace_and_listen() {
-  if (compfast != 0) return;
-  if (comppausedalittle == 1) {
+  if (loader_fast != 0) return;
+  if (loader_pause_ms == 1) {
     if (std::rand() % 8 == 1) pause_ms(1);
   } else {
-    pause_ms(comppausedalittle);
+    pause_ms(loader_pause_ms);
   }
   if (!key_typed()) return;
   std::uint8_t k = xgetch();
   if (k == ' ') k = xgetch();
-  if (is_q(k)) compiledoc_complete();
+  if (is_q(k)) end_load();
 }
 
 void warn_open_long_remark() {
@@ -180,13 +180,13 @@ void reset_loader_characters() {
   line_length = 0;
 }
 
-void compiledoc_start() {
+void start_load() {
   reset_loader_characters();
-  compiledoclinenr = -1;
+  load_line_number = -1;
   clear_history();
-  compiledocname[0] = 0;
+  load_name[0] = 0;
 
-  const std::string name(reinterpret_cast<const char*>(cname + 1), cname[0]);
+  const std::string name(reinterpret_cast<const char*>(next_load_name + 1), next_load_name[0]);
   const std::string file_name = name + ".TXT";
 
   xclrscr();
@@ -203,75 +203,75 @@ void compiledoc_start() {
   if (!file) {
     telln(" ");
     tell("     ");
-    tell(cname);
+    tell(next_load_name);
     telln("   <<< IS THAT A KORVA QV2 PROGRAM?  ");
     telln(" ");
     // A load in progress has lost its file: it ends here.
-    if (compiledoc_active != 0) compiledoc_complete();
+    if (load_active != 0) end_load();
     return;
   }
-  compiledocfile = std::move(file);
-  reader.emplace(compiledocfile.get(), true);
-  compiledoc_active = -1;
-  prev_autostartnr = newest_autostart();
-  autostartnr = -1;
-  textline[0] = 0;
-  std::memcpy(compiledocname, cname, cname[0] + 1u);
-  compiledocname[cname[0] + 1] = 0;
-  compiledoclinenr = 0;
+  load_file = std::move(file);
+  reader.emplace(load_file.get(), true);
+  load_active = -1;
+  autostart_before_load = newest_autostart();
+  autostart_to_run = -1;
+  text_line[0] = 0;
+  std::memcpy(load_name, next_load_name, next_load_name[0] + 1u);
+  load_name[next_load_name[0] + 1] = 0;
+  load_line_number = 0;
 }
 
-bool compiledoc_nextline() {
-  if (compiledoc_active == 0) return false;
+bool next_load_line() {
+  if (load_active == 0) return false;
   if (pending_pieces.empty() && !read_line()) {
-    compiledoc_end_of_text();
-    return textline[0] != 0;
+    end_load_at_end_of_text();
+    return text_line[0] != 0;
   }
   const std::string piece = std::move(pending_pieces.front());
   pending_pieces.pop_front();
-  std::memcpy(justcompileddocline3, justcompileddocline2, sizeof justcompileddocline2);
-  std::memcpy(justcompileddocline2, actualcompileddocline, sizeof actualcompileddocline);
-  set_counted(actualcompileddocline, piece);
-  std::memcpy(textline, actualcompileddocline, sizeof actualcompileddocline);
-  if (viscomp != 0 && textline[0] != 0) telln(textline);
+  std::memcpy(load_line_before_that, load_line_before, sizeof load_line_before);
+  std::memcpy(load_line_before, load_line, sizeof load_line);
+  set_counted(load_line, piece);
+  std::memcpy(text_line, load_line, sizeof load_line);
+  if (loader_echo != 0 && text_line[0] != 0) telln(text_line);
   pace_and_listen();
-  return textline[0] != 0;
+  return text_line[0] != 0;
 }
 
-void compiledoc_end_of_text() {
-  compiledoc_complete();
-  if (autostartnr != -1) {
+void end_load_at_end_of_text() {
+  end_load();
+  if (autostart_to_run != -1) {
     const char* word = "autostart";
-    textline[0] = static_cast<std::uint8_t>(std::strlen(word));
-    std::memcpy(textline + 1, word, textline[0]);
+    text_line[0] = static_cast<std::uint8_t>(std::strlen(word));
+    std::memcpy(text_line + 1, word, text_line[0]);
   } else {
-    textline[0] = 0;
+    text_line[0] = 0;
   }
 }
 
-void compiledoc_complete() {
+void end_load() {
   // The abort prints its report and marks the line number -1 before it
   // ends the load; that report stays on the screen.
-  const bool ended_by_abort = compiledoclinenr == -1;
+  const bool ended_by_abort = load_line_number == -1;
   close_text();
   console_textcolor(BLONDESSUCCESS);
-  viscomp = 0;
-  compfast = -1;
-  if (a_long_remark != 0) warn_open_long_remark();
-  a_long_remark = 0;
-  a_remark = 0;
-  comppausedalittle = 30;
-  compiledoc_active = 0;
-  compiledoclinenr = -1;
+  loader_echo = 0;
+  loader_fast = -1;
+  if (in_long_remark != 0) warn_open_long_remark();
+  in_long_remark = 0;
+  in_remark = 0;
+  loader_pause_ms = 30;
+  load_active = 0;
+  load_line_number = -1;
   clear_history();
 
   const std::int32_t newest = newest_autostart();
-  if (ended_by_abort || newest == prev_autostartnr) {
-    autostartnr = -1;
+  if (ended_by_abort || newest == autostart_before_load) {
+    autostart_to_run = -1;
     telln("\n");
   } else {
     xclrscr();
-    autostartnr = newest;
+    autostart_to_run = newest;
   }
 }
 

@@ -7,35 +7,35 @@
 namespace korva {
 
 // -1 while a text is being loaded, 0 otherwise.
-extern std::int32_t compiledoc_active;
+extern std::int32_t load_active;
 // Number of the current line (from 1); 0 right after opening, -1 when idle.
-extern std::int32_t compiledoclinenr;
+extern std::int32_t load_line_number;
 // Funcnum of the newest `autostart` when the load began, and the one to run
 // when it ends (-1: none).
-extern std::int32_t prev_autostartnr;
-extern std::int32_t autostartnr;
+extern std::int32_t autostart_before_load;
+extern std::int32_t autostart_to_run;
 // The current line and the two before it (counted texts).
-extern std::uint8_t actualcompileddocline[258];
-extern std::uint8_t justcompileddocline2[258];
-extern std::uint8_t justcompileddocline3[258];
+extern std::uint8_t load_line[258];
+extern std::uint8_t load_line_before[258];
+extern std::uint8_t load_line_before_that[258];
 // Name of the text being loaded, and of the one to load next.
-extern std::uint8_t compiledocname[258];
-extern std::uint8_t cname[258];
+extern std::uint8_t load_name[258];
+extern std::uint8_t next_load_name[258];
 
 // A line of a program text holds at most this many characters; a longer one
 // is read in pieces.
 inline constexpr int kLoaderLineMax = 255;
 
-// Starts loading the program text named in `cname` (".TXT" is added).
-void compiledoc_start();
-// Puts the next line of the load into `textline`; false when there is none
+// Starts loading the program text named in `next_load_name` (".TXT" is added).
+void start_load();
+// Puts the next line of the load into `text_line`; false when there is none
 // this time (the load may have ended).
-bool compiledoc_nextline();
+bool next_load_line();
 // Ends the load.
-void compiledoc_complete();
-// Ends the load as the end of its file does: `textline` becomes "autostart"
+void end_load();
+// Ends the load as the end of its file does: `text_line` becomes "autostart"
 // when the load made a new one, else empty.
-void compiledoc_end_of_text();
+void end_load_at_end_of_text();
 // The loader's previous and current character and line length, reset.
 void reset_loader_characters();
 

@@ -11,42 +11,42 @@ namespace korva {
 
 // The top text names the program text to load. The whole text (up to 255
 // characters) becomes the name.
-void VELTRAMONIin() {
+void word_in() {
   if (!main_has(1)) return;
   const std::uint8_t* name = main_item(1);
-  std::memcpy(cname, name, name[0] + 1u);
-  cname[name[0] + 1] = 0;
+  std::memcpy(next_load_name, name, name[0] + 1u);
+  next_load_name[name[0] + 1] = 0;
   pop_free();
-  compiledoc_start();
+  start_load();
 }
 
-void VELTRAMONIcompilefast() { compfast = -1; }
+void word_compilefast() { loader_fast = -1; }
 
 namespace {
 void paced(std::int32_t ms) {
-  compfast = 0;
-  comppausedalittle = ms;
+  loader_fast = 0;
+  loader_pause_ms = ms;
 }
 }  // namespace
 
-void VELTRAMONIcompilepaused() { paced(200); }
-void VELTRAMONIcompilepausedalittle() { paced(10); }
-void VELTRAMONIcompilepausedatinybit() { paced(1); }
+void word_compilepaused() { paced(200); }
+void word_compilepausedalittle() { paced(10); }
+void word_compilepausedatinybit() { paced(1); }
 
 // Echo on: green text on a cleared screen; the colour of the run is kept.
-void VELTRAMONIvisiblecompilation() {
+void word_visiblecompilation() {
   console_textcolor(2);
   xclrscr();
-  viscomp = -1;
+  loader_echo = -1;
 }
 
-void VELTRAMONIinvisiblecompilation() {
-  if (viscomp != 0) {
+void word_invisiblecompilation() {
+  if (loader_echo != 0) {
     console_textcolor(BLONDESSUCCESS);
     xclrscr();
   }
-  viscomp = 0;
-  comppausedalittle = 30;
+  loader_echo = 0;
+  loader_pause_ms = 30;
 }
 
 }  // namespace korva

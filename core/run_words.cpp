@@ -11,43 +11,43 @@
 
 namespace korva {
 
-void finisher() {
+void end_run_with_goodbye() {
   txt();
   dos_command("cd \\draun\\draunian");
   telln(" ");
   telln(" ");
   telln("SEE YOU SOON!");
   telln(" ");
-  domorenow = 0;
+  keep_running = 0;
   console_flush();
   if (!platform::waits_skipped()) usleep(1333 * 1000);
 }
 
-void VELTRAMONIbye() { finisher(); }
+void word_bye() { end_run_with_goodbye(); }
 
-void VELTRAMONIxo() {
-  domorenow = 0;
-  wantstogotou = 0;
+void word_xo() {
+  keep_running = 0;
+  end_into_menu = 0;
 }
 
-void VELTRAMONIu() {
-  domorenow = 0;
-  wantstogotou = -1;
+void word_u() {
+  keep_running = 0;
+  end_into_menu = -1;
 }
-void VELTRAMONImenu() { VELTRAMONIu(); }
+void word_menu() { word_u(); }
 
-void VELTRAMONIb() {
-  domorenow = 0;
-  wantstogotob = -1;
+void word_b() {
+  keep_running = 0;
+  end_into_batch = -1;
 }
 
-void VELTRAMONIr() {
-  r_called = -1;
-  domorenow = 0;
+void word_r() {
+  end_into_restart = -1;
+  keep_running = 0;
 }
-void VELTRAMONIw() { VELTRAMONIr(); }
+void word_w() { word_r(); }
 
-void VELTRAMONIvarno234() {
+void word_varno234() {
   xclrscr();
   console_puts("\n\n\n\n\n       F U L L    R E S T A R T    L A N G U A G E ");
   console_puts("\n\n\n\n\n       Suitable only after TEXTUAL programs have run.");
@@ -55,12 +55,12 @@ void VELTRAMONIvarno234() {
   restart_in_place();
 }
 
-void VELTRAMONIrecompile() {
+void word_recompile() {
   txt();
   dos_command("x");
-  VELTRAMONIvarno234();
+  word_varno234();
 }
 
-void VELTRAMONIchichi() { chichi(); }
+void word_chichi() { abort_run(); }
 
 }  // namespace korva

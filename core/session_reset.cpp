@@ -22,13 +22,13 @@ bool started = false;
 std::set<Addr> startup_blocks;
 
 void remember_startup_blocks() {
-  for (const Addr a : {strstk, healthyopenopenfreepornforall, hypercbasics, finishaddress, a_finishfunction,
-                       condomsaregood, lovers_maybe_func, lovers_onwards_func, lovers_for1_func, lovers_for2_func,
-                       lovers_next_func, lovers_number_func, lovers_string_func, lovers_rich_num_func,
-                       lovers_simple_num_func, lovers_var_num_func})
+  for (const Addr a :
+       {main_slot_table, compile_buffer, builtin_code_fields, finish_cell, finish_code_field, jump_cell, branch_cell,
+        check_branch_cell, loop_start_cell, loop_test_cell, loop_next_cell, number_literal_cell, text_literal_cell,
+        rich_literal_cell, simple_literal_cell, var_literal_cell})
     if (a != 0) startup_blocks.insert(a);
   for (const Addr a : registered_code_blocks()) startup_blocks.insert(a);
-  for (std::int32_t i = 1; i <= amount_in_names; ++i) startup_blocks.insert(names[static_cast<std::size_t>(i)]);
+  for (std::int32_t i = 1; i <= builtin_count; ++i) startup_blocks.insert(builtin_names[static_cast<std::size_t>(i)]);
 }
 
 void give_back(Addr a, std::set<Addr>& given) {
@@ -39,7 +39,7 @@ void give_back(Addr a, std::set<Addr>& given) {
 
 bool is_variable_block(Addr block) {
   const std::int32_t code = lang::rd32(block + 4);
-  return code == var_proc_prim || code == stkvar_proc_prim;
+  return code == variable_code || code == stack_variable_code;
 }
 
 // Every code block made since start-up, also one no definition names any
@@ -60,15 +60,15 @@ void forget_definitions() {
     unregister_code_block(block);
     give_back(block, given);
   }
-  for (std::int32_t k = present_funcdefinition; k > 0; --k) {
+  for (std::int32_t k = newest_definition; k > 0; --k) {
     const auto ks = static_cast<std::size_t>(k);
-    give_back(funcnames[ks], given);
-    funcnames[ks] = 0;
-    functions[ks] = 0;
-    sizes[ks] = 0;
-    compileword2[ks] = 0;
+    give_back(definition_name_texts[ks], given);
+    definition_name_texts[ks] = 0;
+    definition_blocks[ks] = 0;
+    definition_sizes[ks] = 0;
+    definition_compile_flags[ks] = 0;
   }
-  present_funcdefinition = 0;
+  newest_definition = 0;
   unname_all_definitions();
 }
 
@@ -77,52 +77,52 @@ void forget_definitions() {
 void session_start() {
   if (started) return;
   started = true;
-  initvars();
-  initialize_hyperc();
+  allocate_start_up_state();
+  register_builtin_words();
   remember_startup_blocks();
 }
 
 void session_reset() {
   session_start();
   // A load ends quietly: no report, no warning about an open remark.
-  a_long_remark = 0;
-  a_remark = 0;
-  if (compiledoc_active != 0) compiledoc_complete();
-  compiledoc_active = 0;
-  compiledoclinenr = -1;
-  autostartnr = -1;
-  prev_autostartnr = -1;
-  compilemode = 0;
-  nextword_highproc = naturiststrand;
-  a_long_remark_with_file_saving = 0;
+  in_long_remark = 0;
+  in_remark = 0;
+  if (load_active != 0) end_load();
+  load_active = 0;
+  load_line_number = -1;
+  autostart_to_run = -1;
+  autostart_before_load = -1;
+  compile_mode = 0;
+  next_word_hook = no_word_hook;
+  in_saved_long_remark = 0;
   reset_loader_characters();
-  while (morenow > 0) pop_free();
-  morenow = 0;
+  while (main_depth > 0) pop_free();
+  main_depth = 0;
   forget_definitions();
-  healthygroupopenfreepornforall = 0;
+  compile_index = 0;
   take_compile_overflow();
   label_position.fill(0);
   label_pending_forward.fill(0);
-  varstkptr = 0;
-  richstkptr = 0;
-  simplestkptr = 0;
-  tesnistkptr = 0;
-  returnstackptr = 1;
-  for (auto& v : simplestk) v = 1;
-  performingaddress = 0;
-  p21r_tantra = 0;
+  var_depth = 0;
+  rich_depth = 0;
+  simple_depth = 0;
+  mode_code_depth = 0;
+  return_depth = 1;
+  for (auto& v : simple_cells) v = 1;
+  instruction_pointer = 0;
+  char_converter_word = 0;
   // Files of a character conversion that an abort left open.
-  varia_intextfile.reset();
-  varia_textfile.discard();
-  commalistcounter = 0;
-  textline[0] = 0;
-  nextword[0] = 0;
-  nextwordcf[0] = 0;
-  currentpos_intextline = 1;
-  domorenow = -1;
-  wantstogotou = 0;
-  wantstogotob = 0;
-  r_called = 0;
+  stream_input.reset();
+  stream_output.discard();
+  comma_list_count = 0;
+  text_line[0] = 0;
+  next_word[0] = 0;
+  next_word_lowered[0] = 0;
+  line_position = 1;
+  keep_running = -1;
+  end_into_menu = 0;
+  end_into_batch = 0;
+  end_into_restart = 0;
 }
 
 }  // namespace korva

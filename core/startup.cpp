@@ -29,7 +29,7 @@ namespace korva {
 namespace {
 
 // Runs as a signal handler, so it formats by hand and writes with write(2).
-void sig_catcher(int signal_number) {
+void on_interrupt_signal(int signal_number) {
   char text[48] = "\r\nBACKGROUND ISSUE ";
   std::size_t n = std::strlen(text);
   char digits[12];
@@ -54,20 +54,20 @@ long random_seed() {
 
 
 // A program name of only blanks, or "y4" with blanks around it, loads nothing.
-bool is_y4(const std::uint8_t* t) {
-  std::uint8_t y4[4];
-  inittext(y4, "y4");
-  return except_blanks_equals(t, y4) != 0;
+bool is_skip_mark(const std::uint8_t* t) {
+  std::uint8_t skip_mark[4];
+  inittext(skip_mark, "y4");
+  return except_blanks_equals(t, skip_mark) != 0;
 }
 
 void end_of_run() {
   if (landscape_on) txt_force();
   closing_command("sing 3333 0");
-  if (r_called != 0) {
+  if (end_into_restart != 0) {
     start_in_place("olm.bat");
-  } else if (wantstogotou != 0) {
+  } else if (end_into_menu != 0) {
     closing_command("u");
-  } else if (wantstogotob != 0) {
+  } else if (end_into_batch != 0) {
     closing_command("b");
   }
 }
@@ -76,7 +76,7 @@ void end_of_run() {
 
 void block_interrupt_signal() {
   struct sigaction action {};
-  action.sa_handler = sig_catcher;
+  action.sa_handler = on_interrupt_signal;
   sigemptyset(&action.sa_mask);
   sigaction(SIGINT, &action, nullptr);
   sigset_t only_interrupt;
@@ -85,22 +85,22 @@ void block_interrupt_signal() {
   sigprocmask(SIG_SETMASK, &only_interrupt, nullptr);
 }
 
-void initvars() {
+void allocate_start_up_state() {
   allocate_run_state();
   allocate_compiler_tables();
   make_executor_cells();
-  present_funcdefinition = 0;
+  newest_definition = 0;
   unname_all_definitions();
-  morenow = 0;
-  richstkptr = 0;
-  varstkptr = 0;
-  simplestkptr = 0;
-  tesnistkptr = 0;
-  returnstackptr = 1;
-  compilemode = 0;
-  nextword_highproc = naturiststrand;
-  compiledoc_active = 0;
-  compiledoclinenr = -1;
+  main_depth = 0;
+  rich_depth = 0;
+  var_depth = 0;
+  simple_depth = 0;
+  mode_code_depth = 0;
+  return_depth = 1;
+  compile_mode = 0;
+  next_word_hook = no_word_hook;
+  load_active = 0;
+  load_line_number = -1;
 }
 
 int run_environment(int argc, char** argv) {
@@ -113,9 +113,9 @@ int run_environment(int argc, char** argv) {
   }
   txt_force();
   block_interrupt_signal();
-  a_long_remark = 0;
-  a_long_remark_with_file_saving = 0;
-  a_remark = 0;
+  in_long_remark = 0;
+  in_saved_long_remark = 0;
+  in_remark = 0;
   std::srand(static_cast<unsigned>(seed));
   console_flush();
   // A new drive C: gets the graphics datafile beside the starter files.
@@ -123,9 +123,9 @@ int run_environment(int argc, char** argv) {
   dos_command("cd \\draun\\draunian");
   console_textcolor(BLONDESSUCCESS);
   console_textbackground(TEXTBACKGROUND);
-  viscomp = 0;
-  compfast = -1;
-  comppausedalittle = 30;
+  loader_echo = 0;
+  loader_fast = -1;
+  loader_pause_ms = 30;
 
   solidcursorflag = 0;
   if (landscape_on)
@@ -136,27 +136,27 @@ int run_environment(int argc, char** argv) {
   xclrscr();
 
   // The first argument is cut at 250 characters, as every built text is.
-  std::uint8_t enter18[258] = {0};
+  std::uint8_t first_argument[258] = {0};
   if (argc > 1) {
-    inittext(enter18, argv[1]);
-    if (enter18[0] > kTextCap) enter18[0] = kTextCap;
+    inittext(first_argument, argv[1]);
+    if (first_argument[0] > kTextCap) first_argument[0] = kTextCap;
   }
-  if (argc == 2 && is_y4(enter18)) enter18[0] = 0;
+  if (argc == 2 && is_skip_mark(first_argument)) first_argument[0] = 0;
 
-  initvars();
-  initialize_hyperc();
+  allocate_start_up_state();
+  register_builtin_words();
 
-  if (enter18[0] == 1 && enter18[1] == '_') enter18[0] = 0;
+  if (first_argument[0] == 1 && first_argument[1] == '_') first_argument[0] = 0;
 
   telln("KORVA QV2 WOX3 WILL NORMALLY START WITH   :WOX3 IN");
   telln("ALTHOUGH THIS IS USUALLY STARTED BY THE COMMAND  Z3");
 
   reset_loader_characters();
-  minichichi();
+  light_reset();
 
-  if (check_if_spaces(enter18) == 0) {
-    copyover(enter18, cname);
-    compiledoc_start();
+  if (check_if_spaces(first_argument) == 0) {
+    copyover(first_argument, next_load_name);
+    start_load();
   }
 
   outer_loop();

@@ -11,6 +11,6 @@ int run_environment(int argc, char** argv);
 void block_interrupt_signal();
 
 // The start-up allocation of every stack and table.
-void initvars();
+void allocate_start_up_state();
 
 }  // namespace korva

@@ -2,29 +2,29 @@
 
 namespace korva {
 
-Addr strstk = 0;
-std::int32_t morenow = 0;
-std::array<std::int32_t, kSimpleSlots> simplestk{};
-std::int32_t simplestkptr = 0;
-std::array<double, kRichSlots> richstk{};
-std::int32_t richstkptr = 0;
-std::array<std::int32_t, kVarSlots> varstk{};
-std::int32_t varstkptr = 0;
-std::array<Addr, kReturnSlots> returnstack{};
-std::int32_t returnstackptr = 1;
-std::array<std::int32_t, kModeCodeSlots> tesnistk{};
-std::int32_t tesnistkptr = 0;
+Addr main_slot_table = 0;
+std::int32_t main_depth = 0;
+std::array<std::int32_t, kSimpleSlots> simple_cells{};
+std::int32_t simple_depth = 0;
+std::array<double, kRichSlots> rich_cells{};
+std::int32_t rich_depth = 0;
+std::array<std::int32_t, kVarSlots> var_cells{};
+std::int32_t var_depth = 0;
+std::array<Addr, kReturnSlots> return_cells{};
+std::int32_t return_depth = 1;
+std::array<std::int32_t, kModeCodeSlots> mode_code_cells{};
+std::int32_t mode_code_depth = 0;
 
-std::int32_t domorenow = -1;
-std::int32_t wantstogotou = 0;
-std::int32_t wantstogotob = 0;
-std::int32_t r_called = 0;
+std::int32_t keep_running = -1;
+std::int32_t end_into_menu = 0;
+std::int32_t end_into_batch = 0;
+std::int32_t end_into_restart = 0;
 
-std::int32_t viscomp = 0;
-std::int32_t compfast = -1;
-std::int32_t comppausedalittle = 30;
+std::int32_t loader_echo = 0;
+std::int32_t loader_fast = -1;
+std::int32_t loader_pause_ms = 30;
 
-std::int32_t commalistcounter = 0;
+std::int32_t comma_list_count = 0;
 
 std::uint8_t* main_slot_cells = nullptr;
 
@@ -35,26 +35,26 @@ std::uint8_t* text_outside() {
 }
 
 bool simple_push(std::int32_t v) {
-  if (simplestkptr >= kSimpleMax) return false;
-  simplestk[static_cast<std::size_t>(++simplestkptr)] = v;
+  if (simple_depth >= kSimpleMax) return false;
+  simple_cells[static_cast<std::size_t>(++simple_depth)] = v;
   return true;
 }
 
 bool rich_push(double v) {
-  if (richstkptr >= kRichMax) return false;
-  richstk[static_cast<std::size_t>(++richstkptr)] = v;
+  if (rich_depth >= kRichMax) return false;
+  rich_cells[static_cast<std::size_t>(++rich_depth)] = v;
   return true;
 }
 
 bool var_push(std::int32_t v) {
-  if (varstkptr >= kVarMax) return false;
-  varstk[static_cast<std::size_t>(++varstkptr)] = v;
+  if (var_depth >= kVarMax) return false;
+  var_cells[static_cast<std::size_t>(++var_depth)] = v;
   return true;
 }
 
 void allocate_run_state() {
-  if (strstk == 0) strstk = lang::alloc_zeroed(4u * kMainSlots);
-  main_slot_cells = lang::host(strstk, 4u * kMainSlots);
+  if (main_slot_table == 0) main_slot_table = lang::alloc_zeroed(4u * kMainSlots);
+  main_slot_cells = lang::host(main_slot_table, 4u * kMainSlots);
 }
 
 }  // namespace korva

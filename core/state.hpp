@@ -28,39 +28,39 @@ inline constexpr std::int32_t kReturnMax = kReturnSlots - 1;
 
 // Main stack: its slot table lives in the language's memory (programs can
 // reach it through getmem), each slot holding the address of a text block.
-extern Addr strstk;
-extern std::int32_t morenow;
+extern Addr main_slot_table;
+extern std::int32_t main_depth;
 
-extern std::array<std::int32_t, kSimpleSlots> simplestk;
-extern std::int32_t simplestkptr;
-extern std::array<double, kRichSlots> richstk;
-extern std::int32_t richstkptr;
-extern std::array<std::int32_t, kVarSlots> varstk;
-extern std::int32_t varstkptr;
-extern std::array<Addr, kReturnSlots> returnstack;
-extern std::int32_t returnstackptr;
-extern std::array<std::int32_t, kModeCodeSlots> tesnistk;
-extern std::int32_t tesnistkptr;
+extern std::array<std::int32_t, kSimpleSlots> simple_cells;
+extern std::int32_t simple_depth;
+extern std::array<double, kRichSlots> rich_cells;
+extern std::int32_t rich_depth;
+extern std::array<std::int32_t, kVarSlots> var_cells;
+extern std::int32_t var_depth;
+extern std::array<Addr, kReturnSlots> return_cells;
+extern std::int32_t return_depth;
+extern std::array<std::int32_t, kModeCodeSlots> mode_code_cells;
+extern std::int32_t mode_code_depth;
 
 // Run flag and the end-of-run choices.
-extern std::int32_t domorenow;
-extern std::int32_t wantstogotou;
-extern std::int32_t wantstogotob;
-extern std::int32_t r_called;
+extern std::int32_t keep_running;
+extern std::int32_t end_into_menu;
+extern std::int32_t end_into_batch;
+extern std::int32_t end_into_restart;
 
 // Loader pacing.
-extern std::int32_t viscomp;
-extern std::int32_t compfast;
-extern std::int32_t comppausedalittle;
+extern std::int32_t loader_echo;
+extern std::int32_t loader_fast;
+extern std::int32_t loader_pause_ms;
 
 // Constants of the real-number words.
-inline constexpr double pi_factor = 57.29577951307855;
-inline constexpr double pi_factor10 = 572.9577951307855;
-inline constexpr double pi_half = 1.570796326795;
-inline constexpr double pi_full = 3.14159265359;
+inline constexpr double kDegreesPerRadian = 57.29577951307855;
+inline constexpr double kTenthDegreesPerRadian = 572.9577951307855;
+inline constexpr double kRoundedHalfPi = 1.570796326795;
+inline constexpr double kRoundedPi = 3.14159265359;
 
 // Comma lists.
-extern std::int32_t commalistcounter;
+extern std::int32_t comma_list_count;
 
 // Text blocks handed out by slots hold a length byte, up to 255 characters
 // and two spare bytes.
@@ -86,7 +86,7 @@ inline std::uint8_t* text_at(Addr a) {
   return p;
 }
 
-// The slot table's cells on the host (the table itself is the block strstk,
+// The slot table's cells on the host (the table itself is the block main_slot_table,
 // which a program may read and write as any other).
 extern std::uint8_t* main_slot_cells;
 
@@ -102,14 +102,14 @@ inline void set_main_slot(std::int32_t i, Addr a) {
   std::memcpy(main_slot_cells + 4u * static_cast<std::uint32_t>(i), &a, 4);
 }
 // Item k from the top (1 = top) as a counted text.
-inline std::uint8_t* main_item(std::int32_t k) { return text_at(main_slot(morenow - k + 1)); }
-inline const std::uint8_t* read_item(std::int32_t k) { return text_for_reading(main_slot(morenow - k + 1)); }
+inline std::uint8_t* main_item(std::int32_t k) { return text_at(main_slot(main_depth - k + 1)); }
+inline const std::uint8_t* read_item(std::int32_t k) { return text_for_reading(main_slot(main_depth - k + 1)); }
 
 // Depth checks used at the top of every word.
-inline bool main_has(std::int32_t n) { return morenow >= n; }
-inline bool simple_has(std::int32_t n) { return simplestkptr >= n; }
-inline bool rich_has(std::int32_t n) { return richstkptr >= n; }
-inline bool var_has(std::int32_t n) { return varstkptr >= n; }
+inline bool main_has(std::int32_t n) { return main_depth >= n; }
+inline bool simple_has(std::int32_t n) { return simple_depth >= n; }
+inline bool rich_has(std::int32_t n) { return rich_depth >= n; }
+inline bool var_has(std::int32_t n) { return var_depth >= n; }
 
 // Pushes that stop at capacity instead of writing past a stack's end.
 bool simple_push(std::int32_t v);

@@ -8,16 +8,16 @@
 
 namespace korva {
 
-std::uint8_t textline[258];
-std::int32_t currentpos_intextline = 1;
-std::uint8_t nextword[258];
-std::uint8_t nextwordcf[258];
-std::int32_t a_remark = 0;
-std::int32_t a_long_remark = 0;
-std::int32_t a_long_remark_with_file_saving = 0;
-WordHook nextword_highproc = naturiststrand;
+std::uint8_t text_line[258];
+std::int32_t line_position = 1;
+std::uint8_t next_word[258];
+std::uint8_t next_word_lowered[258];
+std::int32_t in_remark = 0;
+std::int32_t in_long_remark = 0;
+std::int32_t in_saved_long_remark = 0;
+WordHook next_word_hook = no_word_hook;
 
-void naturiststrand() {}
+void no_word_hook() {}
 
 namespace {
 
@@ -25,64 +25,64 @@ bool is_separator(std::uint8_t c) { return c == ' ' || c == '\n' || c == '\r' ||
 
 void take_word(std::int32_t from, std::int32_t to) {  // positions, inclusive
   const std::int32_t n = to - from + 1;
-  nextword[0] = static_cast<std::uint8_t>(n);
-  std::memcpy(nextword + 1, textline + from, static_cast<std::size_t>(n));
+  next_word[0] = static_cast<std::uint8_t>(n);
+  std::memcpy(next_word + 1, text_line + from, static_cast<std::size_t>(n));
 }
 
 // Removes the character at position p of the line.
 void drop_from_line(std::int32_t p) {
-  const std::int32_t len = textline[0];
-  std::memmove(textline + p, textline + p + 1, static_cast<std::size_t>(len - p));
-  textline[0] = static_cast<std::uint8_t>(len - 1);
+  const std::int32_t len = text_line[0];
+  std::memmove(text_line + p, text_line + p + 1, static_cast<std::size_t>(len - p));
+  text_line[0] = static_cast<std::uint8_t>(len - 1);
 }
 
 }  // namespace
 
-void textline_nextword() {
-  std::int32_t len = textline[0];
-  if (a_long_remark != 0) {
-    std::int32_t p = currentpos_intextline < 1 ? 1 : currentpos_intextline;
-    while (p <= len && textline[p] != '{') ++p;
+void cut_next_word() {
+  std::int32_t len = text_line[0];
+  if (in_long_remark != 0) {
+    std::int32_t p = line_position < 1 ? 1 : line_position;
+    while (p <= len && text_line[p] != '{') ++p;
     if (p > len) return;
-    a_long_remark = 0;
-    currentpos_intextline = p + 2;
+    in_long_remark = 0;
+    line_position = p + 2;
   }
-  a_remark = 0;
-  std::int32_t pos = currentpos_intextline;
+  in_remark = 0;
+  std::int32_t pos = line_position;
   if (pos < 1 || pos > len) {
-    nextword[0] = 0;
+    next_word[0] = 0;
     return;
   }
-  while (pos <= len && is_separator(textline[pos])) ++pos;
+  while (pos <= len && is_separator(text_line[pos])) ++pos;
   if (pos > len) {
-    nextword[0] = 0;
-    currentpos_intextline = pos;
+    next_word[0] = 0;
+    line_position = pos;
     return;
   }
   const std::int32_t q = pos;
-  const std::uint8_t first = textline[q];
+  const std::uint8_t first = text_line[q];
 
   if (first == '}') {
     std::int32_t p = q + 1;
     for (;;) {
-      len = textline[0];
+      len = text_line[0];
       if (p > len) {
         telln("    }...WITHOUT }?  ");
-        chichi();
-        nextword[0] = 0;
+        abort_run();
+        next_word[0] = 0;
         return;
       }
-      if (textline[p] != '}') {
+      if (text_line[p] != '}') {
         ++p;
         continue;
       }
       if (p == len) break;  // the line's last character closes the text
-      if (textline[p + 1] == '*') {
-        a_remark = -1;
-        currentpos_intextline = p + 3;
+      if (text_line[p + 1] == '*') {
+        in_remark = -1;
+        line_position = p + 3;
         return;
       }
-      if (textline[p + 1] == '}') {
+      if (text_line[p + 1] == '}') {
         drop_from_line(p + 1);
         ++p;
         continue;
@@ -90,28 +90,28 @@ void textline_nextword() {
       break;
     }
     take_word(q, p);
-    currentpos_intextline = p + 1;
+    line_position = p + 1;
     return;
   }
 
   if (first == '\'') {
     std::int32_t p = q + 1;
-    while (p <= len && textline[p] != '\'') ++p;
+    while (p <= len && text_line[p] != '\'') ++p;
     if (p > len) {
       telln("   '...WITHOUT ' ?  ");
-      nextword[0] = 0;
-      currentpos_intextline = len + 1;
+      next_word[0] = 0;
+      line_position = len + 1;
       return;
     }
     take_word(q, p);
-    currentpos_intextline = p + 1;
+    line_position = p + 1;
     return;
   }
 
   std::int32_t p = q;
-  while (p <= len && !is_separator(textline[p])) ++p;
+  while (p <= len && !is_separator(text_line[p])) ++p;
   take_word(q, p - 1);
-  currentpos_intextline = p + 1 > len + 1 ? len + 1 : p + 1;
+  line_position = p + 1 > len + 1 ? len + 1 : p + 1;
 }
 
 }  // namespace korva

@@ -3,8 +3,8 @@
 
 namespace korva {
 
-// Cuts the next word of `textline` into `nextword` (empty: the line is used
+// Cuts the next word of `text_line` into `next_word` (empty: the line is used
 // up). Ends a long remark, skips a short one, reports unclosed forms.
-void textline_nextword();
+void cut_next_word();
 
 }  // namespace korva

@@ -18,10 +18,10 @@
 
 namespace korva {
 
-std::int32_t amount_in_names = 0;
-std::array<Addr, basics + 2> names{};
-Addr hypercbasics = 0;
-std::array<std::uint8_t, basics + 8> compileword{};
+std::int32_t builtin_count = 0;
+std::array<Addr, kBuiltinSlots + 2> builtin_names{};
+Addr builtin_code_fields = 0;
+std::array<std::uint8_t, kBuiltinSlots + 8> builtin_compile_flags{};
 
 namespace {
 
@@ -48,7 +48,7 @@ class BuiltinNames {
   }
   // A later entry of a name already in the table is reached by none.
   void add(std::string_view name, std::int32_t index) {
-    if (index < 1 || index > basics) return;
+    if (index < 1 || index > kBuiltinSlots) return;
     const std::size_t s = slot_of(name);
     if (slots_[s] != 0) return;
     starts_[static_cast<std::size_t>(index)] = static_cast<std::uint32_t>(text_.size());
@@ -76,8 +76,8 @@ class BuiltinNames {
     return {text_.data() + starts_[i], lengths_[i]};
   }
   std::array<std::int16_t, kSlots> slots_{};
-  std::array<std::uint32_t, basics + 2> starts_{};
-  std::array<std::uint8_t, basics + 2> lengths_{};
+  std::array<std::uint32_t, kBuiltinSlots + 2> starts_{};
+  std::array<std::uint8_t, kBuiltinSlots + 2> lengths_{};
   std::string text_;
 };
 
@@ -100,27 +100,27 @@ DefinitionNames& definition_names() {
 enum class Kind { ORDINARY, QUIET, COMPILE_TIME, PRIMITIVE };
 
 void enter(const char* name, void (*routine)(), Kind kind) {
-  if (hypercbasics == 0) hypercbasics = lang::alloc_zeroed(8u * (basics + 1));
-  if (amount_in_names >= basics) return;  // the table holds no more
+  if (builtin_code_fields == 0) builtin_code_fields = lang::alloc_zeroed(8u * (kBuiltinSlots + 1));
+  if (builtin_count >= kBuiltinSlots) return;  // the table holds no more
   const std::size_t len = std::strlen(name);
   const Addr block = lang::alloc(static_cast<std::uint32_t>(len) + 4);
   std::uint8_t* p = lang::host(block, static_cast<std::uint32_t>(len) + 4);
   p[0] = static_cast<std::uint8_t>(len);
   std::memcpy(p + 1, name, len);
   p[len + 1] = 0;
-  const std::int32_t i = ++amount_in_names;
+  const std::int32_t i = ++builtin_count;
   const Addr cf = builtin_code_field(i);
   if (kind == Kind::PRIMITIVE) {
     lang::wr32(cf, routine_number(routine));
   } else {
-    lang::wr32(cf, start_proc_prim);
+    lang::wr32(cf, primitive_code);
     lang::wr32(cf + 4, routine_number(routine));
   }
-  compileword[static_cast<std::size_t>(i)] = kind == Kind::COMPILE_TIME ? 1 : 0;
+  builtin_compile_flags[static_cast<std::size_t>(i)] = kind == Kind::COMPILE_TIME ? 1 : 0;
   if (kind == Kind::QUIET) mark_quiet_routine(routine);
-  names[static_cast<std::size_t>(i)] = block;
+  builtin_names[static_cast<std::size_t>(i)] = block;
   builtin_index().add(std::string_view(name, len), i);
-  if (amount_in_names >= basics) {
+  if (builtin_count >= kBuiltinSlots) {
     telln("basics recharging");
     xgetch();
   }
@@ -128,19 +128,19 @@ void enter(const char* name, void (*routine)(), Kind kind) {
 
 }  // namespace
 
-const std::uint8_t* builtin_name(std::int32_t i) { return text_at(names[static_cast<std::size_t>(i)]); }
+const std::uint8_t* builtin_name(std::int32_t i) { return text_at(builtin_names[static_cast<std::size_t>(i)]); }
 
-void superactivenuditynow(const char* name, void (*routine)()) { enter(name, routine, Kind::ORDINARY); }
-void orgasm(const char* name, void (*routine)()) { enter(name, routine, Kind::COMPILE_TIME); }
+void register_word(const char* name, void (*routine)()) { enter(name, routine, Kind::ORDINARY); }
+void register_compile_time_word(const char* name, void (*routine)()) { enter(name, routine, Kind::COMPILE_TIME); }
 
-void initialize_hyperc() {
-  amount_in_names = 0;
+void register_builtin_words() {
+  builtin_count = 0;
   builtin_index().clear();
 #define KORVA_WORD(index, name, routine, kind) enter(name, routine, Kind::kind);
 #include "core/vocabulary.inc"
 #undef KORVA_WORD
   // The code fields are code: a write to one has the code that calls it checked again.
-  lang::mark_code(hypercbasics, 8u * (basics + 1));
+  lang::mark_code(builtin_code_fields, 8u * (kBuiltinSlots + 1));
 }
 
 std::int32_t find_builtin(const std::uint8_t* lowered) { return builtin_index().find(text_view(lowered)); }
@@ -179,13 +179,13 @@ void unname_all_definitions() {
   definition_names().name_of.clear();
 }
 
-std::int32_t match1(const std::uint8_t* text) {
+std::int32_t look_up_builtin(const std::uint8_t* text) {
   std::uint8_t lowered[258];
   strtolowercase(text, lowered);
   return find_builtin(lowered);
 }
 
-std::int32_t match2(const std::uint8_t* text) {
+std::int32_t look_up_definition(const std::uint8_t* text) {
   std::uint8_t lowered[258];
   strtolowercase(text, lowered);
   return find_definition(lowered);

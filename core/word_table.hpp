@@ -8,30 +8,30 @@
 
 namespace korva {
 
-inline constexpr std::int32_t basics = 1500;
+inline constexpr std::int32_t kBuiltinSlots = 1500;
 
-extern std::int32_t amount_in_names;
-extern std::array<Addr, basics + 2> names;  // counted texts
-extern Addr hypercbasics;                   // code fields, 8 bytes each
-extern std::array<std::uint8_t, basics + 8> compileword;
+extern std::int32_t builtin_count;
+extern std::array<Addr, kBuiltinSlots + 2> builtin_names;  // counted texts
+extern Addr builtin_code_fields;                           // code fields, 8 bytes each
+extern std::array<std::uint8_t, kBuiltinSlots + 8> builtin_compile_flags;
 
 // Warp address (code field) of built-in word i.
-inline Addr builtin_code_field(std::int32_t i) { return hypercbasics + 8u * static_cast<Addr>(i); }
+inline Addr builtin_code_field(std::int32_t i) { return builtin_code_fields + 8u * static_cast<Addr>(i); }
 // True when `a` is the code field of one of the built-in words.
 inline bool is_builtin_code_field(Addr a) {
-  if (amount_in_names < 1 || a < builtin_code_field(1) || a > builtin_code_field(amount_in_names)) return false;
-  return (a - hypercbasics) % 8u == 0;
+  if (builtin_count < 1 || a < builtin_code_field(1) || a > builtin_code_field(builtin_count)) return false;
+  return (a - builtin_code_fields) % 8u == 0;
 }
 const std::uint8_t* builtin_name(std::int32_t i);
 
-void superactivenuditynow(const char* name, void (*routine)());
-void orgasm(const char* name, void (*routine)());
-void initialize_hyperc();
+void register_word(const char* name, void (*routine)());
+void register_compile_time_word(const char* name, void (*routine)());
+void register_builtin_words();
 
 // Lookups of a text (folded to lower case first): index of the first
 // built-in found, or the funcnum of the newest definition; -1 when none.
-std::int32_t match1(const std::uint8_t* text);
-std::int32_t match2(const std::uint8_t* text);
+std::int32_t look_up_builtin(const std::uint8_t* text);
+std::int32_t look_up_definition(const std::uint8_t* text);
 // The same on a text already in lower case.
 std::int32_t find_builtin(const std::uint8_t* lowered);
 std::int32_t find_definition(const std::uint8_t* lowered);

@@ -17,20 +17,20 @@ void release_slot(std::int32_t slot) {
 }
 
 std::string pop_file_name() {
-  ntext14[0] = 0;
+  stream_file_name[0] = 0;
   if (!main_has(1)) return {};
   const std::uint8_t* name = main_item(1);
   const std::size_t n = name[0];
-  std::memcpy(ntext14, name + 1, n);
-  ntext14[n] = 0;
+  std::memcpy(stream_file_name, name + 1, n);
+  stream_file_name[n] = 0;
   pop_free();
-  return std::string(reinterpret_cast<const char*>(ntext14), n);
+  return std::string(reinterpret_cast<const char*>(stream_file_name), n);
 }
 
 }  // namespace korva
 
 namespace korva {
 
-std::string file_name_taken() { return reinterpret_cast<const char*>(ntext14); }
+std::string file_name_taken() { return reinterpret_cast<const char*>(stream_file_name); }
 
 }  // namespace korva

@@ -28,8 +28,8 @@ std::int32_t count_chars = 0;
 std::int32_t word_length = 0;
 
 void count_in_file() {
-  if (ch14 == '\n') ++count_lines;
-  if (ch14 == ' ' || ch14 == '\n') {
+  if (stream_char == '\n') ++count_lines;
+  if (stream_char == ' ' || stream_char == '\n') {
     if (word_length > 0) ++count_words;
     word_length = 0;
     ++count_chars;
@@ -40,8 +40,8 @@ void count_in_file() {
 }
 
 void file_to_upc() {
-  ch14 = fold_upper(ch14);
-  write_to_varia();
+  stream_char = fold_upper(stream_char);
+  write_stream_char();
 }
 
 // While a conversion reads its input through the streams, a word that would
@@ -49,8 +49,8 @@ void file_to_upc() {
 // does no more, as if its files did not open.
 bool streams_busy(std::int32_t texts) {
   if (!stream_conversion_running) return false;
-  for (std::int32_t slot = morenow - texts + 1; slot <= morenow; ++slot) release_slot(slot);
-  morenow -= texts;
+  for (std::int32_t slot = main_depth - texts + 1; slot <= main_depth; ++slot) release_slot(slot);
+  main_depth -= texts;
   return true;
 }
 
@@ -60,31 +60,31 @@ bool streams_busy(std::int32_t texts) {
 void join_files(std::int32_t inputs) {
   const std::int32_t count = inputs + 1;
   if (!main_has(count) || streams_busy(count)) return;
-  const std::int32_t base = morenow - count;
-  varia_intextfile = open_varia(base + 1, "rt");
-  if (varia_intextfile) {
-    varia_textfile = create_varia(base + count);
+  const std::int32_t base = main_depth - count;
+  stream_input = open_stream_file(base + 1, "rt");
+  if (stream_input) {
+    stream_output = create_stream_file(base + count);
     const std::string output = file_name_taken();
-    if (varia_textfile) {
-      read_varia(write_to_varia);
+    if (stream_output) {
+      read_stream_file(write_stream_char);
       for (std::int32_t k = 2; k <= inputs; ++k) {
-        varia_intextfile = open_varia(base + k, "rt");
-        read_varia(write_to_varia);
+        stream_input = open_stream_file(base + k, "rt");
+        read_stream_file(write_stream_char);
       }
-      commit_file(varia_textfile, output);
+      commit_file(stream_output, output);
     }
-    varia_intextfile.reset();
+    stream_input.reset();
   }
   for (std::int32_t slot = base + 1; slot <= base + count; ++slot) release_slot(slot);
-  morenow = base;
+  main_depth = base;
 }
 
 }  // namespace
 
 void VELTRAMONIalreadyfile() {
   if (!main_has(1) || main_item(1)[0] == 0) return;
-  const bool found = open_varia(morenow, "rt") != nullptr;
-  --morenow;
+  const bool found = open_stream_file(main_depth, "rt") != nullptr;
+  --main_depth;
   push_flag(found);
 }
 
@@ -95,21 +95,21 @@ void VELTRAMONIquadrupendix() { join_files(4); }
 // ( in out -- )
 void VELTRAMONIfile2upc() {
   if (!main_has(2) || streams_busy(2)) return;
-  const std::int32_t in = morenow - 1;
-  const std::int32_t out = morenow;
-  varia_intextfile = open_varia(in, "rt");
-  if (varia_intextfile) {
-    varia_textfile = create_varia(out);
+  const std::int32_t in = main_depth - 1;
+  const std::int32_t out = main_depth;
+  stream_input = open_stream_file(in, "rt");
+  if (stream_input) {
+    stream_output = create_stream_file(out);
     const std::string output = file_name_taken();
-    if (varia_textfile) {
-      read_varia(file_to_upc);
-      commit_file(varia_textfile, output);
+    if (stream_output) {
+      read_stream_file(file_to_upc);
+      commit_file(stream_output, output);
     }
-    varia_intextfile.reset();
+    stream_input.reset();
   }
   release_slot(in);
   release_slot(out);
-  morenow -= 2;
+  main_depth -= 2;
 }
 
 // ( name warp -- ) The word at warp gets every character of name.TXT as a
@@ -122,23 +122,23 @@ void VELTRAMONItxt2new() {
   if (!format_into(ntext20, sizeof ntext20, "%s.TXT", name.c_str()) ||
       !format_into(ntext21, sizeof ntext21, "%s.NEW", name.c_str()))
     return;
-  varia_intextfile = platform::dos_fopen(ntext20, "rt");
-  if (!varia_intextfile) return;
-  varia_textfile = platform::AtomicFile::open_dos(ntext21);
-  if (!varia_textfile) {
-    varia_intextfile.reset();
+  stream_input = platform::dos_fopen(ntext20, "rt");
+  if (!stream_input) return;
+  stream_output = platform::AtomicFile::open_dos(ntext21);
+  if (!stream_output) {
+    stream_input.reset();
     return;
   }
-  p21r_tantra = static_cast<Addr>(warp);
+  char_converter_word = static_cast<Addr>(warp);
   stream_conversion_running = true;
   // A word that fails stops the conversion: the old .NEW file stays.
-  const bool whole = read_varia(perform21relax);
+  const bool whole = read_stream_file(convert_stream_char);
   stream_conversion_running = false;
-  varia_intextfile.reset();
+  stream_input.reset();
   if (whole)
-    commit_file(varia_textfile, ntext21);
+    commit_file(stream_output, ntext21);
   else
-    varia_textfile.discard();
+    stream_output.discard();
 }
 
 // ( name -- lines words chars )
@@ -146,9 +146,9 @@ void VELTRAMONIcountlines() {
   if (!main_has(1)) return;
   count_lines = count_words = count_chars = word_length = 0;
   if (!streams_busy(1)) {
-    varia_intextfile = open_varia(morenow, "rt");
-    --morenow;
-    read_varia(count_in_file);
+    stream_input = open_stream_file(main_depth, "rt");
+    --main_depth;
+    read_stream_file(count_in_file);
   }
   tostk(count_lines);
   tostk(count_words);

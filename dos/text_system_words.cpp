@@ -47,10 +47,10 @@ void VELTRAMONIwordstar() {
   txt();
   ctype_views(1);
   const char* name = view(0);
-  char* system_path = name_buffer(ntext14);
+  char* system_path = name_buffer(stream_file_name);
   const char* user_path = ntext15;
   if (!plain_argument(name) ||
-      !format_into(system_path, sizeof ntext14, "\\PENDRA24\\OQE-TXT\\%s.txt", name) ||
+      !format_into(system_path, sizeof stream_file_name, "\\PENDRA24\\OQE-TXT\\%s.txt", name) ||
       !format_into(ntext15, sizeof ntext15, "\\VINTREKS\\%s.txt", name) ||
       !format_into(ntext16, sizeof ntext16, "DIR %s", system_path) ||
       !format_into(ntext17, sizeof ntext17, "DIR %s", user_path) ||

@@ -8,7 +8,7 @@ namespace korva {
 // The command buffer of the words that build a command line.
 inline constexpr std::size_t kExtrasSize = 515;
 extern char extras[kExtrasSize];
-// Name buffers (ntext14 itself belongs to the character streams).
+// Name buffers (stream_file_name itself belongs to the character streams).
 inline constexpr std::size_t kNameBufferSize = 256;
 extern char ntext15[kNameBufferSize];
 extern char ntext16[kNameBufferSize];

@@ -63,8 +63,8 @@ void watchdog() {
     std::lock_guard lock(watchdog_mutex);
     const long long d = deadline_ns.load();
     if (d != 0 && now_ns() > d) {
-      korva::domorenow = 0;
-      korva::performingaddress = 0;
+      korva::keep_running = 0;
+      korva::instruction_pointer = 0;
     }
   }
 }
@@ -90,22 +90,22 @@ void tidy_drive() {
 
 void set_line(const std::uint8_t* p, std::size_t n) {
   if (n > 255) n = 255;  // as the line editor keeps it
-  korva::textline[0] = static_cast<std::uint8_t>(n);
-  std::memcpy(korva::textline + 1, p, n);
+  korva::text_line[0] = static_cast<std::uint8_t>(n);
+  std::memcpy(korva::text_line + 1, p, n);
 }
 
 void pump_load() {
-  for (int n = 0; n < kLoadLineLimit && korva::compiledoc_active != 0 && korva::domorenow != 0; ++n)
+  for (int n = 0; n < kLoadLineLimit && korva::load_active != 0 && korva::keep_running != 0; ++n)
     korva::interpret_next_line();
 }
 
 void run_typed(const std::uint8_t* data, std::size_t size) {
   std::size_t start = 0;
-  while (start <= size && korva::domorenow != 0) {
+  while (start <= size && korva::keep_running != 0) {
     std::size_t end = start;
     while (end < size && data[end] != '\n') ++end;
     set_line(data + start, end - start);
-    korva::interpret_textline();
+    korva::interpret_text_line();
     pump_load();
     start = end + 1;
   }
@@ -113,9 +113,9 @@ void run_typed(const std::uint8_t* data, std::size_t size) {
 
 void run_program_text() {
   const char* name = "fuzz";
-  korva::cname[0] = static_cast<std::uint8_t>(std::strlen(name));
-  std::memcpy(korva::cname + 1, name, korva::cname[0]);
-  korva::compiledoc_start();
+  korva::next_load_name[0] = static_cast<std::uint8_t>(std::strlen(name));
+  std::memcpy(korva::next_load_name + 1, name, korva::next_load_name[0]);
+  korva::start_load();
   pump_load();
 }
 

@@ -30,8 +30,10 @@ std::array<std::int64_t, N> take_main() {
 template <std::size_t N>
 std::array<std::int64_t, N> take_var() {
   std::array<std::int64_t, N> v{};
-  for (std::size_t i = 0; i < N; ++i) v[i] = varstk[static_cast<std::size_t>(varstkptr - static_cast<std::int32_t>(N) + 1 + static_cast<std::int32_t>(i))];
-  varstkptr -= static_cast<std::int32_t>(N);
+  for (std::size_t i = 0; i < N; ++i)
+    v[i] = var_cells[static_cast<std::size_t>(var_depth - static_cast<std::int32_t>(N) + 1 +
+                                              static_cast<std::int32_t>(i))];
+  var_depth -= static_cast<std::int32_t>(N);
   return v;
 }
 

@@ -133,7 +133,7 @@ void rotate(std::uint8_t* cells) {
 }
 
 void stretch(std::uint8_t* cells) {
-  const double skew = 27 / pi_factor;
+  const double skew = 27 / kDegreesPerRadian;
   const double s = std::sin(skew), k = std::cos(skew);
   // The source row depends on the row alone and the source column on the
   // column alone.
@@ -158,7 +158,7 @@ class TurnTargets {
   const std::array<std::uint16_t, kCells>& for_angle(std::int32_t tenths) {
     if (!polar_ready_) work_out_polar();
     if (!targets_ready_ || tenths != tenths_) {
-      const double a = tenths / pi_factor10;
+      const double a = tenths / kTenthDegreesPerRadian;
       for (std::size_t i = 0; i < kCells; ++i) {
         const double theta = direction_[i] + a;
         const int row = clamp_side(-static_cast<std::int64_t>(to_int32(radius_[i] * std::cos(theta))) - 149);

@@ -47,11 +47,11 @@ void VELTRAMONIaffirmtxt() {
 }
 
 void VELTRAMONItxt2() {
-  if (!enter_test_mode()) chichi();
+  if (!enter_test_mode()) abort_run();
 }
 
 void VELTRAMONItxt2test() {
-  if (!enter_test_mode()) chichi();
+  if (!enter_test_mode()) abort_run();
   static constexpr const char* kLines[] = {"TXT2TEST  This is", "a test of TXT2 mode. ", "Game players like this!",
                                            "TXT mode allows ",  "is a safe base ",       "to work from. ",
                                            nullptr};

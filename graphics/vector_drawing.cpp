@@ -13,7 +13,7 @@ namespace {
 // A direction folded into [0, pi].
 double half_turn_direction(double dy, double dx) {
   const double a = std::atan2(dy, dx);
-  return a < 0 ? a + pi_full : a;
+  return a < 0 ? a + kRoundedPi : a;
 }
 
 Point midpoint(Point a, Point b) { return {dos_div(wrap_add(a.x, b.x), 2), dos_div(wrap_add(a.y, b.y), 2)}; }
@@ -80,7 +80,7 @@ std::int32_t make_line(Point a, Point b, const Window& window, const Plot& plot)
     put(ahead.x, ahead.y);
     put(behind.x, behind.y);
   }
-  return to_int32(direction * pi_factor10);
+  return to_int32(direction * kTenthDegreesPerRadian);
 }
 
 std::array<Point, 4> corners_in_order(const std::array<Point, 4>& corners) {

@@ -28,12 +28,12 @@ namespace {
 // in it, and code (definitions, variables, executor cells). Freeing one let
 // the next text take its place while it was still in use.
 bool environment_block(Addr a) {
-  if (a == strstk || a == healthyopenopenfreepornforall || a == hypercbasics) return true;
+  if (a == main_slot_table || a == compile_buffer || a == builtin_code_fields) return true;
   if (inside_live_code(a) || holds_routine_number(a)) return true;
-  for (std::int32_t i = 1; i <= amount_in_names; ++i)
-    if (names[static_cast<std::size_t>(i)] == a) return true;
-  for (std::int32_t k = 1; k <= present_funcdefinition; ++k)
-    if (funcnames[static_cast<std::size_t>(k)] == a) return true;
+  for (std::int32_t i = 1; i <= builtin_count; ++i)
+    if (builtin_names[static_cast<std::size_t>(i)] == a) return true;
+  for (std::int32_t k = 1; k <= newest_definition; ++k)
+    if (definition_name_texts[static_cast<std::size_t>(k)] == a) return true;
   return false;
 }
 }  // namespace

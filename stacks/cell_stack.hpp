@@ -101,8 +101,8 @@ class CellStack {
   std::int32_t& depth_;
 };
 
-inline CellStack<std::int32_t, kSimpleSlots> simple_stack() { return {simplestk, simplestkptr}; }
-inline CellStack<double, kRichSlots> rich_stack() { return {richstk, richstkptr}; }
-inline CellStack<std::int32_t, kVarSlots> var_stack() { return {varstk, varstkptr}; }
+inline CellStack<std::int32_t, kSimpleSlots> simple_stack() { return {simple_cells, simple_depth}; }
+inline CellStack<double, kRichSlots> rich_stack() { return {rich_cells, rich_depth}; }
+inline CellStack<std::int32_t, kVarSlots> var_stack() { return {var_cells, var_depth}; }
 
 }  // namespace korva

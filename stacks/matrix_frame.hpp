@@ -36,10 +36,10 @@ inline bool advance(std::int32_t k) {
 // message and an abort), the word aborted the run, which emptied the var
 // stack and the frame with it, or the run is ending (its flag cleared).
 inline bool call_for_cell(Addr word) {
-  const bool running = performingaddress != 0;
+  const bool running = instruction_pointer != 0;
   const bool runnable = is_code_field(word);
   nested_call(word);
-  return runnable && !(running && performingaddress == 0) && varstkptr >= kFrameCells && domorenow != 0;
+  return runnable && !(running && instruction_pointer == 0) && var_depth >= kFrameCells && keep_running != 0;
 }
 
 // Row count of a matrix and column count of its row i, each cut to the

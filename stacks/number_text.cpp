@@ -37,7 +37,7 @@ namespace {
 }  // namespace
 
 void push_text(const std::uint8_t* chars, std::size_t len) {
-  if (morenow >= kMainMax) return;
+  if (main_depth >= kMainMax) return;
   if (len > 255) len = 255;
   const Addr a = lang::alloc(static_cast<std::uint32_t>(len) + 3);
   if (a == 0) return;
@@ -45,7 +45,7 @@ void push_text(const std::uint8_t* chars, std::size_t len) {
   p[0] = static_cast<std::uint8_t>(len);
   copy_short(p + 1, chars, len);
   p[len + 1] = 0;
-  set_main_slot(++morenow, a);
+  set_main_slot(++main_depth, a);
 }
 
 void push_counted(const std::uint8_t* ct) { push_text(ct + 1, ct[0]); }
@@ -55,11 +55,11 @@ void push_granule_text(const std::uint8_t* text) {
     push_counted(text);
     return;
   }
-  if (morenow >= kMainMax) return;
+  if (main_depth >= kMainMax) return;
   const Addr a = lang::alloc(16);
   if (a == 0) return;
   std::memcpy(lang::new_block_host(a), text, 16);
-  set_main_slot(++morenow, a);
+  set_main_slot(++main_depth, a);
 }
 
 void produce2mainstk(const char* s) {
@@ -146,9 +146,9 @@ void push_real(double x) {
 }
 
 void pop_free() {
-  if (morenow <= 0) return;
-  lang::release(main_slot(morenow));
-  --morenow;
+  if (main_depth <= 0) return;
+  lang::release(main_slot(main_depth));
+  --main_depth;
 }
 
 namespace {
@@ -180,24 +180,24 @@ std::int32_t text_int(const std::uint8_t* t) {
 }  // namespace
 
 std::int32_t fromstk() {
-  if (morenow <= 0) return 0;
-  const Addr a = main_slot(morenow);
+  if (main_depth <= 0) return 0;
+  const Addr a = main_slot(main_depth);
   const std::uint8_t* t = text_for_reading(a);
   const std::int32_t v = text_int(t);
   lang::release(a);
-  --morenow;
+  --main_depth;
   return v;
 }
 
 std::int32_t top_int() {
-  if (morenow <= 0) return 0;
+  if (main_depth <= 0) return 0;
   return text_int(read_item(1));
 }
 
 namespace {
 // The top text's own block when it is a block of one granule, which a pop
 // and a push of a short text would hand out again; nullptr otherwise.
-std::uint8_t* top_granule_block() { return morenow > 0 ? lang::granule_block_host(main_slot(morenow)) : nullptr; }
+std::uint8_t* top_granule_block() { return main_depth > 0 ? lang::granule_block_host(main_slot(main_depth)) : nullptr; }
 
 // The top text becomes the short text `chars` (at most 13 characters).
 void replace_top_short(const std::uint8_t* chars, std::size_t len) {
@@ -205,7 +205,7 @@ void replace_top_short(const std::uint8_t* chars, std::size_t len) {
     p[0] = static_cast<std::uint8_t>(len);
     for (std::size_t i = 0; i < len; ++i) p[1 + i] = chars[i];
     p[len + 1] = 0;
-  } else if (morenow > 0) {
+  } else if (main_depth > 0) {
     replace_item(1, chars, len);
   } else {
     push_text(chars, len);
@@ -230,14 +230,14 @@ void replace_top_flag(bool yes) {
 }
 
 double fromstk_real() {
-  if (morenow <= 0) return 0.0;
+  if (main_depth <= 0) return 0.0;
   const double v = leanrichenlightened(read_item(1));
   pop_free();
   return v;
 }
 
 void pop_into(std::uint8_t* holder) {
-  if (morenow <= 0) {
+  if (main_depth <= 0) {
     holder[0] = 0;
     holder[1] = 0;
     return;
@@ -370,8 +370,8 @@ void longleggedyoung(std::uint8_t* ct) {
 namespace {
 // The body of the current literal: the word as written, less its first character.
 const std::uint8_t* literal_body(std::size_t& len) {
-  len = nextword[0] > 0 ? nextword[0] - 1u : 0u;
-  return nextword + 2;
+  len = next_word[0] > 0 ? next_word[0] - 1u : 0u;
+  return next_word + 2;
 }
 }  // namespace
 
@@ -394,9 +394,9 @@ void VELTRAMONIsign_pointup() {
 }
 
 void VELTRAMONIsign_apostroph() {
-  const std::size_t len = nextword[0];
-  if (len < 2 || nextword[len] != '\'') return;
-  const std::int32_t v = len == 2 ? 0 : int_rule(nextword + 2, len - 2);
+  const std::size_t len = next_word[0];
+  if (len < 2 || next_word[len] != '\'') return;
+  const std::int32_t v = len == 2 ? 0 : int_rule(next_word + 2, len - 2);
   push_char(static_cast<std::uint8_t>(v & 0xFF));
 }
 

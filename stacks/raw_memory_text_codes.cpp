@@ -14,16 +14,16 @@ namespace {
 template <typename Op>
 void combine_codes(Op op) {
   if (!main_has(2)) return;
-  const Addr a = main_slot(morenow - 1);
-  const Addr b = main_slot(morenow);
+  const Addr a = main_slot(main_depth - 1);
+  const Addr b = main_slot(main_depth);
   const bool b_holds = main_item(1)[0] > main_item(2)[0];
   std::uint8_t* holder = main_item(b_holds ? 1 : 2);
   const std::uint8_t* operand = main_item(b_holds ? 2 : 1);
   for (std::uint32_t k = 1; k <= operand[0]; ++k)
     holder[k] = static_cast<std::uint8_t>(op(holder[k], operand[k]));
   if (a != b) lang::release(b_holds ? a : b);  // one text in two slots stays
-  --morenow;
-  set_main_slot(morenow, b_holds ? b : a);
+  --main_depth;
+  set_main_slot(main_depth, b_holds ? b : a);
 }
 
 }  // namespace

@@ -38,10 +38,10 @@ struct FillOperands {
 };
 bool take_fill_operands(FillOperands& f) {
   if (!var_has(3)) return false;
-  f.value = varstk[static_cast<std::size_t>(varstkptr)];
-  f.count = varstk[static_cast<std::size_t>(varstkptr - 1)];
-  f.addr = as_addr(varstk[static_cast<std::size_t>(varstkptr - 2)]);
-  varstkptr -= 3;
+  f.value = var_cells[static_cast<std::size_t>(var_depth)];
+  f.count = var_cells[static_cast<std::size_t>(var_depth - 1)];
+  f.addr = as_addr(var_cells[static_cast<std::size_t>(var_depth - 2)]);
+  var_depth -= 3;
   return true;
 }
 
@@ -83,7 +83,7 @@ void VELTRAMONIem() {
 
 void VELTRAMONIgetmem() {
   if (!main_has(1)) return;
-  const std::int32_t depth = morenow;
+  const std::int32_t depth = main_depth;
   const std::int32_t n = fromstk();
   if (n > 0) {
     tostk(n);
@@ -91,7 +91,7 @@ void VELTRAMONIgetmem() {
   } else {
     // The main stack's own slot table: slot k holds the k-th text's address.
     tostk(4 * depth);
-    tostk(static_cast<std::int32_t>(strstk));
+    tostk(static_cast<std::int32_t>(main_slot_table));
   }
 }
 

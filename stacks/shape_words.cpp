@@ -28,18 +28,18 @@ void copy_item_to_top(std::int32_t k) {
 bool pop_index(std::int32_t& k) {
   if (!main_has(2)) return false;
   k = fromstk();
-  return k >= 1 && k <= morenow;
+  return k >= 1 && k <= main_depth;
 }
 
 // Slot pointers above slot `from` move down by one, ending at the top slot.
 void close_gap(std::int32_t from) {
-  for (std::int32_t i = from; i < morenow; ++i) set_main_slot(i, main_slot(i + 1));
+  for (std::int32_t i = from; i < main_depth; ++i) set_main_slot(i, main_slot(i + 1));
 }
 
 void push_row(const char* text) {
   if (!main_has(1)) return;
   const std::int32_t k = fromstk();
-  for (std::int32_t i = 0; i < k && morenow < kMainMax; ++i) produce2mainstk(text);
+  for (std::int32_t i = 0; i < k && main_depth < kMainMax; ++i) produce2mainstk(text);
 }
 
 }  // namespace
@@ -61,24 +61,24 @@ void VELTRAMONInirvana() { copy_item_to_top(8); }
 
 void VELTRAMONIswitch() {
   if (!main_has(2)) return;
-  const Addr top = main_slot(morenow);
-  set_main_slot(morenow, main_slot(morenow - 1));
-  set_main_slot(morenow - 1, top);
+  const Addr top = main_slot(main_depth);
+  set_main_slot(main_depth, main_slot(main_depth - 1));
+  set_main_slot(main_depth - 1, top);
 }
 
 // ( a b c -- b c a )
 void VELTRAMONIangel() {
   if (!main_has(3)) return;
-  const Addr third = main_slot(morenow - 2);
-  close_gap(morenow - 2);
-  set_main_slot(morenow, third);
+  const Addr third = main_slot(main_depth - 2);
+  close_gap(main_depth - 2);
+  set_main_slot(main_depth, third);
 }
 
 void VELTRAMONIrm() { pop_free(); }
 
 // Forgets the top without freeing its block.
 void VELTRAMONIrmgently() {
-  if (main_has(1)) --morenow;
+  if (main_has(1)) --main_depth;
 }
 
 void VELTRAMONIpick() {
@@ -89,19 +89,19 @@ void VELTRAMONIpick() {
 void VELTRAMONIselect() {
   std::int32_t k;
   if (!pop_index(k)) return;
-  const std::int32_t slot = morenow - k + 1;
+  const std::int32_t slot = main_depth - k + 1;
   const Addr kept = main_slot(slot);
   close_gap(slot);
-  set_main_slot(morenow, kept);
+  set_main_slot(main_depth, kept);
 }
 
 void VELTRAMONIremove() {
   std::int32_t k;
   if (!pop_index(k)) return;
-  const std::int32_t slot = morenow - k + 1;
+  const std::int32_t slot = main_depth - k + 1;
   lang::release(main_slot(slot));
   close_gap(slot);
-  --morenow;
+  --main_depth;
 }
 
 void VELTRAMONIseveralrm() {

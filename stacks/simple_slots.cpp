@@ -33,7 +33,7 @@ void add_to_slot(std::int32_t k, std::int32_t d) {
 // Slots 1..k onto the main stack, slot 1 first, so slot k ends on top.
 void slots_to_main(std::int32_t k) {
   auto s = simple_stack();
-  if (!s.has(k) || morenow > kMainMax - k) return;
+  if (!s.has(k) || main_depth > kMainMax - k) return;
   for (std::int32_t i = 1; i <= k; ++i) tostk(s.item(i));
 }
 

@@ -50,7 +50,7 @@ void VELTRAMONInirvanas() { simple_stack().copy_item(8); }
 void VELTRAMONIswitchs() { simple_stack().swap_top(); }
 void VELTRAMONIangels() { simple_stack().select(3); }
 void VELTRAMONIrms() { simple_stack().drop(); }
-void VELTRAMONIfreshsimple() { simplestkptr = 0; }
+void VELTRAMONIfreshsimple() { simple_depth = 0; }
 
 void VELTRAMONIpicks() { simple_stack().pick_from_main(); }
 void VELTRAMONIselects() { simple_stack().select_from_main(); }

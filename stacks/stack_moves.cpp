@@ -42,18 +42,18 @@ void VELTRAMONIrichtosimple() { move(rich_stack(), simple_stack(), to_int32); }
 void VELTRAMONIrichtovar() { move(rich_stack(), var_stack(), to_int32); }
 
 void VELTRAMONIrichtostk() {
-  if (!rich_has(1) || morenow >= kMainMax) return;
-  push_real(richstk[static_cast<std::size_t>(richstkptr)]);
-  --richstkptr;
+  if (!rich_has(1) || main_depth >= kMainMax) return;
+  push_real(rich_cells[static_cast<std::size_t>(rich_depth)]);
+  --rich_depth;
 }
 
 // The built-in runner resumes at once at the pushed value + 4; a value that
 // leads nowhere into live code stops the running definitions instead.
 void VELTRAMONIsimpletoreturn() {
-  if (!simple_has(1) || returnstackptr < 0 || returnstackptr >= kReturnMax) return;
-  const auto value = static_cast<Addr>(simplestk[static_cast<std::size_t>(simplestkptr)]);
-  returnstack[static_cast<std::size_t>(++returnstackptr)] = resumable(value);
-  --simplestkptr;
+  if (!simple_has(1) || return_depth < 0 || return_depth >= kReturnMax) return;
+  const auto value = static_cast<Addr>(simple_cells[static_cast<std::size_t>(simple_depth)]);
+  return_cells[static_cast<std::size_t>(++return_depth)] = resumable(value);
+  --simple_depth;
 }
 
 // Takes the entry the executor pushed for this word's own cell. The runner
@@ -61,11 +61,11 @@ void VELTRAMONIsimpletoreturn() {
 // word runs at the prompt or in a definition run from there: such an entry
 // is turned into the stop, and the return stack never goes below empty.
 void VELTRAMONIreturntosimple() {
-  if (returnstackptr < 1 || !simple_stack().room(1)) return;
-  simple_push(static_cast<std::int32_t>(returnstack[static_cast<std::size_t>(returnstackptr)]));
-  --returnstackptr;
-  if (returnstackptr >= 1) {
-    Addr& below = returnstack[static_cast<std::size_t>(returnstackptr)];
+  if (return_depth < 1 || !simple_stack().room(1)) return;
+  simple_push(static_cast<std::int32_t>(return_cells[static_cast<std::size_t>(return_depth)]));
+  --return_depth;
+  if (return_depth >= 1) {
+    Addr& below = return_cells[static_cast<std::size_t>(return_depth)];
     below = resumable(below);
   }
 }

@@ -9,7 +9,7 @@ namespace korva {
 namespace {
 
 void print_top_text(bool line_end) {
-  if (morenow <= 0) return;
+  if (main_depth <= 0) return;
   const std::uint8_t* t = main_item(1);
   std::size_t n = 0;
   while (n < t[0] && t[1 + n] != 0) ++n;  // up to an earlier zero character
@@ -27,9 +27,9 @@ bool pop_cell(std::array<std::int32_t, N>& stack, std::int32_t& depth, std::int3
 }
 
 void print_rich(bool line_end) {
-  if (richstkptr < 1) return;
+  if (rich_depth < 1) return;
   std::uint8_t t[64];
-  richtotext(richstk[static_cast<std::size_t>(richstkptr--)], t);
+  richtotext(rich_cells[static_cast<std::size_t>(rich_depth--)], t);
   longleggedyoung(t);
   console_write(t + 1, t[0]);
   if (line_end) console_putchar('\n');
@@ -54,35 +54,35 @@ void VELTRAMONIpop() { print_top_text(true); }
 
 void VELTRAMONI_signleftparen_s() {
   std::int32_t v;
-  if (pop_cell(simplestk, simplestkptr, v)) ntell(v);
+  if (pop_cell(simple_cells, simple_depth, v)) ntell(v);
 }
 void VELTRAMONI_signleftparen_lns() {
   std::int32_t v;
-  if (pop_cell(simplestk, simplestkptr, v)) ntelln(v);
+  if (pop_cell(simple_cells, simple_depth, v)) ntelln(v);
 }
 void VELTRAMONI_signleftparen_v() {
   std::int32_t v;
-  if (pop_cell(varstk, varstkptr, v)) ntell(v);
+  if (pop_cell(var_cells, var_depth, v)) ntell(v);
 }
 void VELTRAMONI_signleftparen_lnv() {
   std::int32_t v;
-  if (pop_cell(varstk, varstkptr, v)) ntelln(v);
+  if (pop_cell(var_cells, var_depth, v)) ntelln(v);
 }
 void VELTRAMONI_signleftparen_r() { print_rich(false); }
 void VELTRAMONI_signleftparen_lnr() { print_rich(true); }
 
-void VELTRAMONIsimplestk() { print_cells(simplestk, simplestkptr); }
-void VELTRAMONIvarstk() { print_cells(varstk, varstkptr); }
+void VELTRAMONIsimplestk() { print_cells(simple_cells, simple_depth); }
+void VELTRAMONIvarstk() { print_cells(var_cells, var_depth); }
 
 void VELTRAMONIrichstk() {
   telln(" ");
-  for (std::int32_t i = richstkptr; i >= 1; --i) console_printf("%.*g\n", 12, richstk[static_cast<std::size_t>(i)]);
+  for (std::int32_t i = rich_depth; i >= 1; --i) console_printf("%.*g\n", 12, rich_cells[static_cast<std::size_t>(i)]);
 }
 
 void VELTRAMONIreturnstk() {
   telln(" ");
-  for (std::int32_t i = returnstackptr; i >= 2; --i)
-    console_printf("%d\n", static_cast<std::int32_t>(returnstack[static_cast<std::size_t>(i)]));
+  for (std::int32_t i = return_depth; i >= 2; --i)
+    console_printf("%d\n", static_cast<std::int32_t>(return_cells[static_cast<std::size_t>(i)]));
 }
 
 }  // namespace korva

@@ -18,7 +18,7 @@ bool open_var_frame(std::int32_t fill) {
 
 bool open_var_frame_keep() {
   if (!var_stack().room(kFrameCells)) return false;
-  varstkptr += kFrameCells;
+  var_depth += kFrameCells;
   return true;
 }
 
@@ -42,7 +42,7 @@ ScopedVarFrame::ScopedVarFrame(std::int32_t fill)
     : opened_(open_var_frame(fill)) {}
 
 ScopedVarFrame::~ScopedVarFrame() {
-  if (opened_ && varstkptr >= kFrameCells) close_var_frame();
+  if (opened_ && var_depth >= kFrameCells) close_var_frame();
 }
 
 }  // namespace korva

@@ -34,9 +34,9 @@ void on_top(Op op) {
 }
 
 void to_main() {
-  if (!var_has(1) || morenow >= kMainMax) return;
-  tostk(varstk[static_cast<std::size_t>(varstkptr)]);
-  --varstkptr;
+  if (!var_has(1) || main_depth >= kMainMax) return;
+  tostk(var_cells[static_cast<std::size_t>(var_depth)]);
+  --var_depth;
 }
 
 void from_main() {

@@ -32,18 +32,18 @@ constexpr std::uint32_t kVariableBlockBytes = 16;  // words 0..2 and a spare
 
 void give_up_variable(const char* message) {
   forget_newest_definition();
-  compilemode = 0;
-  healthygroupopenfreepornforall = 0;
+  compile_mode = 0;
+  compile_index = 0;
   telln(message);
-  chichi();
+  abort_run();
 }
 
 // Steps of every name hook: entry for the folded name, storage, code block.
 void define_variable(std::int32_t code_pointer, std::uint32_t storage_bytes) {
-  nextword_highproc = naturiststrand;
-  compilemode = 0;  // a full table aborts; no open definition to drop then
+  next_word_hook = no_word_hook;
+  compile_mode = 0;  // a full table aborts; no open definition to drop then
   if (!open_definition_entry()) return;
-  const auto k = static_cast<std::size_t>(present_funcdefinition);
+  const auto k = static_cast<std::size_t>(newest_definition);
   const Addr storage = lang::alloc_zeroed(storage_bytes);
   const Addr block = storage ? lang::alloc_zeroed(kVariableBlockBytes) : 0;
   if (block == 0) {
@@ -51,14 +51,14 @@ void define_variable(std::int32_t code_pointer, std::uint32_t storage_bytes) {
     give_up_variable("  NO MEMORY LEFT FOR THE VARIABLE.  ");
     return;
   }
-  sizes[k] = 2;
-  healthygroupopenfreepornforall = 0;
-  NOWSUCCESS(code_pointer);
-  NOWSUCCESS(static_cast<std::int32_t>(storage));
-  compileword2[k] = 0;
+  definition_sizes[k] = 2;
+  compile_index = 0;
+  compile_append(code_pointer);
+  compile_append(static_cast<std::int32_t>(storage));
+  definition_compile_flags[k] = 0;
   for (std::int32_t i = 1; i <= 2; ++i) lang::wr32(block + 4u * static_cast<Addr>(i), compiled_word(i));
-  healthygroupopenfreepornforall = 0;
-  functions[k] = block;
+  compile_index = 0;
+  definition_blocks[k] = block;
   register_code_block(block, kVariableBlockBytes);
 }
 
@@ -66,19 +66,19 @@ void define_variable(std::int32_t code_pointer, std::uint32_t storage_bytes) {
 // the compile buffer and leave the definition without its code, so there the
 // definition is given up with a message instead.
 void arm(WordHook hook) {
-  if (compilemode != 0) {
+  if (compile_mode != 0) {
     telln("  VARIABLES ARE DEFINED OUTSIDE DEFINITIONS.  ");
-    chichi();
+    abort_run();
     return;
   }
-  compilemode = 1;
-  nextword_highproc = hook;
+  compile_mode = 1;
+  next_word_hook = hook;
 }
 
 // Pops the address of a cell (or buffer) from the var stack.
 Addr pop_address() {
-  const auto a = static_cast<Addr>(varstk[static_cast<std::size_t>(varstkptr)]);
-  --varstkptr;
+  const auto a = static_cast<Addr>(var_cells[static_cast<std::size_t>(var_depth)]);
+  --var_depth;
   return a;
 }
 
@@ -90,7 +90,7 @@ void update_cell(Op op) {
 }
 
 void push_cell_test(std::int32_t wanted) {
-  if (!var_has(1) || morenow >= kMainMax) return;
+  if (!var_has(1) || main_depth >= kMainMax) return;
   push_flag(lang::rd32(pop_address()) == wanted);
 }
 
@@ -102,15 +102,15 @@ void store_from_main() {
 }
 
 void push_cell() {
-  if (!var_has(1) || morenow >= kMainMax) return;
+  if (!var_has(1) || main_depth >= kMainMax) return;
   tostk(lang::rd32(pop_address()));
 }
 
 }  // namespace
 
-void VELTRAMONIvar_lesbos() { define_variable(var_proc_prim, kCellBytes); }
-void VELTRAMONIstkvar_lesbos() { define_variable(stkvar_proc_prim, kCellBytes); }
-void VELTRAMONIvarstring_lesbos() { define_variable(var_proc_prim, kTextBufferBytes); }
+void VELTRAMONIvar_lesbos() { define_variable(variable_code, kCellBytes); }
+void VELTRAMONIstkvar_lesbos() { define_variable(stack_variable_code, kCellBytes); }
+void VELTRAMONIvarstring_lesbos() { define_variable(variable_code, kTextBufferBytes); }
 
 void VELTRAMONIvar() { arm(VELTRAMONIvar_lesbos); }
 void VELTRAMONIstkvar() { arm(VELTRAMONIstkvar_lesbos); }
@@ -125,15 +125,15 @@ void VELTRAMONIis() { push_cell(); }
 void VELTRAMONI_signrightparen_var() {
   if (!var_has(2)) return;
   const Addr a = pop_address();
-  const std::int32_t n = varstk[static_cast<std::size_t>(varstkptr)];
-  --varstkptr;
+  const std::int32_t n = var_cells[static_cast<std::size_t>(var_depth)];
+  --var_depth;
   lang::wr32(a, n);
 }
 
 // ( addr -- n )
 void VELTRAMONIvar_signrightparen() {
   if (!var_has(1)) return;
-  auto& top = varstk[static_cast<std::size_t>(varstkptr)];
+  auto& top = var_cells[static_cast<std::size_t>(var_depth)];
   top = lang::rd32(static_cast<Addr>(top));
 }
 
@@ -158,7 +158,7 @@ void VELTRAMONIvdiv16() { update_cell([](std::int32_t v) { return dos_div(v, 16)
 // var ( addr -- ), main ( -- text ): a copy of the text in the buffer. Only
 // a live block is read, and never past its end.
 void VELTRAMONIvarstr_signgreater() {
-  if (!var_has(1) || morenow >= kMainMax) return;
+  if (!var_has(1) || main_depth >= kMainMax) return;
   const Addr a = pop_address();
   const std::uint32_t size = lang::block_size(a);
   const std::uint8_t* p = size ? lang::host(a, size) : nullptr;

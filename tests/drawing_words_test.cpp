@@ -46,8 +46,8 @@ class DrawingWords : public Drawing, public ::testing::WithParamInterface<Case> 
 TEST_P(DrawingWords, PutThesePixels) {
   const Case& c = GetParam();
   run(c.program);
-  EXPECT_EQ(korva::morenow, 0);
-  EXPECT_EQ(korva::varstkptr, 0);
+  EXPECT_EQ(korva::main_depth, 0);
+  EXPECT_EQ(korva::var_depth, 0);
   for (const Pixel& p : c.pixels) EXPECT_EQ(pixel(p.x, p.y), p.colour) << "at " << p.x << "," << p.y;
   if (c.colour >= 0) {
     EXPECT_EQ(count_colour(c.colour), c.count);
@@ -134,7 +134,7 @@ TEST_F(Drawing, WordsLackingAnOperandLeaveTheirStackAndTheScreen) {
     std::string line;
     for (int i = 1; i < n; ++i) line += std::to_string(i * 7) + " ";
     run(line + word);
-    EXPECT_EQ(korva::morenow, n - 1) << word;
+    EXPECT_EQ(korva::main_depth, n - 1) << word;
     EXPECT_EQ(count_colour(0), 1024 * 768) << word;
     pop_all();
   }
@@ -143,16 +143,16 @@ TEST_F(Drawing, WordsLackingAnOperandLeaveTheirStackAndTheScreen) {
     std::string line;
     for (int i = 1; i < n; ++i) line += "^" + std::to_string(i * 7) + " ";
     run(line + word);
-    EXPECT_EQ(korva::varstkptr, n - 1) << word;
+    EXPECT_EQ(korva::var_depth, n - 1) << word;
     EXPECT_EQ(count_colour(0), 1024 * 768) << word;
-    korva::varstkptr = 0;
+    korva::var_depth = 0;
   }
 }
 
 TEST_F(Drawing, WithoutAScreenTheWordsTakeTheirOperandsAndDrawNothing) {
   run("txt 1 1 15 putpixel 1 1 9 9 3 line ^1 ^1 ^5 ^1 ^1 ^5 ^2 triangle 1 1 5 5 3 2 4 paintline");
-  EXPECT_EQ(korva::morenow, 0);
-  EXPECT_EQ(korva::varstkptr, 0);
+  EXPECT_EQ(korva::main_depth, 0);
+  EXPECT_EQ(korva::var_depth, 0);
   EXPECT_FALSE(korva::screen_is_set());
 }
 

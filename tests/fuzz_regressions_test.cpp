@@ -88,17 +88,17 @@ TEST(FuzzRegressions, HugeOutputCountsStopWhenTheRunEnds) {
   for (const char* line : {"2147483647 crlns", ":ab 2147483647 several("}) {
     korva::session_reset();
     const std::size_t n = std::strlen(line);
-    korva::textline[0] = static_cast<std::uint8_t>(n);
-    std::memcpy(korva::textline + 1, line, n);
+    korva::text_line[0] = static_cast<std::uint8_t>(n);
+    std::memcpy(korva::text_line + 1, line, n);
     const auto start = std::chrono::steady_clock::now();
     std::thread ender([] {
       std::this_thread::sleep_for(std::chrono::milliseconds(50));
-      korva::domorenow = 0;
+      korva::keep_running = 0;
     });
-    korva::interpret_textline();
+    korva::interpret_text_line();
     ender.join();
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5)) << line;
-    EXPECT_EQ(korva::morenow, 0) << line;
+    EXPECT_EQ(korva::main_depth, 0) << line;
   }
   korva::session_reset();
   platform::skip_waits(false);
@@ -117,15 +117,15 @@ TEST(FuzzRegressions, ALoopOfJumpsAloneStopsWhenThePositionIsCleared) {
                            "//sublime zqc 2147483647 for// |next super| zqc"}) {
     korva::session_reset();
     const std::size_t n = std::strlen(line);
-    korva::textline[0] = static_cast<std::uint8_t>(n);
-    std::memcpy(korva::textline + 1, line, n);
+    korva::text_line[0] = static_cast<std::uint8_t>(n);
+    std::memcpy(korva::text_line + 1, line, n);
     std::thread watchdog([] {
       std::this_thread::sleep_for(std::chrono::milliseconds(50));
-      korva::performingaddress = 0;
+      korva::instruction_pointer = 0;
     });
-    korva::interpret_textline();
+    korva::interpret_text_line();
     watchdog.join();
-    EXPECT_EQ(korva::performingaddress, 0u) << line;
+    EXPECT_EQ(korva::instruction_pointer, 0u) << line;
   }
   korva::session_reset();
 }

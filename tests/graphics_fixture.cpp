@@ -54,14 +54,14 @@ void GraphicsTest::TearDown() { run("txt"); }
 
 void GraphicsTest::run(const std::string& line) {
   const std::size_t n = std::min<std::size_t>(line.size(), 255);
-  korva::textline[0] = static_cast<std::uint8_t>(n);
-  std::memcpy(korva::textline + 1, line.data(), n);
-  korva::interpret_textline();
+  korva::text_line[0] = static_cast<std::uint8_t>(n);
+  std::memcpy(korva::text_line + 1, line.data(), n);
+  korva::interpret_text_line();
 }
 
 std::vector<std::string> GraphicsTest::pop_all() {
   std::vector<std::string> items;
-  while (korva::morenow > 0) {
+  while (korva::main_depth > 0) {
     std::uint8_t holder[260];
     korva::pop_into(holder);
     items.insert(items.begin(), std::string(reinterpret_cast<const char*>(holder + 1), holder[0]));

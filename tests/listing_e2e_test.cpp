@@ -86,7 +86,7 @@ TEST(Listing, EnterPrintsTheHint) {
 
 // Character streams.
 std::vector<int> seen;
-void remember() { seen.push_back(korva::ch14); }
+void remember() { seen.push_back(korva::stream_char); }
 
 std::filesystem::path temp_file(const std::string& name, const std::string& bytes) {
   const auto p = std::filesystem::temp_directory_path() / name;
@@ -107,22 +107,22 @@ TEST(CharStreams, LineEndsReachTheRoutineAsOneLineFeedEach) {
   };
   for (const auto& c : cases) {
     const auto p = temp_file("korva-stream-in.txt", c.bytes);
-    korva::varia_intextfile.reset(std::fopen(p.c_str(), "rb"));
+    korva::stream_input.reset(std::fopen(p.c_str(), "rb"));
     seen.clear();
-    korva::read_varia(remember);
+    korva::read_stream_file(remember);
     EXPECT_EQ(seen, c.chars) << c.what;
-    EXPECT_FALSE(korva::varia_intextfile) << c.what << ": closed at the end";
+    EXPECT_FALSE(korva::stream_input) << c.what << ": closed at the end";
   }
-  korva::read_varia(remember);  // no input file: nothing happens
+  korva::read_stream_file(remember);  // no input file: nothing happens
 }
 
 TEST(CharStreams, WriteToVariaCopiesInTextMode) {
   const auto in = temp_file("korva-stream-in2.txt", "one\r\ntwo\nthree");
   const auto out = std::filesystem::temp_directory_path() / "korva-stream-out.txt";
-  korva::varia_intextfile.reset(std::fopen(in.c_str(), "rb"));
-  korva::varia_textfile = platform::AtomicFile::open(out);
-  korva::read_varia(korva::write_to_varia);
-  EXPECT_TRUE(korva::varia_textfile.commit());
+  korva::stream_input.reset(std::fopen(in.c_str(), "rb"));
+  korva::stream_output = platform::AtomicFile::open(out);
+  korva::read_stream_file(korva::write_stream_char);
+  EXPECT_TRUE(korva::stream_output.commit());
   EXPECT_EQ(e2e::read_file(out), "one\r\ntwo\r\nthree");
 }
 

@@ -107,10 +107,10 @@ class LongRun : public ::testing::Test {
 
   static void type(const char* line) {
     const std::size_t n = std::strlen(line);
-    korva::textline[0] = static_cast<std::uint8_t>(n);
-    std::memcpy(korva::textline + 1, line, n);
-    korva::interpret_textline();
-    while (korva::compiledoc_active != 0 && korva::domorenow != 0) korva::interpret_next_line();
+    korva::text_line[0] = static_cast<std::uint8_t>(n);
+    std::memcpy(korva::text_line + 1, line, n);
+    korva::interpret_text_line();
+    while (korva::load_active != 0 && korva::keep_running != 0) korva::interpret_next_line();
   }
 
   // One round: the text is loaded (it aborts in a nested definition), typed
@@ -149,9 +149,9 @@ TEST_F(LongRun, MemoryComesBackAfterThousandsOfRounds) {
   EXPECT_EQ(first_grown, -1) << "language blocks in use changed in that round";
   EXPECT_EQ(lang::blocks_in_use(), blocks);
   EXPECT_EQ(lang::bytes_in_use(), bytes);
-  EXPECT_EQ(korva::present_funcdefinition, 0);
-  EXPECT_EQ(korva::morenow, 0);
-  EXPECT_EQ(korva::compiledoc_active, 0);
+  EXPECT_EQ(korva::newest_definition, 0);
+  EXPECT_EQ(korva::main_depth, 0);
+  EXPECT_EQ(korva::load_active, 0);
   // The process may settle a little (allocator pools), but not by a round's
   // worth each time. Under AddressSanitizer freed memory is held in
   // quarantine for a while, so only its leak check at exit counts there.
@@ -174,14 +174,14 @@ TEST_F(LongRun, EachRoundDefinesRunsAndAborts) {
     std::memcpy(name + 1, w, name[0]);
     EXPECT_GT(korva::find_definition(name), 0) << w;
   }
-  EXPECT_EQ(korva::morenow, 0);
-  EXPECT_EQ(korva::compiledoc_active, 0);
+  EXPECT_EQ(korva::main_depth, 0);
+  EXPECT_EQ(korva::load_active, 0);
   const auto blocks = lang::blocks_in_use();
   {
     Quiet quiet;
     korva::session_reset();
   }
-  EXPECT_EQ(korva::present_funcdefinition, 0);
+  EXPECT_EQ(korva::newest_definition, 0);
   EXPECT_LT(lang::blocks_in_use(), blocks);
 }
 
@@ -198,7 +198,7 @@ TEST_F(LongRun, ResetAfterRepointedDefinitions) {
   }
   EXPECT_EQ(lang::blocks_in_use(), blocks);
   EXPECT_EQ(lang::bytes_in_use(), bytes);
-  EXPECT_EQ(korva::present_funcdefinition, 0);
+  EXPECT_EQ(korva::newest_definition, 0);
 }
 
 // A variable whose storage cell a program made name a definition's code:
@@ -213,7 +213,7 @@ TEST_F(LongRun, ResetAfterVariableStorageNamesCode) {
     korva::session_reset();
   }
   EXPECT_EQ(lang::blocks_in_use(), blocks + 1);
-  EXPECT_EQ(korva::present_funcdefinition, 0);
+  EXPECT_EQ(korva::newest_definition, 0);
 }
 
 }  // namespace

@@ -101,14 +101,14 @@ TEST(NumberText, TidyRule) {
 
 TEST(MainStack, PushPopAndCapacity) {
   korva::allocate_run_state();
-  while (korva::morenow > 0) korva::pop_free();
+  while (korva::main_depth > 0) korva::pop_free();
   EXPECT_EQ(korva::fromstk(), 0);
-  EXPECT_EQ(korva::morenow, 0);
+  EXPECT_EQ(korva::main_depth, 0);
   const auto blocks = lang::blocks_in_use();
   for (int i = 0; i < korva::kMainSlots + 50; ++i) korva::tostk(i);
-  EXPECT_EQ(korva::morenow, korva::kMainMax);
+  EXPECT_EQ(korva::main_depth, korva::kMainMax);
   EXPECT_EQ(korva::fromstk(), korva::kMainMax - 1);
-  while (korva::morenow > 0) korva::pop_free();
+  while (korva::main_depth > 0) korva::pop_free();
   EXPECT_EQ(lang::blocks_in_use(), blocks);
 }
 

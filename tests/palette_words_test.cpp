@@ -72,8 +72,8 @@ INSTANTIATE_TEST_SUITE_P(ProgramPalette, PaletteWords, ::testing::Values(
 
 TEST_F(PaletteWords, ReadpalLeavesRedGreenBlueWhereTheIndexWas) {
   run("setpal2 getpal ^5 ^25 readpal");
-  EXPECT_EQ(korva::varstkptr, 4);
-  EXPECT_EQ((std::array{korva::varstk[1], korva::varstk[2], korva::varstk[3], korva::varstk[4]}),
+  EXPECT_EQ(korva::var_depth, 4);
+  EXPECT_EQ((std::array{korva::var_cells[1], korva::var_cells[2], korva::var_cells[3], korva::var_cells[4]}),
             (std::array{5, 0, 0, 250}));
 }
 
@@ -81,12 +81,12 @@ TEST_F(PaletteWords, ReadpalAndWritepalLackingCellsOrWithAWrongIndexDoNothing) {
   const auto before = korva::program_palette;
   for (const char* line : {"readpal", "^1 ^2 ^3 writepal", "^256 readpal", "^-1 readpal", "^1 ^2 ^3 ^256 writepal",
                            "^1 ^2 ^3 ^-1 writepal"}) {
-    const std::int32_t depth_before = korva::varstkptr;
+    const std::int32_t depth_before = korva::var_depth;
     const std::string l = line;
     run(line);
     const int cells = static_cast<int>(std::count(l.begin(), l.end(), '^'));
-    EXPECT_EQ(korva::varstkptr, depth_before + cells) << line;
-    korva::varstkptr = 0;
+    EXPECT_EQ(korva::var_depth, depth_before + cells) << line;
+    korva::var_depth = 0;
   }
   EXPECT_EQ(korva::program_palette, before);
 }
@@ -114,10 +114,10 @@ TEST_F(PaletteWords, LoadpalTakesABmpFilesPaletteThroughTheDriveMapping) {
   run("setpal2 :\\pics\\sea loadpal");
   EXPECT_EQ(korva::live_palette()[9], (PaletteEntry{10, 20, 30, 0}));
   EXPECT_EQ(korva::bmp_file_palette[9], (PaletteEntry{10, 20, 30, 0}));
-  EXPECT_EQ(korva::morenow, 0);
+  EXPECT_EQ(korva::main_depth, 0);
   // A missing file pops the name and leaves the palette as it was.
   run("setpal2 :\\pics\\nothere loadpal");
-  EXPECT_EQ(korva::morenow, 0);
+  EXPECT_EQ(korva::main_depth, 0);
   EXPECT_EQ(korva::live_palette()[9], (PaletteEntry{0, 0, 90, 0}));
   // In text mode, without the library installed, the file is still read.
   run("txt :\\pics\\sea loadpal");

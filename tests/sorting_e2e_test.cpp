@@ -128,7 +128,7 @@ class LargeSorts : public ::testing::Test {
  protected:
   void SetUp() override {
     korva::allocate_run_state();
-    korva::morenow = 0;
+    korva::main_depth = 0;
   }
   static korva::Addr make(const std::vector<std::int32_t>& values) {
     const korva::Addr a = korva::new_array(static_cast<std::int32_t>(values.size()));
@@ -163,7 +163,7 @@ TEST_F(LargeSorts, IndexSortOfManyShapes) {
     const std::uint64_t blocks = lang::blocks_in_use();
     korva::VELTRAMONIqsort2();
     EXPECT_EQ(lang::blocks_in_use(), blocks - 2);  // the operands' texts; the sort stack is freed too
-    EXPECT_EQ(korva::morenow, 0);
+    EXPECT_EQ(korva::main_depth, 0);
     const std::vector<std::int32_t> sorted = cells(idx);
     std::vector<std::int32_t> keys;
     for (const std::int32_t i : sorted) keys.push_back(data[static_cast<std::size_t>(i - 1)]);

@@ -90,7 +90,7 @@ TEST_F(TextAndMouse, TextWordsDrawTheTextAsItStands) {
   EXPECT_EQ(pop_all(), (std::vector<std::string>{"5", "6"}));
   run(":far 2000000000 -2000000000 writetext");
   EXPECT_EQ(count_colour(1), 0);
-  EXPECT_EQ(korva::morenow, 0);
+  EXPECT_EQ(korva::main_depth, 0);
 }
 
 TEST_F(TextAndMouse, MousePositionAndMovement) {

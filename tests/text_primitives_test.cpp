@@ -75,13 +75,13 @@ TEST(TextPrimitives, Search) {
 
 TEST(TextPrimitives, PopIntoViewsCapsAt250) {
   allocate_run_state();
-  while (morenow > 0) pop_free();
+  while (main_depth > 0) pop_free();
   produce2mainstk("first");
   push_text(reinterpret_cast<const std::uint8_t*>(std::string(255, 'w').data()), 255);
   ctype_views(2);
   EXPECT_EQ(std::string(view(0)), "first");
   EXPECT_EQ(std::string(view(1)).size(), 250u);
-  EXPECT_EQ(morenow, 0);
+  EXPECT_EQ(main_depth, 0);
 }
 
 TEST(TextPrimitives, FoldingTouchesLettersOnly) {

@@ -231,17 +231,17 @@ class TextWordBlocks : public ::testing::TestWithParam<BlockCase> {};
 
 TEST_P(TextWordBlocks, StayInsideAndFreeTheirBlocks) {
   korva::allocate_run_state();
-  while (korva::morenow > 0) korva::pop_free();
+  while (korva::main_depth > 0) korva::pop_free();
   const auto before = lang::blocks_in_use();
   for (const auto& t : GetParam().texts)
     korva::push_text(reinterpret_cast<const std::uint8_t*>(t.data()), t.size());
   GetParam().word();
-  for (std::int32_t i = 1; i <= korva::morenow; ++i) {
+  for (std::int32_t i = 1; i <= korva::main_depth; ++i) {
     const lang::Addr a = korva::main_slot(i);
     EXPECT_TRUE(lang::is_live_block(a)) << GetParam().name << " slot " << i;
     EXPECT_GE(lang::block_size(a), korva::text_at(a)[0] + 1u) << GetParam().name << " slot " << i;
   }
-  while (korva::morenow > 0) korva::pop_free();
+  while (korva::main_depth > 0) korva::pop_free();
   EXPECT_EQ(lang::blocks_in_use(), before) << GetParam().name;
 }
 

@@ -96,32 +96,32 @@ TEST(VarWordsE2E, PushesStopAtTheVarStacksCapacity) {
 
 // The frame helpers other words use.
 TEST(VarFrames, OpenAndCloseOnlyWhatFits) {
-  korva::varstkptr = 0;
+  korva::var_depth = 0;
   EXPECT_FALSE(korva::close_var_frame());
   EXPECT_TRUE(korva::open_var_frame(4));
-  EXPECT_EQ(korva::varstkptr, 11);
+  EXPECT_EQ(korva::var_depth, 11);
   korva::set_var_slot(3, 9);
   EXPECT_EQ(korva::var_slot(3), 9);
   EXPECT_EQ(korva::var_slot(12), 0);
   EXPECT_TRUE(korva::close_var_frame());
   EXPECT_EQ(korva::var_slot(1), 0);
   korva::set_var_slot(1, 5);  // no item: ignored
-  EXPECT_EQ(korva::varstkptr, 0);
+  EXPECT_EQ(korva::var_depth, 0);
   korva::store_var_slot_deepening(2, 6);
-  EXPECT_EQ(korva::varstkptr, 2);
+  EXPECT_EQ(korva::var_depth, 2);
   EXPECT_EQ(korva::var_slot(2), 6);
   EXPECT_EQ(korva::var_slot(1), 1);
-  korva::varstkptr = korva::kVarMax - 5;
+  korva::var_depth = korva::kVarMax - 5;
   EXPECT_FALSE(korva::open_var_frame(1));
   EXPECT_FALSE(korva::open_var_frame_keep());
-  EXPECT_EQ(korva::varstkptr, korva::kVarMax - 5);
-  korva::varstkptr = 0;
+  EXPECT_EQ(korva::var_depth, korva::kVarMax - 5);
+  korva::var_depth = 0;
   {
     korva::ScopedVarFrame frame(2);
     EXPECT_TRUE(frame.opened());
     EXPECT_EQ(korva::var_slot(11), 2);
   }
-  EXPECT_EQ(korva::varstkptr, 0);
+  EXPECT_EQ(korva::var_depth, 0);
 }
 
 }  // namespace

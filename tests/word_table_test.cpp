@@ -14,19 +14,19 @@ using namespace korva;
 class WordTable : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    initvars();
-    initialize_hyperc();
+    allocate_start_up_state();
+    register_builtin_words();
   }
   static std::int32_t funcnum(const char* name) {
     std::uint8_t t[260];
     inittext(t, name);
-    const std::int32_t i = match1(t);
+    const std::int32_t i = look_up_builtin(t);
     return i > 0 ? -i : 0;
   }
 };
 
 TEST_F(WordTable, HoldsTheWholeVocabularyInOrder) {
-  EXPECT_EQ(amount_in_names, 907);
+  EXPECT_EQ(builtin_count, 907);
   const std::pair<const char*, std::int32_t> cases[] = {
       {"vlots", -1}, {"mul4", -83}, {"isbasis", -743}, {"exit", -314}, {"rme", -688},
       {"add", -121}, {"//sublime", -71}, {"rh_enabled", -907}, {"ADD", -121}, {"Add", -121}};
@@ -36,17 +36,17 @@ TEST_F(WordTable, HoldsTheWholeVocabularyInOrder) {
 
 TEST_F(WordTable, FortyCompileTimeWords) {
   int count = 0;
-  std::string names;
-  for (std::int32_t i = 1; i <= amount_in_names; ++i) {
-    if (!compileword[static_cast<std::size_t>(i)]) continue;
+  std::string builtin_names;
+  for (std::int32_t i = 1; i <= builtin_count; ++i) {
+    if (!builtin_compile_flags[static_cast<std::size_t>(i)]) continue;
     ++count;
     const std::uint8_t* n = builtin_name(i);
-    names += std::string(reinterpret_cast<const char*>(n + 1), n[0]) + " ";
+    builtin_names += std::string(reinterpret_cast<const char*>(n + 1), n[0]) + " ";
   }
   EXPECT_EQ(count, 40);
-  EXPECT_NE(names.find("for// "), std::string::npos);
-  EXPECT_NE(names.find("**** "), std::string::npos);
-  EXPECT_NE(names.find("var "), std::string::npos);
+  EXPECT_NE(builtin_names.find("for// "), std::string::npos);
+  EXPECT_NE(builtin_names.find("**** "), std::string::npos);
+  EXPECT_NE(builtin_names.find("var "), std::string::npos);
 }
 
 TEST_F(WordTable, ExitAndRmeHoldTheirRoutineInWordZero) {
@@ -60,7 +60,7 @@ TEST_F(WordTable, ExitAndRmeHoldTheirRoutineInWordZero) {
 
 TEST_F(WordTable, BytesAboveAsciiCompareExactly) {
   std::uint8_t t[8] = {2, 0xC4, 'a', 0};
-  EXPECT_EQ(match1(t), -1);
+  EXPECT_EQ(look_up_builtin(t), -1);
 }
 
 }  // namespace

@@ -58,7 +58,7 @@ void VELTRAMONIcrln() { crln(); }
 void VELTRAMONIcrlns() {
   if (!main_has(1)) return;
   // A huge count stops once the run is being ended, like every running word.
-  for (std::int32_t n = fromstk(); n > 0 && domorenow != 0; --n) console_putchar('\n');
+  for (std::int32_t n = fromstk(); n > 0 && keep_running != 0; --n) console_putchar('\n');
 }
 
 void VELTRAMONIspace() { console_putchar(' '); }
@@ -92,7 +92,7 @@ void VELTRAMONIseveral_signleftparen() {
   const std::int32_t n = fromstk();
   pop_free();
   if (ntext7[0] == 0) return;  // nothing to print, however often
-  for (std::int32_t i = 0; i < n && domorenow != 0; ++i) console_write(ntext7 + 1, ntext7[0]);
+  for (std::int32_t i = 0; i < n && keep_running != 0; ++i) console_write(ntext7 + 1, ntext7[0]);
 }
 
 void VELTRAMONIgotoxy() {

@@ -28,10 +28,10 @@ bool graphics_keys() { return landscape_on != 0 && graphics_hooks.readkey != nul
 int reads_past_end = 0;
 
 std::uint8_t end_of_input() {
-  domorenow = 0;
-  wantstogotou = 0;
+  keep_running = 0;
+  end_into_menu = 0;
   // Inside a definition the return stack holds the caller's place.
-  if (++reads_past_end > 1 && returnstackptr > 1) chichi();
+  if (++reads_past_end > 1 && return_depth > 1) abort_run();
   return 13;
 }
 

@@ -7,10 +7,10 @@
 namespace korva {
 
 void replace_item(std::int32_t k, const std::uint8_t* chars, std::size_t len) {
-  if (k < 1 || k > morenow) return;
+  if (k < 1 || k > main_depth) return;
   if (len > 255) len = 255;
   const std::uint32_t bytes = static_cast<std::uint32_t>(len) + 3;
-  const std::int32_t slot = morenow - k + 1;
+  const std::int32_t slot = main_depth - k + 1;
   // A new text of the old block's small size goes into the old block: giving
   // it back and taking one of that size would hand out the same block.
   const Addr old = main_slot(slot);

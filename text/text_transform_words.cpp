@@ -94,13 +94,13 @@ void VELTRAMONIfixsuffix() {
 
 void VELTRAMONIupc() {
   if (!var_has(1)) return;
-  std::int32_t& c = varstk[static_cast<std::size_t>(varstkptr)];
+  std::int32_t& c = var_cells[static_cast<std::size_t>(var_depth)];
   if (c >= 'a' && c <= 'z') c -= 32;
 }
 
 void VELTRAMONIlpc() {
   if (!var_has(1)) return;
-  std::int32_t& c = varstk[static_cast<std::size_t>(varstkptr)];
+  std::int32_t& c = var_cells[static_cast<std::size_t>(var_depth)];
   if (c >= 'A' && c <= 'Z') c += 32;
 }
 
