@@ -59,25 +59,25 @@ int main() {
   korva::VELTRAMONIunshowmouse();
   const double clears = per_second(200, [](int) { korva::VELTRAMONIcls(); });
   const double lines = per_second(10000, [](int i) {
-    korva::tostk(1 + i % 1000);
-    korva::tostk(1 + i % 700);
-    korva::tostk(1 + (i * 7) % 1000);
-    korva::tostk(1 + (i * 3) % 700);
-    korva::tostk(3);
-    korva::tostk(1 + i % 4);
-    korva::tostk(i % 256);
+    korva::push_int(1 + i % 1000);
+    korva::push_int(1 + i % 700);
+    korva::push_int(1 + (i * 7) % 1000);
+    korva::push_int(1 + (i * 3) % 700);
+    korva::push_int(3);
+    korva::push_int(1 + i % 4);
+    korva::push_int(i % 256);
     korva::VELTRAMONIpaintline();
   });
   const double points = per_second(10000, [](int i) {
-    korva::tostk(1 + i % 1024);
-    korva::tostk(1 + i / 1024);
-    korva::tostk(i % 256);
+    korva::push_int(1 + i % 1024);
+    korva::push_int(1 + i / 1024);
+    korva::push_int(i % 256);
     korva::VELTRAMONIputpixel();
   });
   const double adds = per_second(10000, [](int i) {
-    korva::tostk(i);
-    korva::tostk(7);
-    korva::VELTRAMONIadd();
+    korva::push_int(i);
+    korva::push_int(7);
+    korva::word_add();
     korva::pop_free();
   });
   korva::txt();

@@ -82,7 +82,7 @@ void bench_painting() {
     return;
   }
   korva::VELTRAMONIram_signminus_sector_signminus_enable();
-  const std::int32_t sector = korva::fromstk();
+  const std::int32_t sector = korva::pop_int();
   std::uint8_t* cells = korva::picture::cells_at(static_cast<lang::Addr>(sector));
   for (std::size_t i = 0; i < kCells; ++i) cells[i] = static_cast<std::uint8_t>(128 + i % 64);
   const struct {
@@ -98,9 +98,9 @@ void bench_painting() {
     const double us = best_us(
         50,
         [&] {
-          korva::tostk(101);
-          korva::tostk(101);
-          korva::tostk(sector);
+          korva::push_int(101);
+          korva::push_int(101);
+          korva::push_int(sector);
         },
         paint.routine);
     std::printf("  %-26s %8.1f us\n", paint.word, us);

@@ -65,7 +65,7 @@ void word_for_slash_slash() {
   append_cell(loop_start_cell);
   append_cell(loop_test_cell);
   compile_append(kPlaceholder);
-  tostk(compile_position());
+  push_int(compile_position());
 }
 void word_f_slash_slash() { word_for_slash_slash(); }
 
@@ -77,7 +77,7 @@ void word_bar_next() {
   }
   const std::int32_t j = here();
   append_cell(loop_next_cell);
-  const std::int32_t p = fromstk();
+  const std::int32_t p = pop_int();
   if (bad_position(p)) return;
   compile_append(byte_offset(j, p - 1));
   patch_compiled(p, byte_offset(p, j + 2));
@@ -87,7 +87,7 @@ void word_bar_n() { word_bar_next(); }
 // Test loop.
 void word_onwards_slash_slash() {
   if (outside_definition("    USE  ONWARDS// |CHECK| |AFRESH INSIDE FUNCS, PLEASE...  ")) return;
-  tostk(here() - 1);
+  push_int(here() - 1);
 }
 void word_o_slash_slash() { word_onwards_slash_slash(); }
 
@@ -99,7 +99,7 @@ void word_bar_check_bar() {
   }
   append_cell(check_branch_cell);
   compile_append(kPlaceholder);
-  tostk(compile_position());
+  push_int(compile_position());
 }
 void word_bar_c_bar() { word_bar_check_bar(); }
 
@@ -112,10 +112,10 @@ void word_bar_afresh() {
   const std::int32_t j = here();
   append_cell(jump_cell);
   compile_append(kPlaceholder);
-  const std::int32_t p = fromstk();
+  const std::int32_t p = pop_int();
   if (bad_position(p)) return;
   patch_compiled(p, byte_offset(p, j + 2));
-  const std::int32_t s = fromstk();
+  const std::int32_t s = pop_int();
   patch_compiled(j + 1, byte_offset(j, wrap_add(s, 1)));
 }
 void word_bar_a() { word_bar_afresh(); }
@@ -183,8 +183,8 @@ void word_maybe_slash_slash() {
   if (outside_definition("    USE   MAYBE//   INSIDE FUNCTIONS ONLY,  PLEASE...  ")) return;
   append_cell(branch_cell);
   compile_append(kPlaceholder);
-  tostk(compile_position());
-  produce2mainstk("0");
+  push_int(compile_position());
+  push_cstring("0");
 }
 void word_equals() { word_maybe_slash_slash(); }
 
@@ -197,7 +197,7 @@ void word_bar_or_bar() {
   append_cell(jump_cell);
   compile_append(kPlaceholder);
   pop_free();
-  tostk(compile_position());
+  push_int(compile_position());
 }
 void word_equals_equals() { word_bar_or_bar(); }
 
@@ -208,8 +208,8 @@ void word_bar_on() {
     return;
   }
   const std::int32_t h = here() - 1;
-  const std::int32_t q = fromstk();
-  const std::int32_t p = fromstk();
+  const std::int32_t q = pop_int();
+  const std::int32_t p = pop_int();
   if (bad_position(p) || bad_position(q)) return;
   if (q == 0) {
     patch_compiled(p, byte_offset(p, h + 1));

@@ -135,7 +135,7 @@ void run_loop_start() {
     no_loop_limit();
     return;
   }
-  const std::int32_t limit = fromstk();
+  const std::int32_t limit = pop_int();
   if (simple_depth + 2 > kSimpleMax) {
     too_deep();
     return;
@@ -389,7 +389,7 @@ loop_start : {
     no_loop_limit();
     return;
   }
-  const std::int32_t limit = fromstk();
+  const std::int32_t limit = pop_int();
   const std::int32_t top = sp + kWindow;
   if (top + 2 > kSimpleMax) goto too_deep_here;
   simple_cells[static_cast<std::size_t>(top + 1)] = limit;
@@ -505,7 +505,7 @@ void run_variable() {
 }
 
 void run_stack_variable() {
-  tostk(lang::rd32(instruction_pointer + 4));
+  push_int(lang::rd32(instruction_pointer + 4));
   resume_caller();
 }
 

@@ -52,7 +52,7 @@ void refuse(const char* word, std::int32_t a) {
 // Replaces the top text by a number.
 void replace_top(std::int32_t n) {
   pop_free();
-  tostk(n);
+  push_int(n);
 }
 
 void warpaddress() {
@@ -70,7 +70,7 @@ void warpaddress() {
 
 void hyperconnect(const char* word) {
   if (!main_has(1)) return;
-  const std::int32_t n = fromstk();
+  const std::int32_t n = pop_int();
   if (n <= 0) return;
   const Addr a = static_cast<Addr>(n);
   if (!is_code_field(a)) {
@@ -178,11 +178,11 @@ void word_getfuncnum() {
 
 void word_funcnum2warpaddress() {
   if (!main_has(1)) return;
-  const std::int32_t n = fromstk();
+  const std::int32_t n = pop_int();
   if (n > 0 && n <= newest_definition) {
-    if (const Addr w = definition_warp(n); w != 0) tostk(static_cast<std::int32_t>(w));
+    if (const Addr w = definition_warp(n); w != 0) push_int(static_cast<std::int32_t>(w));
   } else if (n < 0 && n >= -builtin_count) {
-    tostk(static_cast<std::int32_t>(builtin_code_field(-n)));
+    push_int(static_cast<std::int32_t>(builtin_code_field(-n)));
   }
 }
 
@@ -194,8 +194,8 @@ void word_warp() { hyperconnect("WARP"); }
 // built-in keeps its routine, and no definition is left pointing at data.
 void word_setwarpaddress() {
   if (!main_has(2)) return;
-  const std::int32_t addr = fromstk();
-  const std::int32_t n = fromstk();
+  const std::int32_t addr = pop_int();
+  const std::int32_t n = pop_int();
   if (n <= 0 || n > newest_definition) return;
   const Addr a = static_cast<Addr>(addr);
   if (addr <= 0 || !is_code_field(a)) {

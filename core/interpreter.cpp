@@ -78,7 +78,7 @@ void interpret_word() {
       push_text(next_word + 2, static_cast<std::size_t>(len - 1));
       return;
     case '$':
-      VELTRAMONIsign_dollar();
+      push_rich_literal();
       return;
     default:
       break;
@@ -89,13 +89,13 @@ void interpret_word() {
   }
   switch (first) {
     case '~':
-      VELTRAMONIsign_wave();
+      push_simple_literal();
       return;
     case '^':
-      VELTRAMONIsign_pointup();
+      push_var_literal();
       return;
     case '\'':
-      VELTRAMONIsign_apostroph();
+      push_char_literal();
       return;
     default:
       break;
@@ -159,13 +159,13 @@ void outer_loop() {
 
 // Comma lists.
 void word_makenewlist() { comma_list_count = 0; }
-void word_listok() { tostk(comma_list_count); }
+void word_listok() { push_int(comma_list_count); }
 
 // @: a list of numeric commands ending at -1 or the bottom of the stack; the
 // first one decides.
 void word_at() {
   if (main_depth <= 0) return;
-  std::int32_t value = fromstk();
+  std::int32_t value = pop_int();
   if (value == -1 || main_depth <= 0) return;
   mode_code_depth = 0;
   std::int32_t first = value;
@@ -176,7 +176,7 @@ void word_at() {
       kept = true;
     }
     if (mode_code_depth < kModeCodeSlots - 1) mode_code_cells[static_cast<std::size_t>(++mode_code_depth)] = value;
-    value = fromstk();
+    value = pop_int();
     if (value == -1 || main_depth <= 0) break;
   }
   mode_code_depth = 0;

@@ -116,7 +116,7 @@ void VELTRAMONIfile2upc() {
 // one-character text and leaves the character that goes to name.NEW.
 void VELTRAMONItxt2new() {
   if (!main_has(2)) return;
-  const std::int32_t warp = fromstk();
+  const std::int32_t warp = pop_int();
   const std::string name = pop_file_name();
   if (warp <= 0 || name.empty() || stream_conversion_running) return;
   if (!format_into(ntext20, sizeof ntext20, "%s.TXT", name.c_str()) ||
@@ -150,9 +150,9 @@ void VELTRAMONIcountlines() {
     --main_depth;
     read_stream_file(count_in_file);
   }
-  tostk(count_lines);
-  tostk(count_words);
-  tostk(count_chars);
+  push_int(count_lines);
+  push_int(count_words);
+  push_int(count_chars);
 }
 
 void VELTRAMONIshowhex() {

@@ -54,12 +54,12 @@ void VELTRAMONIresetframedir() { std::strcpy(currentfilepathetc2, "/"); }
 // where there is no screen to show it on.
 void VELTRAMONIframefolders() {
   if (!run_folder_dialog(currentfilepathetc2)) {
-    produce2mainstk("");
+    push_cstring("");
     return;
   }
   std::string chosen = currentfilepathetc2;
   std::replace(chosen.begin(), chosen.end(), '\\', '/');
-  produce2mainstk(chosen.c_str());
+  push_cstring(chosen.c_str());
 }
 
 }  // namespace korva

@@ -23,12 +23,12 @@ constexpr int kCom1 = 0;
 constexpr int kCom2 = 1;
 
 void send_top(int port) {
-  if (main_has(1)) platform::serial_send(port, static_cast<std::uint8_t>(fromstk() & 0xFF));
+  if (main_has(1)) platform::serial_send(port, static_cast<std::uint8_t>(pop_int() & 0xFF));
 }
 
 void receive_onto_stack(int port) {
   console_flush();  // a receive may wait for its time-out
-  tostk(platform::serial_receive(port));
+  push_int(platform::serial_receive(port));
 }
 
 // The record file.

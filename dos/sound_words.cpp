@@ -27,7 +27,7 @@ void tune(int number) {
 }  // namespace
 
 void VELTRAMONItone() {
-  if (main_has(1)) sound_tone(fromstk());
+  if (main_has(1)) sound_tone(pop_int());
 }
 
 void VELTRAMONIresound() { dos_command("sing 3333 0"); }

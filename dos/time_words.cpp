@@ -26,27 +26,27 @@ void wait_ms(std::int64_t ms) {
 
 }  // namespace
 
-void VELTRAMONIticks() { tostk(static_cast<std::int32_t>(platform::bios_ticks())); }
+void VELTRAMONIticks() { push_int(static_cast<std::int32_t>(platform::bios_ticks())); }
 
-void VELTRAMONIsolaris() { tostk(static_cast<std::int32_t>(platform::calendar_seconds())); }
+void VELTRAMONIsolaris() { push_int(static_cast<std::int32_t>(platform::calendar_seconds())); }
 void VELTRAMONIreadtheclock() { VELTRAMONIsolaris(); }
 
-void VELTRAMONIclocks() { tostk(clocks_now()); }
-void VELTRAMONIseconds() { tostk(clocks_now() / static_cast<std::int32_t>(platform::kClocksPerSecond)); }
-void VELTRAMONIclocks_per_sec() { tostk(static_cast<std::int32_t>(platform::kClocksPerSecond)); }
+void VELTRAMONIclocks() { push_int(clocks_now()); }
+void VELTRAMONIseconds() { push_int(clocks_now() / static_cast<std::int32_t>(platform::kClocksPerSecond)); }
+void VELTRAMONIclocks_per_sec() { push_int(static_cast<std::int32_t>(platform::kClocksPerSecond)); }
 
 // A negative count waits not at all (the runtime took it unsigned, which
 // meant a wait of weeks); the product is taken in 64 bits so large counts
 // do not wrap into short or negative waits.
 void VELTRAMONIsecs() {
-  if (main_has(1)) wait_ms(static_cast<std::int64_t>(fromstk()) * 1000);
+  if (main_has(1)) wait_ms(static_cast<std::int64_t>(pop_int()) * 1000);
 }
 
 void VELTRAMONIminutes() {
   if (!main_has(1)) return;
   // One wait for the whole span: a minute at a time kept a huge count
   // looping long after the waits themselves were switched off.
-  wait_ms(static_cast<std::int64_t>(fromstk()) * 60000);
+  wait_ms(static_cast<std::int64_t>(pop_int()) * 60000);
 }
 
 // Microseconds from the cell v10 reads; the var stack is left as it was.

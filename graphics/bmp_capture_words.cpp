@@ -79,7 +79,7 @@ void VELTRAMONIscreenbmp() {
 // place x, y, w - 1 pixels wide and h - 1 high; graphics mode only.
 void VELTRAMONIxyscreenbmp() {
   if (landscape_on == 0 || !main_has(5)) return;
-  const std::int64_t h = fromstk(), w = fromstk(), y = fromstk(), x = fromstk();
+  const std::int64_t h = pop_int(), w = pop_int(), y = pop_int(), x = pop_int();
   const std::string file = capture_file();
   if (!screen_is_set()) {
     report_unwritten(file);

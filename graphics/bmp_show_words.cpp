@@ -87,10 +87,10 @@ void wait_seconds(std::int64_t seconds, bool until_key, bool or_more) {
 // ( secs name x y -- ): pops the operands and shows the picture at x, y.
 // Gives the number of seconds to wait, or -1 when nothing was shown.
 std::int64_t show_at() {
-  const std::int32_t y = fromstk();
-  const std::int32_t x = fromstk();
+  const std::int32_t y = pop_int();
+  const std::int32_t x = pop_int();
   const std::string file = bmp_file(pop_file_name());
-  const std::int32_t seconds = fromstk();
+  const std::int32_t seconds = pop_int();
   enter_graphics_unless_on();
   BitmapHandle picture = load_and_set_palette(file);
   if (!picture) return -1;
@@ -132,7 +132,7 @@ void VELTRAMONIflash() {
 void VELTRAMONIflashsec() {
   if (!show_operands(2, 1)) return;
   const std::string file = bmp_file(pop_file_name());
-  const std::int32_t seconds = fromstk();
+  const std::int32_t seconds = pop_int();
   enter_graphics_unless_on();
   BitmapHandle picture = load_and_set_palette(file);
   if (!picture) return;

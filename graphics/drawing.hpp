@@ -23,7 +23,7 @@ inline constexpr std::int64_t kFarCoordinate = 8191;
 template <std::size_t N>
 std::array<std::int64_t, N> take_main() {
   std::array<std::int64_t, N> v{};
-  for (std::size_t i = N; i-- > 0;) v[i] = fromstk();
+  for (std::size_t i = N; i-- > 0;) v[i] = pop_int();
   return v;
 }
 // The top N var-stack cells, deepest first; the depth is lowered by N.

@@ -25,8 +25,8 @@ void VELTRAMONImouseclickr() { push_flag(button_held(2)); }
 void VELTRAMONImousexy() {
   if (landscape_on == 0) return;
   const bool installed = graphics_library_installed();
-  tostk(installed ? mouse_x + 1 : 1);
-  tostk(installed ? mouse_y + 1 : 1);
+  push_int(installed ? mouse_x + 1 : 1);
+  push_int(installed ? mouse_y + 1 : 1);
 }
 
 // ( -- flag ) "y" when the mouse moved since the last reading.

@@ -23,13 +23,13 @@ using picture::kSide;
 template <typename Grey>
 void import(Grey grey) {
   if (!main_has(2)) return;
-  const Addr sector = as_addr(fromstk());
+  const Addr sector = as_addr(pop_int());
   const std::string name = pop_file_name();
   const picture::BmpRead read = picture::read_indexed_bmp(name);
   if (!read.bmp) {
     if (read.error == picture::BmpReadError::not_indexed_200)
       telln(("  NOT AN 8-BIT BMP OF 200 X 200 PIXELS: " + name + "  ").c_str());
-    tostk(0);
+    push_int(0);
     return;
   }
   // Entries the file has no colour for keep what they held.
@@ -40,7 +40,7 @@ void import(Grey grey) {
   }
   std::uint8_t* cells = picture::cells_at(sector);
   if (!cells) {
-    tostk(0);
+    push_int(0);
     return;
   }
   // The file holds the bottom row first.
@@ -49,7 +49,7 @@ void import(Grey grey) {
     const int row = kSide - static_cast<int>(i / kSide), column = static_cast<int>(i % kSide) + 1;
     cells[picture::cell_offset(row, column)] = static_cast<std::uint8_t>(128 + grey(e) % 64);
   }
-  tostk(1);
+  push_int(1);
 }
 
 }  // namespace

@@ -35,8 +35,8 @@ bool visit_cell(bool skip_empty) {
 // ( wordaddr sector -- )
 void run_on_cells(bool skip_empty) {
   if (!main_has(2)) return;
-  const std::int32_t sector = fromstk();
-  const std::int32_t word = fromstk();
+  const std::int32_t sector = pop_int();
+  const std::int32_t word = pop_int();
   if (!open_var_frame_keep()) return;
   set_slot(kPicture, sector);
   set_slot(kWord, word);
@@ -59,21 +59,21 @@ void run_on_cells(bool skip_empty) {
 }  // namespace
 
 void VELTRAMONIram_signminus_sector_signminus_enable() {
-  tostk(static_cast<std::int32_t>(lang::alloc(picture::kBufferBytes)));
+  push_int(static_cast<std::int32_t>(lang::alloc(picture::kBufferBytes)));
 }
 
 void VELTRAMONIram_signminus_sector_signminus_free() {
   if (!main_has(1)) return;
-  release_program_block(as_addr(fromstk()));
+  release_program_block(as_addr(pop_int()));
 }
 
 // ( col row sector -- value )
 void VELTRAMONIge() {
   if (!main_has(3)) return;
-  const Reach sector(as_addr(fromstk()));
-  const std::int32_t row = fromstk();
-  const std::int32_t column = fromstk();
-  tostk(sector.byte(picture::cell_offset(row, column)));
+  const Reach sector(as_addr(pop_int()));
+  const std::int32_t row = pop_int();
+  const std::int32_t column = pop_int();
+  push_int(sector.byte(picture::cell_offset(row, column)));
 }
 
 void VELTRAMONIqvp_signminus_force() { run_on_cells(false); }

@@ -22,7 +22,7 @@ using picture::kSide;
 
 // Pops ( filename target ): the target's address, and the name as it stands.
 Addr pop_name_and_target(std::string& name) {
-  const Addr target = as_addr(fromstk());
+  const Addr target = as_addr(pop_int());
   name = pop_file_name();
   return target;
 }
@@ -48,7 +48,7 @@ void VELTRAMONIqvp_signminus_file_signminus_to_signminus_ram_signminus_sector() 
   std::uint8_t* cells = picture::cells_at(pop_name_and_target(name));
   const auto bytes = cells ? picture::read_exactly(name, kCells) : std::nullopt;
   if (bytes) std::copy(bytes->begin(), bytes->end(), cells);
-  tostk(bytes ? 1 : 0);
+  push_int(bytes ? 1 : 0);
 }
 
 // ( filename sector -- y|n )
@@ -67,7 +67,7 @@ void VELTRAMONIqvpfile2pm() {
   const auto bytes = picture_shaped(matrix) ? picture::read_exactly(name, kCells) : std::nullopt;
   if (bytes)
     for (std::size_t i = 0; i < kCells; ++i) set_matrix_cell(matrix, row_of(i), column_of(i), (*bytes)[i]);
-  tostk(bytes ? 1 : 0);
+  push_int(bytes ? 1 : 0);
 }
 
 // ( filename matrix -- y|n )

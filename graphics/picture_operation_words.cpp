@@ -14,14 +14,14 @@ namespace {
 // ( sector -- )
 void on_picture(void (*operation)(std::uint8_t*)) {
   if (!main_has(1)) return;
-  if (std::uint8_t* cells = picture::cells_at(as_addr(fromstk()))) operation(cells);
+  if (std::uint8_t* cells = picture::cells_at(as_addr(pop_int()))) operation(cells);
 }
 
 // ( n sector -- )
 void on_picture(void (*operation)(std::uint8_t*, std::int32_t)) {
   if (!main_has(2)) return;
-  const Addr sector = as_addr(fromstk());
-  const std::int32_t n = fromstk();
+  const Addr sector = as_addr(pop_int());
+  const std::int32_t n = pop_int();
   if (std::uint8_t* cells = picture::cells_at(sector)) operation(cells, n);
 }
 
@@ -51,9 +51,9 @@ void VELTRAMONIqvp_signminus_mover() {
 // ( fill angle sector -- )
 void VELTRAMONIqvp_signminus_angel() {
   if (!main_has(3)) return;
-  const Addr sector = as_addr(fromstk());
-  const std::int32_t tenths = fromstk();
-  const std::int32_t fill = fromstk();
+  const Addr sector = as_addr(pop_int());
+  const std::int32_t tenths = pop_int();
+  const std::int32_t fill = pop_int();
   if (std::uint8_t* cells = picture::cells_at(sector)) picture::angel(cells, fill, tenths);
 }
 

@@ -22,9 +22,9 @@ using picture::kSide;
 // the sheet then goes on the screen in one masked copy.
 void paint(int k) {
   if (!main_has(3)) return;
-  const Addr sector = as_addr(fromstk());
-  const std::int64_t y = fromstk();
-  const std::int64_t x = fromstk();
+  const Addr sector = as_addr(pop_int());
+  const std::int64_t y = pop_int();
+  const std::int64_t x = pop_int();
   const std::uint8_t* cells = picture::cells_at(sector);
   BITMAP* s = screen_bitmap();
   if (!cells || !s) return;

@@ -42,8 +42,8 @@ int light_search() {
 // pixel x, y counted from 0, in the library's font on background colour 0.
 void write_text(bool colour_given, int (*search)()) {
   if (!main_has(colour_given ? 4 : 3)) return;
-  const int given = colour_given ? fromstk() : 1;
-  const std::int64_t y = fromstk(), x = fromstk();
+  const int given = colour_given ? pop_int() : 1;
+  const std::int64_t y = pop_int(), x = pop_int();
   const int colour = search ? search() : given;
   char scratch[515] = {0};
   std::uint8_t text[258];
@@ -54,8 +54,8 @@ void write_text(bool colour_given, int (*search)()) {
 
 }  // namespace
 
-void VELTRAMONIfinddeep() { tostk(dark_search()); }
-void VELTRAMONIfindlucid() { tostk(light_search()); }
+void VELTRAMONIfinddeep() { push_int(dark_search()); }
+void VELTRAMONIfindlucid() { push_int(light_search()); }
 
 void VELTRAMONIwritetext() { write_text(false, nullptr); }
 void VELTRAMONIwritetextcol() { write_text(true, nullptr); }

@@ -37,8 +37,8 @@ struct ScreenPlot {
 std::array<Point, 4> pop_corners() {
   std::array<Point, 4> corners;
   for (int i = 3; i >= 0; --i) {
-    corners[static_cast<std::size_t>(i)].y = fromstk();
-    corners[static_cast<std::size_t>(i)].x = fromstk();
+    corners[static_cast<std::size_t>(i)].y = pop_int();
+    corners[static_cast<std::size_t>(i)].x = pop_int();
   }
   return corners;
 }
@@ -48,26 +48,26 @@ std::array<Point, 4> pop_corners() {
 // ( x1 y1 x2 y2 c -- angle )
 void VELTRAMONIqvp_signminus_make_signminus_line() {
   if (!main_has(5)) return;
-  const ScreenPlot on(fromstk());
+  const ScreenPlot on(pop_int());
   Point b, a;
-  b.y = fromstk();
-  b.x = fromstk();
-  a.y = fromstk();
-  a.x = fromstk();
-  tostk(make_line(a, b, on.window, on.plot()));
+  b.y = pop_int();
+  b.x = pop_int();
+  a.y = pop_int();
+  a.x = pop_int();
+  push_int(make_line(a, b, on.window, on.plot()));
 }
 
 // ( x1 y1 x2 y2 x3 y3 x4 y4 c -- )
 void VELTRAMONIqvp_signminus_open_signminus_rectangle() {
   if (!main_has(9)) return;
-  const ScreenPlot on(fromstk());
+  const ScreenPlot on(pop_int());
   open_rectangle(pop_corners(), on.window, on.plot());
 }
 
 // ( x1 y1 x2 y2 x3 y3 x4 y4 c -- )
 void VELTRAMONIqvp_signminus_solid_signminus_parallelogram() {
   if (!main_has(9)) return;
-  const ScreenPlot on(fromstk());
+  const ScreenPlot on(pop_int());
   const std::array<Point, 4> s = corners_in_order(pop_corners());
   solid_parallelogram(s[0], s[1], s[2], s[3], on.window, on.plot());
 }
@@ -75,10 +75,10 @@ void VELTRAMONIqvp_signminus_solid_signminus_parallelogram() {
 // ( x y size code -- ): a shape whose divisor comes out 0 is left out.
 void VELTRAMONIqvp_signminus_cube() {
   if (!main_has(4)) return;
-  const std::int32_t code = fromstk();
-  const std::int32_t size = fromstk();
-  const std::int32_t y = fromstk();
-  const std::int32_t x = fromstk();
+  const std::int32_t code = pop_int();
+  const std::int32_t size = pop_int();
+  const std::int32_t y = pop_int();
+  const std::int32_t x = pop_int();
   for (const std::int32_t k : cube_divisors(size)) {
     if (k == 0) continue;
     const ScreenPlot on(cube_shade(code, std::rand()));

@@ -39,8 +39,8 @@ void each_element(Addr a, Change change) {
 template <typename Change>
 void factor_word(Change change) {
   if (!main_has(2)) return;
-  const Addr a = as_addr(fromstk());
-  const std::int32_t k = fromstk();
+  const Addr a = as_addr(pop_int());
+  const std::int32_t k = pop_int();
   each_element(a, [&](std::int32_t v) { return change(v, k); });
 }
 
@@ -48,9 +48,9 @@ void factor_word(Change change) {
 template <typename Wanted>
 void switch_word(Wanted wanted) {
   if (!main_has(3)) return;
-  const Reach r(as_addr(fromstk()));
-  const std::int32_t i = fromstk();
-  const std::int32_t j = fromstk();
+  const Reach r(as_addr(pop_int()));
+  const std::int32_t i = pop_int();
+  const std::int32_t j = pop_int();
   const std::int32_t vi = r.cell(i), vj = r.cell(j);
   if (!wanted(vi, vj)) return;
   r.set_cell(i, vj);
@@ -61,48 +61,48 @@ void switch_word(Wanted wanted) {
 template <typename Act>
 void on_array(Act act) {
   if (!main_has(1)) return;
-  act(as_addr(fromstk()));
+  act(as_addr(pop_int()));
 }
 
 }  // namespace
 
-void VELTRAMONI_signpercent_make() {
+void word_percent_make() {
   if (!main_has(1)) return;
-  tostk(static_cast<std::int32_t>(new_array(fromstk())));
+  push_int(static_cast<std::int32_t>(new_array(pop_int())));
 }
 
-void VELTRAMONI_signpercent_rffg() {
+void word_percent_rffg() {
   if (!main_has(2)) return;
-  const std::int32_t range = fromstk();
-  const Addr a = new_array(fromstk());
+  const std::int32_t range = pop_int();
+  const Addr a = new_array(pop_int());
   each_element(a, [&](std::int32_t) { return draw_up_to(range); });
-  tostk(static_cast<std::int32_t>(a));
+  push_int(static_cast<std::int32_t>(a));
 }
 
-void VELTRAMONI_signpercent_newrffg() {
+void word_percent_newrffg() {
   if (!main_has(2)) return;
-  const std::int32_t range = fromstk();
-  each_element(as_addr(fromstk()), [&](std::int32_t) { return draw_up_to(range); });
+  const std::int32_t range = pop_int();
+  each_element(as_addr(pop_int()), [&](std::int32_t) { return draw_up_to(range); });
 }
 
-void VELTRAMONI_signpercent_rffgrange() {
+void word_percent_rffgrange() {
   if (!main_has(3)) return;
-  const std::int32_t hi = fromstk();
-  const std::int32_t lo = fromstk();
-  each_element(as_addr(fromstk()), [&](std::int32_t) { return draw_between(lo, hi); });
+  const std::int32_t hi = pop_int();
+  const std::int32_t lo = pop_int();
+  each_element(as_addr(pop_int()), [&](std::int32_t) { return draw_between(lo, hi); });
 }
 
-void VELTRAMONI_signpercent_empty() {
+void word_percent_empty() {
   on_array([](Addr a) { each_element(a, [](std::int32_t) { return 0; }); });
 }
 
-void VELTRAMONI_signpercent_levelbeneath() {
+void word_percent_levelbeneath() {
   if (!main_has(2)) return;
-  const std::int32_t k = fromstk();
-  each_element(as_addr(fromstk()), [&](std::int32_t v) { return v < k ? 0 : v; });
+  const std::int32_t k = pop_int();
+  each_element(as_addr(pop_int()), [&](std::int32_t v) { return v < k ? 0 : v; });
 }
 
-void VELTRAMONI_signpercent_reverse() {
+void word_percent_reverse() {
   on_array([](Addr a) {
     const Reach r(a);
     const std::int32_t n = r.count();
@@ -114,7 +114,7 @@ void VELTRAMONI_signpercent_reverse() {
   });
 }
 
-void VELTRAMONI_signpercent_see() {
+void word_percent_see() {
   on_array([](Addr a) {
     const Reach r(a);
     const std::int32_t n = r.count();
@@ -125,58 +125,56 @@ void VELTRAMONI_signpercent_see() {
   });
 }
 
-void VELTRAMONI_signpercent_length() {
-  on_array([](Addr a) { tostk(array_cell(a, 0)); });
+void word_percent_length() {
+  on_array([](Addr a) { push_int(array_cell(a, 0)); });
 }
 
-void VELTRAMONI_signpercent_get() {
+void word_percent_get() {
   if (!main_has(2)) return;
-  const Addr a = as_addr(fromstk());
-  const std::int32_t i = fromstk();
-  tostk(array_cell(a, i));
+  const Addr a = as_addr(pop_int());
+  const std::int32_t i = pop_int();
+  push_int(array_cell(a, i));
 }
 
-void VELTRAMONI_signpercent_put() {
+void word_percent_put() {
   if (!main_has(3)) return;
-  const Addr a = as_addr(fromstk());
-  const std::int32_t i = fromstk();
-  set_array_cell(a, i, fromstk());
+  const Addr a = as_addr(pop_int());
+  const std::int32_t i = pop_int();
+  set_array_cell(a, i, pop_int());
 }
 
-void VELTRAMONI_signpercent_switch() {
+void word_percent_switch() {
   switch_word([](std::int32_t, std::int32_t) { return true; });
 }
 
-void VELTRAMONI_signpercent_gtswitch() {
+void word_percent_gtswitch() {
   switch_word([](std::int32_t vi, std::int32_t vj) { return vi < vj; });
 }
 
-void VELTRAMONI_signpercent_factoradd() { factor_word(wrap_add); }
-void VELTRAMONI_signpercent_factorsub() { factor_word(wrap_sub); }
-void VELTRAMONI_signpercent_factormul() { factor_word(wrap_mul); }
-void VELTRAMONI_signpercent_factordiv() { factor_word(dos_div); }
-void VELTRAMONI_signpercent_factormod() { factor_word(dos_mod); }
+void word_percent_factoradd() { factor_word(wrap_add); }
+void word_percent_factorsub() { factor_word(wrap_sub); }
+void word_percent_factormul() { factor_word(wrap_mul); }
+void word_percent_factordiv() { factor_word(dos_div); }
+void word_percent_factormod() { factor_word(dos_mod); }
 
-void VELTRAMONI_signpercent_free() {
-  on_array(release_program_block);
-}
+void word_percent_free() { on_array(release_program_block); }
 
-void VELTRAMONIgmatrix() {
+void word_gmatrix() {
   if (!main_has(3)) return;
-  const Addr m = as_addr(fromstk());
-  const std::int32_t i = fromstk();
-  const std::int32_t j = fromstk();
-  tostk(matrix_cell(m, i, j));
+  const Addr m = as_addr(pop_int());
+  const std::int32_t i = pop_int();
+  const std::int32_t j = pop_int();
+  push_int(matrix_cell(m, i, j));
 }
-void VELTRAMONIgm() { VELTRAMONIgmatrix(); }
+void word_gm() { word_gmatrix(); }
 
-void VELTRAMONIpmatrix() {
+void word_pmatrix() {
   if (!main_has(4)) return;
-  const Addr m = as_addr(fromstk());
-  const std::int32_t i = fromstk();
-  const std::int32_t j = fromstk();
-  set_matrix_cell(m, i, j, fromstk());
+  const Addr m = as_addr(pop_int());
+  const std::int32_t i = pop_int();
+  const std::int32_t j = pop_int();
+  set_matrix_cell(m, i, j, pop_int());
 }
-void VELTRAMONIpm() { VELTRAMONIpmatrix(); }
+void word_pm() { word_pmatrix(); }
 
 }  // namespace korva

@@ -72,15 +72,15 @@ class CellStack {
   // The indexed words take k from the main stack whenever it holds a text.
   void pick_from_main() {
     if (!main_has(1)) return;
-    copy_item(fromstk());
+    copy_item(pop_int());
   }
   void select_from_main() {
     if (!main_has(1)) return;
-    select(fromstk());
+    select(pop_int());
   }
   void remove_from_main() {
     if (!main_has(1)) return;
-    remove(fromstk());
+    remove(pop_int());
   }
 
   // Slot k (item k) for the window and frame words. Storing deepens the

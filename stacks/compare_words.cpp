@@ -32,8 +32,8 @@ bool real_holds(RealTest test, double a, double b) {
 
 void compare_reals(RealTest test) {
   if (!main_has(2)) return;
-  const double b = fromstk_real();
-  const double a = fromstk_real();
+  const double b = pop_real();
+  const double a = pop_real();
   push_flag(real_holds(test, a, b));
 }
 
@@ -41,7 +41,7 @@ using IntTest = bool (*)(std::int32_t, std::int32_t);
 
 void compare_ints(IntTest test) {
   if (!main_has(2)) return;
-  const std::int32_t b = fromstk();
+  const std::int32_t b = pop_int();
   replace_top_flag(test(top_int(), b));
 }
 
@@ -76,76 +76,104 @@ bool one_yes(int yes, int) { return yes == 1; }
 
 }  // namespace
 
-void VELTRAMONIisequal() { compare_reals(RealTest::equal); }
-void VELTRAMONInot_isequal() { compare_reals(RealTest::not_equal); }
-void VELTRAMONIlessthan() { compare_reals(RealTest::less); }
-void VELTRAMONIltorequal() { compare_reals(RealTest::less_or_equal); }
-void VELTRAMONIgreater() { compare_reals(RealTest::greater); }
-void VELTRAMONIgtorequal() { compare_reals(RealTest::greater_or_equal); }
+void word_isequal() { compare_reals(RealTest::equal); }
+void word_not_isequal() { compare_reals(RealTest::not_equal); }
+void word_lessthan() { compare_reals(RealTest::less); }
+void word_ltorequal() { compare_reals(RealTest::less_or_equal); }
+void word_greater() { compare_reals(RealTest::greater); }
+void word_gtorequal() { compare_reals(RealTest::greater_or_equal); }
 
-void VELTRAMONIintequal() { compare_ints([](std::int32_t a, std::int32_t b) { return a == b; }); }
-void VELTRAMONIeqn() { VELTRAMONIintequal(); }
-void VELTRAMONInot_intequal() { compare_ints([](std::int32_t a, std::int32_t b) { return a != b; }); }
-void VELTRAMONIneqn() { VELTRAMONInot_intequal(); }
-void VELTRAMONIintgreater() { compare_ints([](std::int32_t a, std::int32_t b) { return a > b; }); }
-void VELTRAMONIintgtorequal() { compare_ints([](std::int32_t a, std::int32_t b) { return a >= b; }); }
-void VELTRAMONIintlessthan() { compare_ints([](std::int32_t a, std::int32_t b) { return a < b; }); }
-void VELTRAMONIintltorequal() { compare_ints([](std::int32_t a, std::int32_t b) { return a <= b; }); }
+void word_intequal() {
+  compare_ints([](std::int32_t a, std::int32_t b) { return a == b; });
+}
+void word_eqn() { word_intequal(); }
+void word_not_intequal() {
+  compare_ints([](std::int32_t a, std::int32_t b) { return a != b; });
+}
+void word_neqn() { word_not_intequal(); }
+void word_intgreater() {
+  compare_ints([](std::int32_t a, std::int32_t b) { return a > b; });
+}
+void word_intgtorequal() {
+  compare_ints([](std::int32_t a, std::int32_t b) { return a >= b; });
+}
+void word_intlessthan() {
+  compare_ints([](std::int32_t a, std::int32_t b) { return a < b; });
+}
+void word_intltorequal() {
+  compare_ints([](std::int32_t a, std::int32_t b) { return a <= b; });
+}
 
 // ( x lo hi -- x f ): x stays.
-void VELTRAMONIrange() {
+void word_range() {
   if (!main_has(3)) return;
-  const std::int32_t hi = fromstk();
-  const std::int32_t lo = fromstk();
-  const std::int32_t x = tolongint(main_item(1));
+  const std::int32_t hi = pop_int();
+  const std::int32_t lo = pop_int();
+  const std::int32_t x = text_to_int(main_item(1));
   push_flag(lo <= x && x <= hi);
 }
 
 // ( x lo hi -- f )
-void VELTRAMONIwith() {
+void word_with() {
   if (!main_has(3)) return;
-  const std::int32_t hi = fromstk();
-  const std::int32_t lo = fromstk();
-  const std::int32_t x = fromstk();
+  const std::int32_t hi = pop_int();
+  const std::int32_t lo = pop_int();
+  const std::int32_t x = pop_int();
   push_flag(lo <= x && x <= hi);
 }
 
 // ( a b -- "y" ) when equal, else ( a b -- a "n" ).
-void VELTRAMONItest() {
+void word_test() {
   if (!main_has(2)) return;
-  const std::int32_t b = fromstk();
-  const bool equal = tolongint(main_item(1)) == b;
+  const std::int32_t b = pop_int();
+  const bool equal = text_to_int(main_item(1)) == b;
   if (equal) pop_free();
   push_flag(equal);
 }
-void VELTRAMONIt() { VELTRAMONItest(); }
+void word_t() { word_test(); }
 
 // ( x -- x "y" ) when x > 0, else ( x -- "n" ).
-void VELTRAMONIaffirm() {
+void word_affirm() {
   if (!main_has(1)) return;
-  const bool positive = tolongint(main_item(1)) > 0;
+  const bool positive = text_to_int(main_item(1)) > 0;
   if (!positive) pop_free();
   push_flag(positive);
 }
-void VELTRAMONIa() { VELTRAMONIaffirm(); }
+void word_a() { word_affirm(); }
 
-void VELTRAMONInoz() { test_int([](std::int32_t x) { return x != 0; }); }
-void VELTRAMONIf2y() { test_int([](std::int32_t x) { return x > 0; }); }
-void VELTRAMONIispro() { test_int([](std::int32_t x) { return x > 0; }); }
-void VELTRAMONIissigned() { test_int([](std::int32_t x) { return x < 0; }); }
-void VELTRAMONIisbasis() { test_int([](std::int32_t x) { return x == 0; }); }
-void VELTRAMONIisdance() { test_int([](std::int32_t x) { return x == 1; }); }
-void VELTRAMONIequalstwo() { test_int([](std::int32_t x) { return x == 2; }); }
-void VELTRAMONIequalsfour() { test_int([](std::int32_t x) { return x == 4; }); }
+void word_noz() {
+  test_int([](std::int32_t x) { return x != 0; });
+}
+void word_f2y() {
+  test_int([](std::int32_t x) { return x > 0; });
+}
+void word_ispro() {
+  test_int([](std::int32_t x) { return x > 0; });
+}
+void word_issigned() {
+  test_int([](std::int32_t x) { return x < 0; });
+}
+void word_isbasis() {
+  test_int([](std::int32_t x) { return x == 0; });
+}
+void word_isdance() {
+  test_int([](std::int32_t x) { return x == 1; });
+}
+void word_equalstwo() {
+  test_int([](std::int32_t x) { return x == 2; });
+}
+void word_equalsfour() {
+  test_int([](std::int32_t x) { return x == 4; });
+}
 
-void VELTRAMONIfact() {
+void word_fact() {
   if (!main_has(1)) return;
-  produce2mainstk(fromstk() > 0 ? "1" : "-1");
+  push_cstring(pop_int() > 0 ? "1" : "-1");
 }
 
 // A one-character text turns into "n" when it was "y" and into "y" otherwise;
 // a text of any other length becomes "y".
-void VELTRAMONInot() {
+void word_not() {
   if (!main_has(1)) return;
   std::uint8_t* t = main_item(1);
   if (t[0] == 1) {
@@ -156,14 +184,14 @@ void VELTRAMONInot() {
   push_flag(true);
 }
 
-void VELTRAMONIand() { flag_logic(2, all_yes); }
-void VELTRAMONIorr() { flag_logic(2, any_yes); }
-void VELTRAMONIxor() { flag_logic(2, one_yes); }
-void VELTRAMONItripleand() { flag_logic(3, all_yes); }
-void VELTRAMONItripleorr() { flag_logic(3, any_yes); }
+void word_and() { flag_logic(2, all_yes); }
+void word_orr() { flag_logic(2, any_yes); }
+void word_xor() { flag_logic(2, one_yes); }
+void word_tripleand() { flag_logic(3, all_yes); }
+void word_tripleorr() { flag_logic(3, any_yes); }
 
 // Texts equal without regard to case or to blanks at their ends.
-void VELTRAMONIeq() {
+void word_eq() {
   if (!main_has(2)) return;
   const bool equal = cf_except_blanks_equals(main_item(2), main_item(1)) != 0;
   pop_free();
@@ -172,7 +200,7 @@ void VELTRAMONIeq() {
 }
 
 // ( s t -- "y" ) when equal, else ( s t -- s "n" ).
-void VELTRAMONIteq() {
+void word_teq() {
   if (!main_has(2)) return;
   const bool equal = cf_except_blanks_equals(main_item(2), main_item(1)) != 0;
   pop_free();

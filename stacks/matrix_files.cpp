@@ -33,7 +33,7 @@ std::string pop_file_name() {
 
 // Pops ( filename matrix ); the matrix goes to `matrix`.
 std::string pop_name_and_matrix(Addr& matrix) {
-  matrix = as_addr(fromstk());
+  matrix = as_addr(pop_int());
   return pop_file_name();
 }
 
@@ -112,7 +112,7 @@ void save_matrix(Write write) {
 
 }  // namespace
 
-void VELTRAMONIfile2pm() {
+void word_file2pm() {
   if (!main_has(2)) return;
   Addr matrix = 0;
   const std::string name = pop_name_and_matrix(matrix);
@@ -125,10 +125,10 @@ void VELTRAMONIfile2pm() {
       status = read_characters(in);
     }
   }
-  tostk(status);
+  push_int(status);
 }
 
-void VELTRAMONIpm2file() {
+void word_pm2file() {
   save_matrix([](platform::TextWriter& out) {
     bool row_wrote = false;
     write_cells(
@@ -145,7 +145,7 @@ void VELTRAMONIpm2file() {
   });
 }
 
-void VELTRAMONIpm2filenum() {
+void word_pm2filenum() {
   save_matrix([](platform::TextWriter& out) {
     write_cells(
         out,
@@ -157,13 +157,13 @@ void VELTRAMONIpm2filenum() {
   });
 }
 
-void VELTRAMONIfilenum2pm() {
+void word_filenum2pm() {
   if (!main_has(2)) return;
   Addr matrix = 0;
   const std::string name = pop_name_and_matrix(matrix);
   platform::FileHandle f = platform::dos_fopen(name, "rt");
   if (!f) {
-    tostk(0);
+    push_int(0);
     return;
   }
   platform::TextReader in(f.get());
@@ -174,7 +174,7 @@ void VELTRAMONIfilenum2pm() {
     set_matrix_cell(matrix, r, c, v);  // outside the matrix: nothing stored
     if (c == 0 || v == 0) break;
   }
-  tostk(1);
+  push_int(1);
 }
 
 }  // namespace korva

@@ -32,13 +32,13 @@ Step visit_cell(Passing passing) {
   const std::int32_t v = matrix_cell(walked_matrix(), slot(kRow), slot(kColumn));
   if (v == 0) return Step::next;
   if (passing == Passing::main_stack)
-    tostk(v);
+    push_int(v);
   else
     set_slot(kValue, v);
   if (!call_for_cell(as_addr(slot(kWord)))) return Step::stop;
   if (passing == Passing::main_stack) {
     if (!main_has(1)) return Step::next_row;
-    const std::int32_t result = fromstk();
+    const std::int32_t result = pop_int();
     set_matrix_cell(walked_matrix(), slot(kRow), slot(kColumn), result);
   } else {
     set_matrix_cell(walked_matrix(), slot(kRow), slot(kColumn), slot(kValue));
@@ -65,8 +65,8 @@ void walk(Passing passing) {
 // the program has prepared them in the frame.
 void iterate(Passing passing, bool fresh_rows) {
   if (!main_has(2)) return;
-  const std::int32_t matrix = fromstk();
-  const std::int32_t word = fromstk();
+  const std::int32_t matrix = pop_int();
+  const std::int32_t word = pop_int();
   const bool opened = fresh_rows ? open_var_frame(0) : open_var_frame_keep();
   if (!opened) return;
   set_slot(kMatrix, matrix);
@@ -83,8 +83,8 @@ void iterate(Passing passing, bool fresh_rows) {
 
 }  // namespace
 
-void VELTRAMONIforpm() { iterate(Passing::main_stack, true); }
-void VELTRAMONIforvpm() { iterate(Passing::slot_value, true); }
-void VELTRAMONIforvpm2() { iterate(Passing::slot_value, false); }
+void word_forpm() { iterate(Passing::main_stack, true); }
+void word_forvpm() { iterate(Passing::slot_value, true); }
+void word_forvpm2() { iterate(Passing::slot_value, false); }
 
 }  // namespace korva

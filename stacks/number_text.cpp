@@ -62,11 +62,9 @@ void push_granule_text(const std::uint8_t* text) {
   set_main_slot(++main_depth, a);
 }
 
-void produce2mainstk(const char* s) {
-  push_text(reinterpret_cast<const std::uint8_t*>(s), std::strlen(s));
-}
+void push_cstring(const char* s) { push_text(reinterpret_cast<const std::uint8_t*>(s), std::strlen(s)); }
 
-void produce2mainstk_slashconv(const char* s) {
+void push_cstring_forward_slashes(const char* s) {
   std::uint8_t tmp[256];
   std::size_t n = 0;
   for (; s[n] && n < 255; ++n) tmp[n] = s[n] == '\\' ? '/' : static_cast<std::uint8_t>(s[n]);
@@ -134,14 +132,14 @@ std::size_t format_int(std::int32_t n, std::uint8_t* out) {
   return len + 8;
 }
 
-void tostk(std::int32_t n) {
+void push_int(std::int32_t n) {
   std::uint8_t text[12];
   push_text(text, format_int(n, text));
 }
 
 void push_real(double x) {
   std::uint8_t holder[64];
-  richtotext(x, holder);
+  real_to_text(x, holder);
   push_counted(holder);
 }
 
@@ -179,7 +177,7 @@ std::int32_t text_int(const std::uint8_t* t) {
 }
 }  // namespace
 
-std::int32_t fromstk() {
+std::int32_t pop_int() {
   if (main_depth <= 0) return 0;
   const Addr a = main_slot(main_depth);
   const std::uint8_t* t = text_for_reading(a);
@@ -229,9 +227,9 @@ void replace_top_flag(bool yes) {
   replace_top_short(&flag, 1);
 }
 
-double fromstk_real() {
+double pop_real() {
   if (main_depth <= 0) return 0.0;
-  const double v = leanrichenlightened(read_item(1));
+  const double v = text_to_real(read_item(1));
   pop_free();
   return v;
 }
@@ -269,11 +267,13 @@ std::int32_t int_rule(const std::uint8_t* s, std::size_t len) {
   return static_cast<std::int32_t>(v);
 }
 
-std::int32_t tolongint(const std::uint8_t* ct) { return int_rule(ct + 1, ct[0]); }
+std::int32_t text_to_int(const std::uint8_t* ct) { return int_rule(ct + 1, ct[0]); }
 
-void totext(std::int32_t n, std::uint8_t* holder) { holder[0] = static_cast<std::uint8_t>(format_int(n, holder + 1)); }
+void int_to_text(std::int32_t n, std::uint8_t* holder) {
+  holder[0] = static_cast<std::uint8_t>(format_int(n, holder + 1));
+}
 
-int richtotext(double x, std::uint8_t* holder) {
+int real_to_text(double x, std::uint8_t* holder) {
   char buf[64];
   int len = std::snprintf(buf, sizeof buf, "%.*g", 12, x);
   if (len < 0) len = 0;
@@ -333,9 +333,9 @@ double real_rule(const std::uint8_t* s, std::size_t len) {
   return value;
 }
 
-double leanrichenlightened(const std::uint8_t* ct) { return real_rule(ct + 1, ct[0]); }
+double text_to_real(const std::uint8_t* ct) { return real_rule(ct + 1, ct[0]); }
 
-void longleggedyoung(std::uint8_t* ct) {
+void tidy_number_text(std::uint8_t* ct) {
   std::size_t len = ct[0];
   if (len == 0) return;
   std::uint8_t* s = ct + 1;
@@ -375,25 +375,25 @@ const std::uint8_t* literal_body(std::size_t& len) {
 }
 }  // namespace
 
-void VELTRAMONIsign_dollar() {
+void push_rich_literal() {
   std::size_t len;
   const std::uint8_t* b = literal_body(len);
   rich_push(real_rule(b, len));
 }
 
-void VELTRAMONIsign_wave() {
+void push_simple_literal() {
   std::size_t len;
   const std::uint8_t* b = literal_body(len);
   simple_push(int_rule(b, len));
 }
 
-void VELTRAMONIsign_pointup() {
+void push_var_literal() {
   std::size_t len;
   const std::uint8_t* b = literal_body(len);
   var_push(int_rule(b, len));
 }
 
-void VELTRAMONIsign_apostroph() {
+void push_char_literal() {
   const std::size_t len = next_word[0];
   if (len < 2 || next_word[len] != '\'') return;
   const std::int32_t v = len == 2 ? 0 : int_rule(next_word + 2, len - 2);

@@ -15,33 +15,33 @@ void push_text(const std::uint8_t* chars, std::size_t len);
 void push_counted(const std::uint8_t* ct);  // a counted text
 // A counted text with its final 0 in whole 16-byte granules (zeros after).
 void push_granule_text(const std::uint8_t* text);
-void produce2mainstk(const char* s);
-void produce2mainstk_slashconv(const char* s);
+void push_cstring(const char* s);
+void push_cstring_forward_slashes(const char* s);
 void push_char(std::uint8_t c);  // one-character text
 void push_flag(bool yes);        // "y" or "n"
-void tostk(std::int32_t n);
+void push_int(std::int32_t n);
 void push_real(double x);  // the "%.*g" text at precision 12
 
 // Pops and frees the top text (does nothing on an empty stack).
 void pop_free();
 // Pops the top text and reads it by the integer rule; 0 on an empty stack.
-std::int32_t fromstk();
+std::int32_t pop_int();
 // The top text read by the integer rule, left on the stack; 0 when empty.
 std::int32_t top_int();
 // The top text becomes the "%d" text of n, or the flag; as a pop and a push.
 void replace_top_int(std::int32_t n);
 void replace_top_flag(bool yes);
 // Pops the top text and reads it by the real rule; 0.0 on an empty stack.
-double fromstk_real();
+double pop_real();
 // Pops the top text into a holder (capped at 250 characters, zero after it).
 void pop_into(std::uint8_t* holder);
 
 // The rules themselves; the texts are counted texts and are left alone.
-std::int32_t tolongint(const std::uint8_t* ct);
-void totext(std::int32_t n, std::uint8_t* holder);
-int richtotext(double x, std::uint8_t* holder);
-double leanrichenlightened(const std::uint8_t* ct);
-void longleggedyoung(std::uint8_t* ct);
+std::int32_t text_to_int(const std::uint8_t* ct);
+void int_to_text(std::int32_t n, std::uint8_t* holder);
+int real_to_text(double x, std::uint8_t* holder);
+double text_to_real(const std::uint8_t* ct);
+void tidy_number_text(std::uint8_t* ct);
 // Writes n in decimal ("%d") to `out`, which holds at least 11 characters;
 // gives the number of characters written.
 std::size_t format_int(std::int32_t n, std::uint8_t* out);
@@ -50,9 +50,9 @@ std::int32_t int_rule(const std::uint8_t* chars, std::size_t len);
 double real_rule(const std::uint8_t* chars, std::size_t len);
 
 // Literal forms, reading the current word as written.
-void VELTRAMONIsign_dollar();
-void VELTRAMONIsign_wave();
-void VELTRAMONIsign_pointup();
-void VELTRAMONIsign_apostroph();
+void push_rich_literal();
+void push_simple_literal();
+void push_var_literal();
+void push_char_literal();
 
 }  // namespace korva

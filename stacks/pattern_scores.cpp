@@ -22,11 +22,11 @@ constexpr std::int32_t kLastScored = 1031;
 // `section` + b of the score row.
 void store_scores(std::int32_t section) {
   if (!main_has(5)) return;
-  const Addr pattern = as_addr(fromstk());
-  const Addr bank = as_addr(fromstk());
-  const Addr scores = as_addr(fromstk());
-  const std::int32_t nblocks = fromstk();
-  const std::int32_t row = fromstk();
+  const Addr pattern = as_addr(pop_int());
+  const Addr bank = as_addr(pop_int());
+  const Addr scores = as_addr(pop_int());
+  const std::int32_t nblocks = pop_int();
+  const std::int32_t row = pop_int();
   const Addr score_row = as_addr(array_cell(scores, row));
   const Reach scored(score_row);
   for (std::int64_t b = 1; b <= nblocks; ++b) {
@@ -41,18 +41,18 @@ void store_scores(std::int32_t section) {
 
 }  // namespace
 
-void VELTRAMONImc_storeq1() { store_scores(31); }
-void VELTRAMONImc_storeq2() { store_scores(281); }
-void VELTRAMONImc_storeq3() { store_scores(531); }
-void VELTRAMONImc_storeq4() { store_scores(781); }
+void word_mc_storeq1() { store_scores(31); }
+void word_mc_storeq2() { store_scores(281); }
+void word_mc_storeq3() { store_scores(531); }
+void word_mc_storeq4() { store_scores(781); }
 
-void VELTRAMONImc_distinct() {
+void word_mc_distinct() {
   if (!main_has(2)) return;
-  const Reach b(as_addr(fromstk()));
-  const Reach a(as_addr(fromstk()));
+  const Reach b(as_addr(pop_int()));
+  const Reach a(as_addr(pop_int()));
   std::int32_t d = 0;
   for (std::int32_t k = kFirstScored; k <= kLastScored; ++k) d = wrap_add(d, wrap_abs(wrap_sub(a.cell(k), b.cell(k))));
-  tostk(d);
+  push_int(d);
 }
 
 }  // namespace korva

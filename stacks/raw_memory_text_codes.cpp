@@ -28,16 +28,16 @@ void combine_codes(Op op) {
 
 }  // namespace
 
-void VELTRAMONIaddcodes() {
+void word_addcodes() {
   combine_codes([](unsigned h, unsigned o) { return h + o; });
 }
-void VELTRAMONIsubcodes() {
+void word_subcodes() {
   combine_codes([](unsigned h, unsigned o) { return h - o; });
 }
-void VELTRAMONImulcodes() {
+void word_mulcodes() {
   combine_codes([](unsigned h, unsigned o) { return h * o; });
 }
-void VELTRAMONIdivcodes() {
+void word_divcodes() {
   combine_codes([](unsigned h, unsigned o) { return h / (o == 0 ? 1u : o); });
 }
 

@@ -21,9 +21,9 @@ constexpr std::int64_t kGridRow = 200;
 template <typename Copy>
 void block_copy(Copy copy) {
   if (!main_has(3)) return;
-  const std::int32_t count = fromstk();
-  const Reach dst(as_addr(fromstk()));
-  const Reach src(as_addr(fromstk()));
+  const std::int32_t count = pop_int();
+  const Reach dst(as_addr(pop_int()));
+  const Reach src(as_addr(pop_int()));
   if (count > 0) copy(src, dst, count);
 }
 
@@ -47,106 +47,106 @@ bool take_fill_operands(FillOperands& f) {
 
 }  // namespace
 
-void VELTRAMONIpeek() {
+void word_peek() {
   if (!main_has(1)) return;
-  tostk(array_cell(as_addr(fromstk()), 0));  // address 0 reads nothing: 0
+  push_int(array_cell(as_addr(pop_int()), 0));  // address 0 reads nothing: 0
 }
-void VELTRAMONImem_signgreater() { VELTRAMONIpeek(); }
+void word_mem_greater() { word_peek(); }
 
-void VELTRAMONIpoke() {
+void word_poke() {
   if (!main_has(2)) return;
-  const Addr a = as_addr(fromstk());
-  const std::int32_t v = fromstk();
+  const Addr a = as_addr(pop_int());
+  const std::int32_t v = pop_int();
   if (a != 0) set_array_cell(a, 0, v);
 }
-void VELTRAMONI_signgreater_mem() { VELTRAMONIpoke(); }
+void word_greater_mem() { word_poke(); }
 
-void VELTRAMONIbytemem_signgreater() {
+void word_bytemem_greater() {
   if (!main_has(1)) return;
-  tostk(static_cast<std::int8_t>(Reach(as_addr(fromstk())).byte(0)));
+  push_int(static_cast<std::int8_t>(Reach(as_addr(pop_int())).byte(0)));
 }
 
-void VELTRAMONI_signgreater_bytemem() {
+void word_greater_bytemem() {
   if (!main_has(2)) return;
-  const Addr a = as_addr(fromstk());
-  Reach(a).set_byte(0, static_cast<std::uint8_t>(fromstk()));
+  const Addr a = as_addr(pop_int());
+  Reach(a).set_byte(0, static_cast<std::uint8_t>(pop_int()));
 }
 
-void VELTRAMONIem() {
+void word_em() {
   if (!main_has(4)) return;
-  const Reach base(as_addr(fromstk()));
-  const std::int64_t row = fromstk();
-  const std::int64_t column = fromstk();
-  const std::int32_t v = fromstk();
+  const Reach base(as_addr(pop_int()));
+  const std::int64_t row = pop_int();
+  const std::int64_t column = pop_int();
+  const std::int32_t v = pop_int();
   base.set_byte((row - 1) * kGridRow + (column - 1), static_cast<std::uint8_t>(v));
 }
 
-void VELTRAMONIgetmem() {
+void word_getmem() {
   if (!main_has(1)) return;
   const std::int32_t depth = main_depth;
-  const std::int32_t n = fromstk();
+  const std::int32_t n = pop_int();
   if (n > 0) {
-    tostk(n);
-    tostk(static_cast<std::int32_t>(lang::alloc(static_cast<std::uint32_t>(n))));
+    push_int(n);
+    push_int(static_cast<std::int32_t>(lang::alloc(static_cast<std::uint32_t>(n))));
   } else {
     // The main stack's own slot table: slot k holds the k-th text's address.
-    tostk(4 * depth);
-    tostk(static_cast<std::int32_t>(main_slot_table));
+    push_int(4 * depth);
+    push_int(static_cast<std::int32_t>(main_slot_table));
   }
 }
 
-void VELTRAMONIfreemem() {
+void word_freemem() {
   if (!main_has(2)) return;
-  const Addr a = as_addr(fromstk());
+  const Addr a = as_addr(pop_int());
   pop_free();  // the size is not needed
   release_program_block(a);
 }
 
-void VELTRAMONIcopynums() {
+void word_copynums() {
   block_copy([](const Reach& src, const Reach& dst, std::int32_t count) {
     const std::int64_t n = bounded(count, dst.last_cell() + 1);
     for (std::int64_t k = 0; k < n; ++k) dst.set_cell(k, src.cell(k));
   });
 }
 
-void VELTRAMONIcopynumshigh() {
+void word_copynumshigh() {
   block_copy([](const Reach& src, const Reach& dst, std::int32_t count) {
     for (std::int64_t k = bounded(count, dst.last_cell() + 1) - 1; k >= 0; --k) dst.set_cell(k, src.cell(k));
   });
 }
 
-void VELTRAMONIbytes2nums() {
+void word_bytes2nums() {
   block_copy([](const Reach& src, const Reach& dst, std::int32_t count) {
     const std::int64_t n = bounded(count, dst.last_cell() + 1);
     for (std::int64_t k = 0; k < n; ++k) dst.set_cell(k, src.byte(k));
   });
 }
 
-void VELTRAMONInums2bytes() {
+void word_nums2bytes() {
   block_copy([](const Reach& src, const Reach& dst, std::int32_t count) {
     const std::int64_t n = bounded(count, static_cast<std::int64_t>(dst.size()));
     for (std::int64_t k = 0; k < n; ++k) dst.set_byte(k, static_cast<std::uint8_t>(src.cell(k)));
   });
 }
 
-void VELTRAMONIputtext() {
+void word_puttext() {
   if (!main_has(2)) return;
-  const Reach dst(as_addr(fromstk()));
+  const Reach dst(as_addr(pop_int()));
   const std::uint8_t* t = main_item(1);
   for (std::int64_t k = 0; k <= t[0]; ++k) dst.set_byte(k, t[k]);
   pop_free();
 }
 
-void VELTRAMONIgettext() {
+void word_gettext() {
   if (!main_has(1)) return;
-  const Reach src(as_addr(fromstk()));
+  const Reach src(as_addr(pop_int()));
   std::uint8_t chars[255];
   const std::uint8_t len = src.byte(0);
   for (std::int64_t k = 0; k < len; ++k) chars[k] = src.byte(k + 1);
   push_text(chars, len);
 }
 
-void VELTRAMONIfillnums() {
+void word_fillnums() {
   FillOperands f;
   if (!take_fill_operands(f) || f.count < 0) return;
   const Reach dst(f.addr);
@@ -156,7 +156,7 @@ void VELTRAMONIfillnums() {
   for (std::int64_t k = 0; k <= last; ++k) dst.set_cell(k, v);
 }
 
-void VELTRAMONIfillchar() {
+void word_fillchar() {
   FillOperands f;
   if (!take_fill_operands(f) || f.count < 0) return;
   const Reach dst(f.addr);

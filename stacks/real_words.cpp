@@ -16,13 +16,13 @@ using RealBinary = double (*)(double, double);
 
 void real_unary(RealUnary op) {
   if (!main_has(1)) return;
-  push_real(op(fromstk_real()));
+  push_real(op(pop_real()));
 }
 
 void real_binary(RealBinary op) {
   if (!main_has(2)) return;
-  const double b = fromstk_real();
-  const double a = fromstk_real();
+  const double b = pop_real();
+  const double a = pop_real();
   push_real(op(a, b));
 }
 
@@ -45,24 +45,24 @@ double exponential(double x) { return std::exp(x); }
 
 }  // namespace
 
-void VELTRAMONI_signplus() { real_binary(sum); }
-void VELTRAMONI_signminus() { real_binary(difference); }
-void VELTRAMONI_signstar() { real_binary(product); }
-void VELTRAMONI_signbackslash() { real_binary(quotient); }
-void VELTRAMONIpower() { real_binary(power); }
-void VELTRAMONIsin() { real_unary(sine); }
-void VELTRAMONIcos() { real_unary(cosine); }
-void VELTRAMONItan() { real_unary(tangent); }
-void VELTRAMONIarcsin() { real_unary(arcsine); }
-void VELTRAMONIarccos() { real_unary(arccosine); }
-void VELTRAMONIarctan() { real_unary(arctangent); }
-void VELTRAMONIsqrt() { real_unary(root); }
-void VELTRAMONIexp() { real_unary(exponential); }
+void word_plus() { real_binary(sum); }
+void word_minus() { real_binary(difference); }
+void word_star() { real_binary(product); }
+void word_backslash() { real_binary(quotient); }
+void word_power() { real_binary(power); }
+void word_sin() { real_unary(sine); }
+void word_cos() { real_unary(cosine); }
+void word_tan() { real_unary(tangent); }
+void word_arcsin() { real_unary(arcsine); }
+void word_arccos() { real_unary(arccosine); }
+void word_arctan() { real_unary(arctangent); }
+void word_sqrt() { real_unary(root); }
+void word_exp() { real_unary(exponential); }
 
 // Pops the text; its real goes on the rich stack (when there is room).
-void VELTRAMONIstktorich() {
+void word_stktorich() {
   if (!main_has(1)) return;
-  rich_push(fromstk_real());
+  rich_push(pop_real());
 }
 
 }  // namespace korva

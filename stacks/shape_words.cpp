@@ -27,7 +27,7 @@ void copy_item_to_top(std::int32_t k) {
 // Pops the index k of an indexed word; true when 1 <= k <= the depth left.
 bool pop_index(std::int32_t& k) {
   if (!main_has(2)) return false;
-  k = fromstk();
+  k = pop_int();
   return k >= 1 && k <= main_depth;
 }
 
@@ -38,28 +38,28 @@ void close_gap(std::int32_t from) {
 
 void push_row(const char* text) {
   if (!main_has(1)) return;
-  const std::int32_t k = fromstk();
-  for (std::int32_t i = 0; i < k && main_depth < kMainMax; ++i) produce2mainstk(text);
+  const std::int32_t k = pop_int();
+  for (std::int32_t i = 0; i < k && main_depth < kMainMax; ++i) push_cstring(text);
 }
 
 }  // namespace
 
-void VELTRAMONIone() { copy_top_items(1); }
-void VELTRAMONItwo() { copy_top_items(2); }
-void VELTRAMONIthree() { copy_top_items(3); }
-void VELTRAMONIfour() { copy_top_items(4); }
-void VELTRAMONIfive() { copy_top_items(5); }
-void VELTRAMONIsix() { copy_top_items(6); }
+void word_one() { copy_top_items(1); }
+void word_two() { copy_top_items(2); }
+void word_three() { copy_top_items(3); }
+void word_four() { copy_top_items(4); }
+void word_five() { copy_top_items(5); }
+void word_six() { copy_top_items(6); }
 
-void VELTRAMONIbridge() { copy_item_to_top(2); }
-void VELTRAMONItantra() { copy_item_to_top(3); }
-void VELTRAMONIyantra() { copy_item_to_top(4); }
-void VELTRAMONImantra() { copy_item_to_top(5); }
-void VELTRAMONIdhyana() { copy_item_to_top(6); }
-void VELTRAMONIpurusha() { copy_item_to_top(7); }
-void VELTRAMONInirvana() { copy_item_to_top(8); }
+void word_bridge() { copy_item_to_top(2); }
+void word_tantra() { copy_item_to_top(3); }
+void word_yantra() { copy_item_to_top(4); }
+void word_mantra() { copy_item_to_top(5); }
+void word_dhyana() { copy_item_to_top(6); }
+void word_purusha() { copy_item_to_top(7); }
+void word_nirvana() { copy_item_to_top(8); }
 
-void VELTRAMONIswitch() {
+void word_switch() {
   if (!main_has(2)) return;
   const Addr top = main_slot(main_depth);
   set_main_slot(main_depth, main_slot(main_depth - 1));
@@ -67,26 +67,26 @@ void VELTRAMONIswitch() {
 }
 
 // ( a b c -- b c a )
-void VELTRAMONIangel() {
+void word_angel() {
   if (!main_has(3)) return;
   const Addr third = main_slot(main_depth - 2);
   close_gap(main_depth - 2);
   set_main_slot(main_depth, third);
 }
 
-void VELTRAMONIrm() { pop_free(); }
+void word_rm() { pop_free(); }
 
 // Forgets the top without freeing its block.
-void VELTRAMONIrmgently() {
+void word_rmgently() {
   if (main_has(1)) --main_depth;
 }
 
-void VELTRAMONIpick() {
+void word_pick() {
   std::int32_t k;
   if (pop_index(k)) push_counted(main_item(k));
 }
 
-void VELTRAMONIselect() {
+void word_select() {
   std::int32_t k;
   if (!pop_index(k)) return;
   const std::int32_t slot = main_depth - k + 1;
@@ -95,7 +95,7 @@ void VELTRAMONIselect() {
   set_main_slot(main_depth, kept);
 }
 
-void VELTRAMONIremove() {
+void word_remove() {
   std::int32_t k;
   if (!pop_index(k)) return;
   const std::int32_t slot = main_depth - k + 1;
@@ -104,13 +104,13 @@ void VELTRAMONIremove() {
   --main_depth;
 }
 
-void VELTRAMONIseveralrm() {
+void word_severalrm() {
   std::int32_t k;
   if (!pop_index(k)) return;
   for (std::int32_t i = 0; i < k; ++i) pop_free();
 }
 
-void VELTRAMONItops() { push_row("1"); }
-void VELTRAMONIos() { push_row("0"); }
+void word_tops() { push_row("1"); }
+void word_os() { push_row("0"); }
 
 }  // namespace korva

@@ -32,50 +32,78 @@ void on_top_cell(Op op) {
 
 }  // namespace
 
-void VELTRAMONIones() { simple_stack().copy_top(1); }
-void VELTRAMONItwos() { simple_stack().copy_top(2); }
-void VELTRAMONIthrees() { simple_stack().copy_top(3); }
-void VELTRAMONIfours() { simple_stack().copy_top(4); }
-void VELTRAMONIfives() { simple_stack().copy_top(5); }
-void VELTRAMONIsixs() { simple_stack().copy_top(6); }
+void word_ones() { simple_stack().copy_top(1); }
+void word_twos() { simple_stack().copy_top(2); }
+void word_threes() { simple_stack().copy_top(3); }
+void word_fours() { simple_stack().copy_top(4); }
+void word_fives() { simple_stack().copy_top(5); }
+void word_sixs() { simple_stack().copy_top(6); }
 
-void VELTRAMONIbridges() { simple_stack().copy_item(2); }
-void VELTRAMONItantras() { simple_stack().copy_item(3); }
-void VELTRAMONIyantras() { simple_stack().copy_item(4); }
-void VELTRAMONImantras() { simple_stack().copy_item(5); }
-void VELTRAMONIdhyanas() { simple_stack().copy_item(6); }
-void VELTRAMONIpurushas() { simple_stack().copy_item(7); }
-void VELTRAMONInirvanas() { simple_stack().copy_item(8); }
+void word_bridges() { simple_stack().copy_item(2); }
+void word_tantras() { simple_stack().copy_item(3); }
+void word_yantras() { simple_stack().copy_item(4); }
+void word_mantras() { simple_stack().copy_item(5); }
+void word_dhyanas() { simple_stack().copy_item(6); }
+void word_purushas() { simple_stack().copy_item(7); }
+void word_nirvanas() { simple_stack().copy_item(8); }
 
-void VELTRAMONIswitchs() { simple_stack().swap_top(); }
-void VELTRAMONIangels() { simple_stack().select(3); }
-void VELTRAMONIrms() { simple_stack().drop(); }
-void VELTRAMONIfreshsimple() { simple_depth = 0; }
+void word_switchs() { simple_stack().swap_top(); }
+void word_angels() { simple_stack().select(3); }
+void word_rms() { simple_stack().drop(); }
+void word_freshsimple() { simple_depth = 0; }
 
-void VELTRAMONIpicks() { simple_stack().pick_from_main(); }
-void VELTRAMONIselects() { simple_stack().select_from_main(); }
-void VELTRAMONIremoves() { simple_stack().remove_from_main(); }
+void word_picks() { simple_stack().pick_from_main(); }
+void word_selects() { simple_stack().select_from_main(); }
+void word_removes() { simple_stack().remove_from_main(); }
 
-void VELTRAMONIadds() { on_two([](std::int32_t a, std::int32_t b) { return wrap_add(a, b); }); }
-void VELTRAMONIsubs() { on_two([](std::int32_t a, std::int32_t b) { return wrap_sub(b, a); }); }
-void VELTRAMONImuls() { on_two([](std::int32_t a, std::int32_t b) { return wrap_mul(a, b); }); }
-void VELTRAMONIdivs() { on_two([](std::int32_t a, std::int32_t b) { return dos_div(b, a); }); }
-void VELTRAMONImods() { on_two([](std::int32_t a, std::int32_t b) { return dos_mod(a, b); }); }
-void VELTRAMONIbitslefts() { on_two([](std::int32_t a, std::int32_t b) { return shl32(a, b); }); }
-void VELTRAMONIbitsrights() { on_two([](std::int32_t a, std::int32_t b) { return sar32(a, b); }); }
+void word_adds() {
+  on_two([](std::int32_t a, std::int32_t b) { return wrap_add(a, b); });
+}
+void word_subs() {
+  on_two([](std::int32_t a, std::int32_t b) { return wrap_sub(b, a); });
+}
+void word_muls() {
+  on_two([](std::int32_t a, std::int32_t b) { return wrap_mul(a, b); });
+}
+void word_divs() {
+  on_two([](std::int32_t a, std::int32_t b) { return dos_div(b, a); });
+}
+void word_mods() {
+  on_two([](std::int32_t a, std::int32_t b) { return dos_mod(a, b); });
+}
+void word_bitslefts() {
+  on_two([](std::int32_t a, std::int32_t b) { return shl32(a, b); });
+}
+void word_bitsrights() {
+  on_two([](std::int32_t a, std::int32_t b) { return sar32(a, b); });
+}
 
-void VELTRAMONInegates() {
+void word_negates() {
   if (simple_has(1)) on_top_cell(wrap_neg);
 }
-void VELTRAMONIabss() {
+void word_abss() {
   if (simple_has(1)) on_top_cell(wrap_abs);
 }
-void VELTRAMONIincs() { on_top_cell([](std::int32_t a) { return wrap_add(a, 1); }); }
-void VELTRAMONIinc4s() { on_top_cell([](std::int32_t a) { return wrap_add(a, 4); }); }
-void VELTRAMONIdecs() { on_top_cell([](std::int32_t a) { return wrap_sub(a, 1); }); }
-void VELTRAMONIdec4s() { on_top_cell([](std::int32_t a) { return wrap_sub(a, 4); }); }
-void VELTRAMONItwices() { on_top_cell([](std::int32_t a) { return wrap_mul(a, 2); }); }
-void VELTRAMONIsquares() { on_top_cell([](std::int32_t a) { return wrap_mul(a, a); }); }
-void VELTRAMONIhundreths() { on_top_cell([](std::int32_t a) { return wrap_mul(a, 100); }); }
+void word_incs() {
+  on_top_cell([](std::int32_t a) { return wrap_add(a, 1); });
+}
+void word_inc4s() {
+  on_top_cell([](std::int32_t a) { return wrap_add(a, 4); });
+}
+void word_decs() {
+  on_top_cell([](std::int32_t a) { return wrap_sub(a, 1); });
+}
+void word_dec4s() {
+  on_top_cell([](std::int32_t a) { return wrap_sub(a, 4); });
+}
+void word_twices() {
+  on_top_cell([](std::int32_t a) { return wrap_mul(a, 2); });
+}
+void word_squares() {
+  on_top_cell([](std::int32_t a) { return wrap_mul(a, a); });
+}
+void word_hundreths() {
+  on_top_cell([](std::int32_t a) { return wrap_mul(a, 100); });
+}
 
 }  // namespace korva

@@ -101,7 +101,7 @@ void quicksort(const Reach& items, std::int32_t n, Greater greater) {
 // ( matrix -- ): rows ordered by their first `keys` cells, left to right.
 void sort_rows(std::int32_t keys) {
   if (!main_has(1)) return;
-  const Reach matrix(as_addr(fromstk()));
+  const Reach matrix(as_addr(pop_int()));
   quicksort(matrix, matrix.count(), [keys](std::int32_t a, std::int32_t b) {
     const Reach ra(as_addr(a)), rb(as_addr(b));
     for (std::int32_t c = 1; c <= keys; ++c) {
@@ -114,17 +114,17 @@ void sort_rows(std::int32_t keys) {
 
 }  // namespace
 
-void VELTRAMONIqsort2() {
+void word_qsort2() {
   if (!main_has(2)) return;
-  const Reach idx(as_addr(fromstk()));
-  const Reach data(as_addr(fromstk()));
+  const Reach idx(as_addr(pop_int()));
+  const Reach data(as_addr(pop_int()));
   // n is the data's count; the index array must hold as many cells.
   const std::int32_t n = std::min(data.count(), static_cast<std::int32_t>(std::min<std::int64_t>(idx.last_cell(), INT32_MAX)));
   quicksort(idx, n, [&data](std::int32_t a, std::int32_t b) { return data.cell(a) > data.cell(b); });
 }
 
-void VELTRAMONImatrixsort() { sort_rows(1); }
-void VELTRAMONImatrixsort2() { sort_rows(2); }
-void VELTRAMONImatrixsort3() { sort_rows(3); }
+void word_matrixsort() { sort_rows(1); }
+void word_matrixsort2() { sort_rows(2); }
+void word_matrixsort3() { sort_rows(3); }
 
 }  // namespace korva

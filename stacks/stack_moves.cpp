@@ -34,14 +34,14 @@ double widen(std::int32_t v) { return static_cast<double>(v); }
 
 }  // namespace
 
-void VELTRAMONIsimpletovar() { move(simple_stack(), var_stack(), same); }
-void VELTRAMONIvartosimple() { move(var_stack(), simple_stack(), same); }
-void VELTRAMONIsimpletorich() { move(simple_stack(), rich_stack(), widen); }
-void VELTRAMONIvartorich() { move(var_stack(), rich_stack(), widen); }
-void VELTRAMONIrichtosimple() { move(rich_stack(), simple_stack(), to_int32); }
-void VELTRAMONIrichtovar() { move(rich_stack(), var_stack(), to_int32); }
+void word_simpletovar() { move(simple_stack(), var_stack(), same); }
+void word_vartosimple() { move(var_stack(), simple_stack(), same); }
+void word_simpletorich() { move(simple_stack(), rich_stack(), widen); }
+void word_vartorich() { move(var_stack(), rich_stack(), widen); }
+void word_richtosimple() { move(rich_stack(), simple_stack(), to_int32); }
+void word_richtovar() { move(rich_stack(), var_stack(), to_int32); }
 
-void VELTRAMONIrichtostk() {
+void word_richtostk() {
   if (!rich_has(1) || main_depth >= kMainMax) return;
   push_real(rich_cells[static_cast<std::size_t>(rich_depth)]);
   --rich_depth;
@@ -49,7 +49,7 @@ void VELTRAMONIrichtostk() {
 
 // The built-in runner resumes at once at the pushed value + 4; a value that
 // leads nowhere into live code stops the running definitions instead.
-void VELTRAMONIsimpletoreturn() {
+void word_simpletoreturn() {
   if (!simple_has(1) || return_depth < 0 || return_depth >= kReturnMax) return;
   const auto value = static_cast<Addr>(simple_cells[static_cast<std::size_t>(simple_depth)]);
   return_cells[static_cast<std::size_t>(++return_depth)] = resumable(value);
@@ -60,7 +60,7 @@ void VELTRAMONIsimpletoreturn() {
 // then resumes the entry below it, which is no program position when the
 // word runs at the prompt or in a definition run from there: such an entry
 // is turned into the stop, and the return stack never goes below empty.
-void VELTRAMONIreturntosimple() {
+void word_returntosimple() {
   if (return_depth < 1 || !simple_stack().room(1)) return;
   simple_push(static_cast<std::int32_t>(return_cells[static_cast<std::size_t>(return_depth)]));
   --return_depth;

@@ -29,8 +29,8 @@ bool pop_cell(std::array<std::int32_t, N>& stack, std::int32_t& depth, std::int3
 void print_rich(bool line_end) {
   if (rich_depth < 1) return;
   std::uint8_t t[64];
-  richtotext(rich_cells[static_cast<std::size_t>(rich_depth--)], t);
-  longleggedyoung(t);
+  real_to_text(rich_cells[static_cast<std::size_t>(rich_depth--)], t);
+  tidy_number_text(t);
   console_write(t + 1, t[0]);
   if (line_end) console_putchar('\n');
 }
@@ -48,38 +48,38 @@ void print_cells(const std::array<std::int32_t, N>& stack, std::int32_t depth) {
 
 }  // namespace
 
-void VELTRAMONI_signleftparen() { print_top_text(false); }
-void VELTRAMONI_signleftparen_ln() { print_top_text(true); }
-void VELTRAMONIpop() { print_top_text(true); }
+void word_leftparen() { print_top_text(false); }
+void word_leftparen_ln() { print_top_text(true); }
+void word_pop() { print_top_text(true); }
 
-void VELTRAMONI_signleftparen_s() {
+void word_leftparen_s() {
   std::int32_t v;
   if (pop_cell(simple_cells, simple_depth, v)) ntell(v);
 }
-void VELTRAMONI_signleftparen_lns() {
+void word_leftparen_lns() {
   std::int32_t v;
   if (pop_cell(simple_cells, simple_depth, v)) ntelln(v);
 }
-void VELTRAMONI_signleftparen_v() {
+void word_leftparen_v() {
   std::int32_t v;
   if (pop_cell(var_cells, var_depth, v)) ntell(v);
 }
-void VELTRAMONI_signleftparen_lnv() {
+void word_leftparen_lnv() {
   std::int32_t v;
   if (pop_cell(var_cells, var_depth, v)) ntelln(v);
 }
-void VELTRAMONI_signleftparen_r() { print_rich(false); }
-void VELTRAMONI_signleftparen_lnr() { print_rich(true); }
+void word_leftparen_r() { print_rich(false); }
+void word_leftparen_lnr() { print_rich(true); }
 
-void VELTRAMONIsimplestk() { print_cells(simple_cells, simple_depth); }
-void VELTRAMONIvarstk() { print_cells(var_cells, var_depth); }
+void word_simplestk() { print_cells(simple_cells, simple_depth); }
+void word_varstk() { print_cells(var_cells, var_depth); }
 
-void VELTRAMONIrichstk() {
+void word_richstk() {
   telln(" ");
   for (std::int32_t i = rich_depth; i >= 1; --i) console_printf("%.*g\n", 12, rich_cells[static_cast<std::size_t>(i)]);
 }
 
-void VELTRAMONIreturnstk() {
+void word_returnstk() {
   telln(" ");
   for (std::int32_t i = return_depth; i >= 2; --i)
     console_printf("%d\n", static_cast<std::int32_t>(return_cells[static_cast<std::size_t>(i)]));

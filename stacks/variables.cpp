@@ -20,9 +20,9 @@
 namespace korva {
 
 // Name hooks of the defining words.
-void VELTRAMONIvar_lesbos();
-void VELTRAMONIstkvar_lesbos();
-void VELTRAMONIvarstring_lesbos();
+void take_variable_name();
+void take_stack_variable_name();
+void take_varstring_name();
 
 namespace {
 
@@ -97,32 +97,32 @@ void push_cell_test(std::int32_t wanted) {
 void store_from_main() {
   if (!main_has(1) || !var_has(1)) return;
   const Addr a = pop_address();
-  const std::int32_t n = fromstk();
+  const std::int32_t n = pop_int();
   if (a != 0) lang::wr32(a, n);
 }
 
 void push_cell() {
   if (!var_has(1) || main_depth >= kMainMax) return;
-  tostk(lang::rd32(pop_address()));
+  push_int(lang::rd32(pop_address()));
 }
 
 }  // namespace
 
-void VELTRAMONIvar_lesbos() { define_variable(variable_code, kCellBytes); }
-void VELTRAMONIstkvar_lesbos() { define_variable(stack_variable_code, kCellBytes); }
-void VELTRAMONIvarstring_lesbos() { define_variable(variable_code, kTextBufferBytes); }
+void take_variable_name() { define_variable(variable_code, kCellBytes); }
+void take_stack_variable_name() { define_variable(stack_variable_code, kCellBytes); }
+void take_varstring_name() { define_variable(variable_code, kTextBufferBytes); }
 
-void VELTRAMONIvar() { arm(VELTRAMONIvar_lesbos); }
-void VELTRAMONIstkvar() { arm(VELTRAMONIstkvar_lesbos); }
-void VELTRAMONIvarstring() { arm(VELTRAMONIvarstring_lesbos); }
+void word_var() { arm(take_variable_name); }
+void word_stkvar() { arm(take_stack_variable_name); }
+void word_varstring() { arm(take_varstring_name); }
 
-void VELTRAMONI_signgreater_var() { store_from_main(); }
-void VELTRAMONIset() { store_from_main(); }
-void VELTRAMONIvar_signgreater() { push_cell(); }
-void VELTRAMONIis() { push_cell(); }
+void word_greater_var() { store_from_main(); }
+void word_set() { store_from_main(); }
+void word_var_greater() { push_cell(); }
+void word_is() { push_cell(); }
 
 // ( n addr -- ): the cell at addr := n.
-void VELTRAMONI_signrightparen_var() {
+void word_rightparen_var() {
   if (!var_has(2)) return;
   const Addr a = pop_address();
   const std::int32_t n = var_cells[static_cast<std::size_t>(var_depth)];
@@ -131,33 +131,53 @@ void VELTRAMONI_signrightparen_var() {
 }
 
 // ( addr -- n )
-void VELTRAMONIvar_signrightparen() {
+void word_var_rightparen() {
   if (!var_has(1)) return;
   auto& top = var_cells[static_cast<std::size_t>(var_depth)];
   top = lang::rd32(static_cast<Addr>(top));
 }
 
-void VELTRAMONIincvar() { update_cell([](std::int32_t v) { return wrap_add(v, 1); }); }
-void VELTRAMONIinc4var() { update_cell([](std::int32_t v) { return wrap_add(v, 4); }); }
-void VELTRAMONIaddvar() {
+void word_incvar() {
+  update_cell([](std::int32_t v) { return wrap_add(v, 1); });
+}
+void word_inc4var() {
+  update_cell([](std::int32_t v) { return wrap_add(v, 4); });
+}
+void word_addvar() {
   if (!main_has(1) || !var_has(1)) return;
-  const std::int32_t n = fromstk();
+  const std::int32_t n = pop_int();
   update_cell([n](std::int32_t v) { return wrap_add(v, n); });
 }
-void VELTRAMONIsetbasis() { update_cell([](std::int32_t) { return 0; }); }
-void VELTRAMONIsetdance() { update_cell([](std::int32_t) { return 1; }); }
-void VELTRAMONIvisbasis() { push_cell_test(0); }
-void VELTRAMONIvisdance() { push_cell_test(1); }
-void VELTRAMONIvmul2() { update_cell([](std::int32_t v) { return wrap_add(v, v); }); }
-void VELTRAMONIvmul4() { update_cell([](std::int32_t v) { return shl32(v, 2); }); }
-void VELTRAMONIvmul16() { update_cell([](std::int32_t v) { return shl32(v, 4); }); }
-void VELTRAMONIvdiv2() { update_cell([](std::int32_t v) { return dos_div(v, 2); }); }
-void VELTRAMONIvdiv4() { update_cell([](std::int32_t v) { return dos_div(v, 4); }); }
-void VELTRAMONIvdiv16() { update_cell([](std::int32_t v) { return dos_div(v, 16); }); }
+void word_setbasis() {
+  update_cell([](std::int32_t) { return 0; });
+}
+void word_setdance() {
+  update_cell([](std::int32_t) { return 1; });
+}
+void word_visbasis() { push_cell_test(0); }
+void word_visdance() { push_cell_test(1); }
+void word_vmul2() {
+  update_cell([](std::int32_t v) { return wrap_add(v, v); });
+}
+void word_vmul4() {
+  update_cell([](std::int32_t v) { return shl32(v, 2); });
+}
+void word_vmul16() {
+  update_cell([](std::int32_t v) { return shl32(v, 4); });
+}
+void word_vdiv2() {
+  update_cell([](std::int32_t v) { return dos_div(v, 2); });
+}
+void word_vdiv4() {
+  update_cell([](std::int32_t v) { return dos_div(v, 4); });
+}
+void word_vdiv16() {
+  update_cell([](std::int32_t v) { return dos_div(v, 16); });
+}
 
 // var ( addr -- ), main ( -- text ): a copy of the text in the buffer. Only
 // a live block is read, and never past its end.
-void VELTRAMONIvarstr_signgreater() {
+void word_varstr_greater() {
   if (!var_has(1) || main_depth >= kMainMax) return;
   const Addr a = pop_address();
   const std::uint32_t size = lang::block_size(a);
@@ -174,7 +194,7 @@ void VELTRAMONIvarstr_signgreater() {
 
 // main ( text -- ), var ( addr -- ): the text goes into the buffer when the
 // buffer's block holds its length byte and characters; popped either way.
-void VELTRAMONI_signgreater_varstr() {
+void word_greater_varstr() {
   if (!main_has(1) || !var_has(1)) return;
   const Addr a = pop_address();
   const std::uint8_t* t = main_item(1);

@@ -40,7 +40,7 @@ TEST(IntegerText, WritesEveryValueAsPercentD) {
     const std::size_t len = korva::format_int(n, text);
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(text), len), std::to_string(n));
     std::uint8_t counted[16];
-    korva::totext(n, counted);
+    korva::int_to_text(n, counted);
     EXPECT_EQ(text_of(counted), std::to_string(n));
   }
 }
@@ -51,7 +51,7 @@ TEST(IntegerRule, TextsOnTheStackReadAsByTheRule) {
                                  "00000001", "1234567x", "x", "", "-", "9:", "/5", "5 6", "-2147483648"}) {
     korva::push_text(reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
     EXPECT_EQ(korva::top_int(), as_int(text)) << text;
-    EXPECT_EQ(korva::fromstk(), as_int(text)) << text;
+    EXPECT_EQ(korva::pop_int(), as_int(text)) << text;
   }
 }
 
@@ -75,14 +75,14 @@ TEST(RealRule, LeadingPointCutsLongMantissa) {
 TEST(NumberText, WritesIntegersAndReals) {
   std::uint8_t t[64];
   for (auto [n, s] : {std::pair{0, "0"}, {-5, "-5"}, {-2147483647 - 1, "-2147483648"}}) {
-    korva::totext(n, t);
+    korva::int_to_text(n, t);
     EXPECT_EQ(text_of(t), s);
   }
   const std::pair<double, const char*> reals[] = {{1.0 / 3, "0.333333333333"}, {100, "100"}, {1e12, "1e+12"},
                                                   {1e-5, "1e-05"}, {123456789012345.0, "1.23456789012e+14"},
                                                   {-0.0, "-0"}};
   for (const auto& [x, s] : reals) {
-    korva::richtotext(x, t);
+    korva::real_to_text(x, t);
     EXPECT_EQ(text_of(t), s);
   }
 }
@@ -94,7 +94,7 @@ TEST(NumberText, TidyRule) {
   std::uint8_t t[260];
   for (const auto& [in, out] : cases) {
     korva::inittext(t, in);
-    korva::longleggedyoung(t);
+    korva::tidy_number_text(t);
     EXPECT_EQ(text_of(t), out) << in;
   }
 }
@@ -102,12 +102,12 @@ TEST(NumberText, TidyRule) {
 TEST(MainStack, PushPopAndCapacity) {
   korva::allocate_run_state();
   while (korva::main_depth > 0) korva::pop_free();
-  EXPECT_EQ(korva::fromstk(), 0);
+  EXPECT_EQ(korva::pop_int(), 0);
   EXPECT_EQ(korva::main_depth, 0);
   const auto blocks = lang::blocks_in_use();
-  for (int i = 0; i < korva::kMainSlots + 50; ++i) korva::tostk(i);
+  for (int i = 0; i < korva::kMainSlots + 50; ++i) korva::push_int(i);
   EXPECT_EQ(korva::main_depth, korva::kMainMax);
-  EXPECT_EQ(korva::fromstk(), korva::kMainMax - 1);
+  EXPECT_EQ(korva::pop_int(), korva::kMainMax - 1);
   while (korva::main_depth > 0) korva::pop_free();
   EXPECT_EQ(lang::blocks_in_use(), blocks);
 }

@@ -158,10 +158,10 @@ TEST_F(LargeSorts, IndexSortOfManyShapes) {
     std::vector<std::int32_t> order(n);
     for (std::size_t k = 0; k < n; ++k) order[k] = static_cast<std::int32_t>(k + 1);
     const korva::Addr idx = make(order);
-    korva::tostk(static_cast<std::int32_t>(d));
-    korva::tostk(static_cast<std::int32_t>(idx));
+    korva::push_int(static_cast<std::int32_t>(d));
+    korva::push_int(static_cast<std::int32_t>(idx));
     const std::uint64_t blocks = lang::blocks_in_use();
-    korva::VELTRAMONIqsort2();
+    korva::word_qsort2();
     EXPECT_EQ(lang::blocks_in_use(), blocks - 2);  // the operands' texts; the sort stack is freed too
     EXPECT_EQ(korva::main_depth, 0);
     const std::vector<std::int32_t> sorted = cells(idx);
@@ -191,8 +191,8 @@ TEST_F(LargeSorts, RowSortsCompareLeftToRight) {
     const auto a = static_cast<korva::Addr>(row);
     return Key{korva::array_cell(a, 1), korva::array_cell(a, 2), korva::array_cell(a, 3)};
   };
-  korva::tostk(static_cast<std::int32_t>(m));
-  korva::VELTRAMONImatrixsort3();
+  korva::push_int(static_cast<std::int32_t>(m));
+  korva::word_matrixsort3();
   const std::vector<std::int32_t> after = cells(m);
   std::vector<Key> keys;
   for (const std::int32_t r : after) keys.push_back(key(r));

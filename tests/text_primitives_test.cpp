@@ -76,7 +76,7 @@ TEST(TextPrimitives, Search) {
 TEST(TextPrimitives, PopIntoViewsCapsAt250) {
   allocate_run_state();
   while (main_depth > 0) pop_free();
-  produce2mainstk("first");
+  push_cstring("first");
   push_text(reinterpret_cast<const std::uint8_t*>(std::string(255, 'w').data()), 255);
   ctype_views(2);
   EXPECT_EQ(std::string(view(0)), "first");

@@ -101,8 +101,8 @@ void ntelln(std::int32_t n) { console_printf("%d\n", n); }
 
 void rtell(double x) {
   std::uint8_t holder[256];
-  richtotext(x, holder);
-  longleggedyoung(holder);
+  real_to_text(x, holder);
+  tidy_number_text(holder);
   tell(holder);
 }
 void rtelln(double x) {

@@ -58,14 +58,14 @@ void VELTRAMONIcrln() { crln(); }
 void VELTRAMONIcrlns() {
   if (!main_has(1)) return;
   // A huge count stops once the run is being ended, like every running word.
-  for (std::int32_t n = fromstk(); n > 0 && keep_running != 0; --n) console_putchar('\n');
+  for (std::int32_t n = pop_int(); n > 0 && keep_running != 0; --n) console_putchar('\n');
 }
 
 void VELTRAMONIspace() { console_putchar(' '); }
 
 void VELTRAMONIspaces() {
   if (!main_has(1)) return;
-  std::int32_t n = fromstk();
+  std::int32_t n = pop_int();
   if (n <= 0) return;
   if (n > 250) n = 250;
   char blanks[251];
@@ -89,7 +89,7 @@ void VELTRAMONIseveral_signleftparen() {
   std::uint8_t ntext7[256];
   const std::uint8_t* t = main_item(2);
   std::memcpy(ntext7, t, static_cast<std::size_t>(t[0]) + 1);
-  const std::int32_t n = fromstk();
+  const std::int32_t n = pop_int();
   pop_free();
   if (ntext7[0] == 0) return;  // nothing to print, however often
   for (std::int32_t i = 0; i < n && keep_running != 0; ++i) console_write(ntext7 + 1, ntext7[0]);
@@ -97,16 +97,16 @@ void VELTRAMONIseveral_signleftparen() {
 
 void VELTRAMONIgotoxy() {
   if (!main_has(2)) return;
-  const std::int32_t row = fromstk();
-  const std::int32_t column = fromstk();
+  const std::int32_t row = pop_int();
+  const std::int32_t column = pop_int();
   xgotoxy(column, row);
 }
 
 void VELTRAMONItextcolor() {
-  if (main_has(1)) console_textcolor(fromstk());
+  if (main_has(1)) console_textcolor(pop_int());
 }
 void VELTRAMONItextcolorbg() {
-  if (main_has(1)) console_textbackground(fromstk());
+  if (main_has(1)) console_textbackground(pop_int());
 }
 void VELTRAMONIboldtext() { console_highvideo(); }
 void VELTRAMONIinstextline() { console_insline(); }
@@ -135,7 +135,7 @@ void VELTRAMONIl() {
 }
 
 void VELTRAMONIgoodpause() {
-  if (main_has(1)) wait_ms(fromstk());
+  if (main_has(1)) wait_ms(pop_int());
 }
 
 void VELTRAMONIpcascii() { pcascii(); }

@@ -28,9 +28,9 @@ void VELTRAMONIkey() {
   push_char(k);
 }
 
-void VELTRAMONIkeynum() { tostk(xgetch()); }
+void VELTRAMONIkeynum() { push_int(xgetch()); }
 
-void VELTRAMONIfkeynum() { tostk(readkey_full >> 8); }
+void VELTRAMONIfkeynum() { push_int(readkey_full >> 8); }
 void VELTRAMONIfkeyshift() { push_flag((readkey_shifts & kShift) != 0); }
 void VELTRAMONIfkeyctrl() { push_flag((readkey_shifts & kCtrl) != 0); }
 void VELTRAMONIfkeyalt() { push_flag((readkey_shifts & kAlt) != 0); }

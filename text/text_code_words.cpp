@@ -19,7 +19,7 @@ namespace {
 template <typename Inside, typename Outside>
 void read_at(Inside inside, Outside outside) {
   if (!main_has(2)) return;
-  const std::int32_t pos = fromstk();
+  const std::int32_t pos = pop_int();
   const std::uint8_t* t = main_item(1);
   if (pos >= 1 && pos <= t[0])
     inside(t[pos]);
@@ -31,14 +31,14 @@ void read_at(Inside inside, Outside outside) {
 template <typename CharOf>
 void write_at(CharOf char_of) {
   if (!main_has(3)) return;
-  const std::int32_t pos = fromstk();
+  const std::int32_t pos = pop_int();
   const std::uint8_t c = char_of(main_item(1));
   pop_free();
   std::uint8_t* t = main_item(1);
   if (pos >= 1 && pos <= t[0]) t[pos] = c;
 }
 
-std::uint8_t low_byte(const std::uint8_t* number) { return static_cast<std::uint8_t>(tolongint(number) & 0xFF); }
+std::uint8_t low_byte(const std::uint8_t* number) { return static_cast<std::uint8_t>(text_to_int(number) & 0xFF); }
 
 }  // namespace
 
@@ -46,10 +46,10 @@ void VELTRAMONIch() {
   read_at([](std::uint8_t c) { push_char(c); }, [] { push_text(nullptr, 0); });
 }
 void VELTRAMONIchn() {
-  read_at([](std::uint8_t c) { tostk(c); }, [] { tostk(0); });
+  read_at([](std::uint8_t c) { push_int(c); }, [] { push_int(0); });
 }
 void VELTRAMONIfromch() {
-  read_at([](std::uint8_t c) { tostk(c); }, [] { tostk(-1); });
+  read_at([](std::uint8_t c) { push_int(c); }, [] { push_int(-1); });
 }
 
 void VELTRAMONItoch() {
@@ -60,14 +60,14 @@ void VELTRAMONItochn() { write_at(low_byte); }
 
 void VELTRAMONIlength() {
   if (!main_has(1)) return;
-  tostk(main_item(1)[0]);
+  push_int(main_item(1)[0]);
 }
 
 void VELTRAMONItolen() {
   if (!main_has(1)) return;
   const std::int32_t len = main_item(1)[0];
   pop_free();
-  tostk(len);
+  push_int(len);
 }
 
 void VELTRAMONIcountwords() {
@@ -83,7 +83,7 @@ void VELTRAMONIcountwords() {
       ++count;
     }
   }
-  tostk(count);
+  push_int(count);
 }
 
 void VELTRAMONIgetascii() {
@@ -91,12 +91,12 @@ void VELTRAMONIgetascii() {
   const std::uint8_t* t = main_item(1);
   const std::int32_t code = t[0] ? t[1] : 32;
   pop_free();
-  tostk(code);
+  push_int(code);
 }
 
 void VELTRAMONIascii() {
   if (!main_has(1)) return;
-  push_char(static_cast<std::uint8_t>(fromstk() & 0xFF));
+  push_char(static_cast<std::uint8_t>(pop_int() & 0xFF));
 }
 
 void VELTRAMONIcodes() {
@@ -104,8 +104,8 @@ void VELTRAMONIcodes() {
   std::uint8_t t[256];
   std::memcpy(t, main_item(1), main_item(1)[0] + 1u);
   pop_free();
-  for (int i = t[0]; i >= 1; --i) tostk(t[i]);
-  tostk(t[0]);
+  for (int i = t[0]; i >= 1; --i) push_int(t[i]);
+  push_int(t[0]);
 }
 
 void VELTRAMONIshowcodes() {
@@ -117,7 +117,7 @@ void VELTRAMONIshowcodes() {
 
 void VELTRAMONIhex() {
   if (!main_has(1)) return;
-  const std::int32_t n = fromstk();
+  const std::int32_t n = pop_int();
   // The magnitude as unsigned, so that -2147483648 has one too.
   std::uint32_t m = n < 0 ? 0u - static_cast<std::uint32_t>(n) : static_cast<std::uint32_t>(n);
   char digits[12];
@@ -153,7 +153,7 @@ void VELTRAMONIhex2dec() {
   }
   if (negative) sum = 0u - sum;
   pop_free();
-  tostk(static_cast<std::int32_t>(sum));
+  push_int(static_cast<std::int32_t>(sum));
 }
 
 }  // namespace korva

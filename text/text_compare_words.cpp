@@ -38,7 +38,7 @@ void three_way(int (*compare)(Text, Text)) {
   const int c = compare(main_item(2), main_item(1));
   pop_free();
   pop_free();
-  tostk(c);
+  push_int(c);
 }
 
 bool cf_equal(Text a, Text b) { return a[0] == b[0] && ASCIIcfcompare(a, b) == 0; }

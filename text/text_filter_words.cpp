@@ -113,7 +113,7 @@ void VELTRAMONIconcat() {
 
 void VELTRAMONImakebl() {
   if (!main_has(1)) return;
-  const std::int32_t n = capped_count(tolongint(main_item(1)));
+  const std::int32_t n = capped_count(text_to_int(main_item(1)));
   std::uint8_t blanks[kTextCap];
   std::memset(blanks, ' ', sizeof blanks);
   replace_item(1, blanks, static_cast<std::size_t>(n));
@@ -121,7 +121,7 @@ void VELTRAMONImakebl() {
 
 void VELTRAMONIalignr() {
   if (!main_has(2)) return;
-  std::int32_t w = fromstk();
+  std::int32_t w = pop_int();
   if (w > kTextCap) w = kTextCap;
   const std::uint8_t* t = main_item(1);
   // A text already as wide as the field (or past the cap) stays as it is.

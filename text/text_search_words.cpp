@@ -16,8 +16,8 @@ namespace {
 // ( t start n -- rest [piece] ): splits the top text once the two numbers
 // are gone; false when the clamped count does not fit the text.
 bool split_piece(TextBuilder& rest, TextBuilder& piece) {
-  std::int32_t n = fromstk();
-  std::int32_t start = fromstk();
+  std::int32_t n = pop_int();
+  std::int32_t start = pop_int();
   if (n < 0) n = 0;
   if (n > kTextCap) n = kTextCap;
   const std::uint8_t* t = main_item(1);
@@ -58,7 +58,7 @@ void VELTRAMONIdell() {
 // ( t s pos -- t' ): positions below 1 are refused like those past the end.
 void VELTRAMONIinsert() {
   if (!main_has(3)) return;
-  const std::int32_t pos = fromstk();
+  const std::int32_t pos = pop_int();
   const std::uint8_t* t = main_item(2);
   const std::uint8_t* s = main_item(1);
   if (pos >= 1 && pos <= t[0] && t[0] + s[0] <= kTextCap) {
@@ -74,7 +74,7 @@ void VELTRAMONIinsert() {
 // ( t s pos -- t' ): positions below 1 are refused like those past the end.
 void VELTRAMONIoverwrite() {
   if (!main_has(3)) return;
-  const std::int32_t pos = fromstk();
+  const std::int32_t pos = pop_int();
   std::uint8_t* t = main_item(2);
   const std::uint8_t* s = main_item(1);
   if (pos >= 1 && pos <= t[0])
@@ -85,11 +85,11 @@ void VELTRAMONIoverwrite() {
 // ( t pattern start -- t pos ): a start below 1 searches from the first character.
 void VELTRAMONIfinl() {
   if (!main_has(3)) return;
-  std::int32_t start = fromstk();
+  std::int32_t start = pop_int();
   if (start < 1) start = 1;
   const int p = finlfromstartpos(main_item(1), main_item(2), start);
   pop_free();
-  tostk(p);
+  push_int(p);
 }
 
 // ( t pattern start new -- t' pos ): a start below 1 searches from the first
@@ -99,7 +99,7 @@ void VELTRAMONIrepl() {
   std::uint8_t fresh[256];
   std::memcpy(fresh, main_item(1), main_item(1)[0] + 1u);
   pop_free();
-  std::int32_t start = fromstk();
+  std::int32_t start = pop_int();
   if (start < 1) start = 1;
   const std::uint8_t* pattern = main_item(1);
   const int lp = pattern[0];
@@ -118,7 +118,7 @@ void VELTRAMONIrepl() {
       replace_item(1, joined.chars, joined.len);
     }
   }
-  tostk(p);
+  push_int(p);
 }
 
 }  // namespace korva

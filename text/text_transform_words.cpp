@@ -64,13 +64,13 @@ void VELTRAMONIgetfslashes() {
 
 void VELTRAMONIaddcase() {
   if (!main_has(2)) return;
-  const auto shift = static_cast<std::uint8_t>(fromstk() & 0xFF);
+  const auto shift = static_cast<std::uint8_t>(pop_int() & 0xFF);
   map_item(1, [shift](std::uint8_t c) { return static_cast<std::uint8_t>(c + shift); });
 }
 
 void VELTRAMONIsetmaxlen() {
   if (!main_has(2)) return;
-  std::int32_t k = fromstk();
+  std::int32_t k = pop_int();
   if (k < 0) k = 0;  // a length byte never claims more than the block holds
   std::uint8_t* t = main_item(1);
   if (k < t[0]) t[0] = static_cast<std::uint8_t>(k);
