@@ -22,10 +22,10 @@ void pacing_defaults() {
 }
 
 void colours_defaults() {
-  BLONDESSUCCESS = 2;
-  TEXTBACKGROUND = 0;
-  console_textcolor(BLONDESSUCCESS);
-  console_textbackground(TEXTBACKGROUND);
+  text_colour = 2;
+  background_colour = 0;
+  console_textcolor(text_colour);
+  console_textbackground(background_colour);
 }
 
 void clear_line_state() {
@@ -49,28 +49,28 @@ void print_with_prefix(const char* prefix, const std::uint8_t* line) {
   for (; prefix[n]; ++n) message[1 + n] = static_cast<std::uint8_t>(prefix[n]);
   for (int i = 1; i <= line[0] && n < 290; ++i) message[1 + n++] = line[i];
   message[0] = static_cast<std::uint8_t>(n > 255 ? 255 : n);
-  telln(message);
+  print_line(message);
 }
 
 void load_report() {
-  telln(" ");
-  telln(" ");
-  telln("         CREATIVE PROGRAM CONSTRUCTION REQUIRES CORRECTING! ");
+  print_line(" ");
+  print_line(" ");
+  print_line("         CREATIVE PROGRAM CONSTRUCTION REQUIRES CORRECTING! ");
   print_with_prefix("    ", load_line_before_that);
   print_with_prefix("    ", load_line_before);
   print_with_prefix(">>> ", load_line);
   char line[96];
   std::snprintf(line, sizeof line, "         AS A PROGRAMMER, PLEASE ATTEND TO CIRKA LINE %d IN ", load_line_number);
-  telln(line);
+  print_line(line);
   std::uint8_t name[260];
   name[0] = 0;
   for (int i = 1; i <= load_name[0] && i < 255; ++i) name[++name[0]] = load_name[i];
   name[++name[0]] = ' ';
-  telln(name);
-  telln("     OF COURSE, IT MIGHT REFLECT SOMETHING EARLIER IN THE PROGRAM..");
-  telln("     HOPE YOU GET YOUR GREAT PROGRAM TO WORK WONDERFULLY! ");
-  telln("     STILL, THERE MAY BE WELL-COMPILED FUNCTIONS FROM TEXT.");
-  telln("     SO THE FOLLOWING STANDARD MESSAGE MIGHT STILL APPLY:");
+  print_line(name);
+  print_line("     OF COURSE, IT MIGHT REFLECT SOMETHING EARLIER IN THE PROGRAM..");
+  print_line("     HOPE YOU GET YOUR GREAT PROGRAM TO WORK WONDERFULLY! ");
+  print_line("     STILL, THERE MAY BE WELL-COMPILED FUNCTIONS FROM TEXT.");
+  print_line("     SO THE FOLLOWING STANDARD MESSAGE MIGHT STILL APPLY:");
 }
 
 // Depths to empty, the simple stack refilled with 1, no hook.
@@ -105,8 +105,8 @@ void abort_run() {
     end_load();
     if (compile_mode != 0) drop_open_definition();
   } else if (compile_mode != 0) {
-    telln("  EXITED DEFINE FUNC.  ");
-    telln("  MIGHT BE A GOOD IDEA TO DO RAM-REFRESH ");
+    print_line("  EXITED DEFINE FUNC.  ");
+    print_line("  MIGHT BE A GOOD IDEA TO DO RAM-REFRESH ");
     drop_open_definition();
   }
   empty_stacks();
@@ -115,7 +115,7 @@ void abort_run() {
 
 void light_reset() {
   colours_defaults();
-  console_cursor_shape(solidcursorflag != 0);
+  console_cursor_shape(solid_cursor != 0);
   text_line[0] = 0;
   pacing_defaults();
   next_word[0] = 0;

@@ -145,7 +145,7 @@ void compile_stack_literal(std::int32_t, const std::uint8_t* word) {
 
 void refuse_to_compile(const std::uint8_t* word) {
   const std::int32_t len = word[0];
-  telln(" ");
+  print_line(" ");
   std::uint8_t line[262];
   line[0] = 0;
   line[++line[0]] = ' ';
@@ -153,13 +153,13 @@ void refuse_to_compile(const std::uint8_t* word) {
   line[++line[0]] = ' ';
   line[++line[0]] = ' ';
   line[++line[0]] = '?';
-  telln(line);
+  print_line(line);
   abort_run();
 }
 
 bool open_definition_entry() {
   if (newest_definition >= kFunctionSlots - 1) {
-    telln("  NO ROOM FOR MORE DEFINITIONS.  ");
+    print_line("  NO ROOM FOR MORE DEFINITIONS.  ");
     abort_run();
     return false;
   }
@@ -219,7 +219,7 @@ void word_super_bar() {
   compile_append(static_cast<std::int32_t>(finish_cell));
   if (take_compile_overflow()) {
     compile_index = 0;
-    telln("  DEFINITION TOO LONG FOR THE COMPILE BUFFER.  ");
+    print_line("  DEFINITION TOO LONG FOR THE COMPILE BUFFER.  ");
     compile_mode = 1;  // so the abort drops it
     abort_run();
     return;
@@ -229,7 +229,7 @@ void word_super_bar() {
   const std::uint32_t bytes = 4u * static_cast<std::uint32_t>(n) + 8;
   const Addr block = lang::alloc_zeroed(bytes);
   if (block == 0) {
-    telln("  NO MEMORY LEFT FOR THE DEFINITION.  ");
+    print_line("  NO MEMORY LEFT FOR THE DEFINITION.  ");
     compile_mode = 1;
     abort_run();
     return;

@@ -25,13 +25,13 @@ std::int32_t here() { return compile_position() + 1; }
 // Prints the message and aborts: the word was used outside a definition.
 bool outside_definition(const char* message) {
   if (compile_mode != 0) return false;
-  telln(message);
+  print_line(message);
   abort_run();
   return true;
 }
 
 bool refuse(const char* message) {
-  telln(message);
+  print_line(message);
   abort_run();
   return true;
 }

@@ -42,22 +42,22 @@ void refuse_to_run(Addr cell) {
 }
 
 void too_deep() {
-  telln("  DEFINITIONS NESTED TOO DEEP. STACKS FULL.  ");
+  print_line("  DEFINITIONS NESTED TOO DEEP. STACKS FULL.  ");
   abort_run();
 }
 
 void jump_not_taken() {
-  telln("  UNFINISHED FLOW WORDS: JUMP NOT TAKEN.  ");
+  print_line("  UNFINISHED FLOW WORDS: JUMP NOT TAKEN.  ");
   abort_run();
 }
 
 void ran_past_end() {
-  telln("  CODE RUNS PAST THE END OF ITS DEFINITION.  ");
+  print_line("  CODE RUNS PAST THE END OF ITS DEFINITION.  ");
   abort_run();
 }
 
 void no_loop_limit() {
-  telln(" FOR// <<<<<<<<< THE PROGRAMMER WOULD DO NICE IN SUPPLYING A NUMBER ");
+  print_line(" FOR// <<<<<<<<< THE PROGRAMMER WOULD DO NICE IN SUPPLYING A NUMBER ");
   abort_run();
 }
 

@@ -28,7 +28,7 @@ struct Found {
 // among the definitions from the newest.
 Found look_up_top() {
   std::uint8_t lowered[258];
-  strtolowercase(main_item(1), lowered);
+  lower_text(main_item(1), lowered);
   Found f;
   if (const std::int32_t i = find_builtin(lowered); i > 0)
     f.builtin = i;
@@ -45,7 +45,7 @@ Addr definition_warp(std::int32_t k) {
 void refuse(const char* word, std::int32_t a) {
   char line[96];
   std::snprintf(line, sizeof line, "  %s: %d IS NO WARP ADDRESS. NOTHING IS CALLED.  ", word, a);
-  telln(line);
+  print_line(line);
   abort_run();
 }
 
@@ -84,14 +84,14 @@ std::string number_line(const char* text, std::int64_t n, const char* after = ""
   return text + std::to_string(n) + after;
 }
 
-void clear_screen() { xclrscr(); }
+void clear_screen() { clear_by_mode(); }
 
 void describe_builtin(std::int32_t i) {
-  telln(builtin_compile_flags[static_cast<std::size_t>(i)] != 0
-            ? "This is a basic function,  with compile-time behaviour,  too."
-            : "This is a basic function");
-  telln(number_line("Its funcnum  (used by getfuncnum setwarpaddress)  is: ", -i).c_str());
-  telln(number_line("And its code/performable address is: ", builtin_code_field(i)).c_str());
+  print_line(builtin_compile_flags[static_cast<std::size_t>(i)] != 0
+                 ? "This is a basic function,  with compile-time behaviour,  too."
+                 : "This is a basic function");
+  print_line(number_line("Its funcnum  (used by getfuncnum setwarpaddress)  is: ", -i).c_str());
+  print_line(number_line("And its code/performable address is: ", builtin_code_field(i)).c_str());
 }
 
 // End of the memory that the words of definition k's block may be read
@@ -113,16 +113,16 @@ const char* literal_kind(Addr w) {
 
 void list_cell(std::int32_t w) {
   const Addr a = static_cast<Addr>(w);
-  tell("     ");
+  print_text("     ");
   if (w == colon_code) {
-    telln(number_line("", w, " dancers     ").c_str());
+    print_line(number_line("", w, " dancers     ").c_str());
   } else if (a == jump_cell) {
-    tell(number_line("", w, "  :GOTOflow  this many bytes ahead/up:     ").c_str());
+    print_text(number_line("", w, "  :GOTOflow  this many bytes ahead/up:     ").c_str());
   } else if (w == variable_code) {
-    tell(number_line("", w, "  :VARIABLE   and its content address is:     ").c_str());
+    print_text(number_line("", w, "  :VARIABLE   and its content address is:     ").c_str());
   } else if (a == finish_cell) {
-    telln("     ");  // the finish cell stands on a line of its own
-    telln(number_line("", w, " dancing_completed  ").c_str());
+    print_line("     ");  // the finish cell stands on a line of its own
+    print_line(number_line("", w, " dancing_completed  ").c_str());
   } else {
     std::string s = std::to_string(w);
     if (w >= 32 && w <= 127) {
@@ -132,7 +132,7 @@ void list_cell(std::int32_t w) {
     }
     s += literal_kind(a);
     s += " ,  ";
-    tell(s.c_str());
+    print_text(s.c_str());
   }
 }
 
@@ -141,27 +141,27 @@ void describe_definition(std::int32_t k) {
   const Addr block = definition_blocks[ks];
   const std::int32_t size = definition_sizes[ks];
   const std::int64_t warp = block == 0 ? 0 : static_cast<std::int64_t>(block) + 4;
-  telln(definition_compile_flags[ks] != 0 ? "This is defined function,  and it is set as a compileword"
-                                          : "This is a defined function or somethin'.");
-  telln((number_line("The compiled size of this function is listed as: ", 4LL * size) +
-         number_line("(", size, " * 32 bits)"))
-            .c_str());
-  telln(number_line("The performable address (WARPADDRESS) of its first code byte is: ", warp).c_str());
-  telln(number_line(" (so, you can also use   ", warp, " hyperconnect  to call on this program) ").c_str());
-  telln(number_line("And its  funcnum (used by SETWARPADDRESS)  is ", k).c_str());
-  telln("Here are its hyperconnectors etc:");
+  print_line(definition_compile_flags[ks] != 0 ? "This is defined function,  and it is set as a compileword"
+                                               : "This is a defined function or somethin'.");
+  print_line((number_line("The compiled size of this function is listed as: ", 4LL * size) +
+              number_line("(", size, " * 32 bits)"))
+                 .c_str());
+  print_line(number_line("The performable address (WARPADDRESS) of its first code byte is: ", warp).c_str());
+  print_line(number_line(" (so, you can also use   ", warp, " hyperconnect  to call on this program) ").c_str());
+  print_line(number_line("And its  funcnum (used by SETWARPADDRESS)  is ", k).c_str());
+  print_line("Here are its hyperconnectors etc:");
   const Addr end = block == 0 ? 0 : readable_end(block);
   for (std::int32_t j = 1; j <= size; ++j) {
     const Addr at = block + 4u * static_cast<Addr>(j);
     if (block == 0 || at + 4 > end) break;  // never read past the block
     if (j % 68 == 0) {
-      tell("\nPress a key to see more.");
-      xgetch();
+      print_text("\nPress a key to see more.");
+      wait_key();
       clear_screen();
     }
     list_cell(lang::rd32(at));
   }
-  telln(" ");
+  print_line(" ");
 }
 
 }  // namespace
@@ -215,7 +215,7 @@ void word_uncomputer() {
   else if (f.definition > 0)
     describe_definition(f.definition);
   else
-    telln("Hm...");
+    print_line("Hm...");
 }
 
 }  // namespace korva

@@ -56,7 +56,7 @@ void compile_word() {
     compile_stack_literal(newest_definition, next_word);
   }
   if (take_compile_overflow() && compile_mode != 0) {
-    telln("  DEFINITION TOO LONG FOR THE COMPILE BUFFER.  ");
+    print_line("  DEFINITION TOO LONG FOR THE COMPILE BUFFER.  ");
     abort_run();
   }
 }
@@ -105,8 +105,8 @@ void interpret_word() {
   } else if (const std::int32_t k = find_definition(next_word_lowered); k > 0) {
     run_definition(k);
   } else {
-    telln("     ");
-    telln("HEAL THIS PLS");
+    print_line("     ");
+    print_line("HEAL THIS PLS");
     abort_run();
   }
 }
@@ -114,8 +114,8 @@ void interpret_word() {
 bool get_line() {
   if (load_active != 0) return next_load_line();
   console_puts("   ");
-  cupdate();
-  xgets(typed_line, 256);
+  update_cursor_glyph();
+  read_typed_line(typed_line, 256);
   std::size_t n = std::strlen(reinterpret_cast<const char*>(typed_line));
   if (n > 0 && typed_line[n - 1] == '\n') --n;
   if (n > 255) n = 255;
@@ -136,7 +136,7 @@ void interpret_text_line() {
     if (remark_was_open && in_long_remark != 0) return;
     while (in_remark != 0) cut_next_word();
     if (next_word[0] == 0) return;
-    strtolowercase(next_word, next_word_lowered);
+    lower_text(next_word, next_word_lowered);
     if (hook_pending()) {
       next_word_hook();
       continue;

@@ -25,20 +25,20 @@ constexpr std::int32_t kLinesPerPage = 20;
 class NameLister {
  public:
   NameLister() {
-    telln(kAspace);
+    print_line(kAspace);
     lines_ = 1;
   }
   // Prints a name; `end_line` ends the line after it. False when the user
   // ended the listing at a pause.
   bool put(const std::uint8_t* name, bool end_line, bool blanks_before_end) {
-    tell(name);
-    if (blanks_before_end) tell(kFivespaces);
+    print_text(name);
+    if (blanks_before_end) print_text(kFivespaces);
     if (!end_line) return true;
-    telln(kAspace);
+    print_line(kAspace);
     if (++lines_ <= kLinesPerPage) return true;
-    tell("                                 t o u c h   s p a c e  ");
-    const std::uint8_t key = xgetch();
-    xclrscr();
+    print_text("                                 t o u c h   s p a c e  ");
+    const std::uint8_t key = wait_key();
+    clear_by_mode();
     if (key != ' ') return false;
     lines_ = 1;
     return true;
@@ -56,21 +56,21 @@ bool list_definitions() {
     const bool end_line = k % 3 == 0;
     if (!lister.put(definition_name(k), end_line, !end_line)) return false;
   }
-  telln(kAspace);
+  print_line(kAspace);
   return true;
 }
 
 }  // namespace
 
 void word_stk() {
-  telln(kAspace);
-  for (std::int32_t i = main_depth; i >= 1; --i) telln(text_at(main_slot(i)));
+  print_line(kAspace);
+  for (std::int32_t i = main_depth; i >= 1; --i) print_line(text_at(main_slot(i)));
 }
 
 void word_news() { list_definitions(); }
 
 void word_ami() {
-  xclrscr();
+  clear_by_mode();
   NameLister lister;
   for (std::int32_t i = builtin_count; i >= 1; --i)
     if (!lister.put(builtin_name(i), (i - 1) % 3 == 0, true)) return;
@@ -83,21 +83,21 @@ void word_lookstk() {
   if (main_depth == 0 && var_depth == 0 && rich_depth == 0 && simple_depth == 0) return;
   if (main_depth > 0 && !loading) {
     if (landscape_on != 0) txt();
-    tell("\nHELLO! I JUST WANTED TO SAY HELLO!   the KQ language ");
+    print_text("\nHELLO! I JUST WANTED TO SAY HELLO!   the KQ language ");
   } else {
-    tell("\n\nHello! I just wanted to say Hello! // the KQ language");
-    tell("\nGood news in many stacks, e.g. ");
-    if (main_depth > 0) tell("main ");
-    if (var_depth > 0) tell("variable ");
-    if (rich_depth > 0) tell("rich ");
-    if (simple_depth > 0) tell("simple ");
+    print_text("\n\nHello! I just wanted to say Hello! // the KQ language");
+    print_text("\nGood news in many stacks, e.g. ");
+    if (main_depth > 0) print_text("main ");
+    if (var_depth > 0) print_text("variable ");
+    if (rich_depth > 0) print_text("rich ");
+    if (simple_depth > 0) print_text("simple ");
   }
   if (loading) {
-    tell("\nI was thinking of a line, such as number ");
-    ntell(load_line_number);
+    print_text("\nI was thinking of a line, such as number ");
+    print_int(load_line_number);
   }
-  tell("\n\n");
-  stream_char = xgetch();
+  print_text("\n\n");
+  stream_char = wait_key();
   if (loading && load_active != 0 && (stream_char == 'q' || stream_char == 'Q')) {
     end_load_at_end_of_text();
     // The rest of the current line is dropped: autostart, when the load
@@ -107,8 +107,8 @@ void word_lookstk() {
 }
 
 void word_enter() {
-  tell("\n\nWhen it says press ENTER it means press the lineshift button.\n");
-  crln();
+  print_text("\n\nWhen it says press ENTER it means press the lineshift button.\n");
+  print_newline();
 }
 
 }  // namespace korva

@@ -142,7 +142,7 @@ void pause_ms(int ms) {
 
 // A key typed by the user; the end of piped input is none.
 bool key_typed() {
-  if (!xkbhit()) return false;
+  if (!key_pressed()) return false;
   return landscape_on != 0 || !platform::input_ended();
 }
 
@@ -158,18 +158,18 @@ void pace_and_listen() {
     pause_ms(loader_pause_ms);
   }
   if (!key_typed()) return;
-  std::uint8_t k = xgetch();
-  if (k == ' ') k = xgetch();
+  std::uint8_t k = wait_key();
+  if (k == ' ') k = wait_key();
   if (is_q(k)) end_load();
 }
 
 void warn_open_long_remark() {
-  telln("\n\n\nON PROGRAM COMPLETION, = STILL IN COMMENTARY MODE.\n\n");
-  telln("The mode **** is on; it require a { somewhere, inserted.\n");
-  tell("Please press a key to continue performance. Thanks. ");
-  xgetch();
-  telln("\n");
-  xclrscr();
+  print_line("\n\n\nON PROGRAM COMPLETION, = STILL IN COMMENTARY MODE.\n\n");
+  print_line("The mode **** is on; it require a { somewhere, inserted.\n");
+  print_text("Please press a key to continue performance. Thanks. ");
+  wait_key();
+  print_line("\n");
+  clear_by_mode();
 }
 
 }  // namespace
@@ -189,23 +189,23 @@ void start_load() {
   const std::string name(reinterpret_cast<const char*>(next_load_name + 1), next_load_name[0]);
   const std::string file_name = name + ".TXT";
 
-  xclrscr();
-  telln("");
-  telln("");
-  telln("KORVA QV2 WOX3");
-  telln("");
-  telln("FIRST-HAND QV2 WOX3 PROGRAMS...");
-  telln("");
+  clear_by_mode();
+  print_line("");
+  print_line("");
+  print_line("KORVA QV2 WOX3");
+  print_line("");
+  print_line("FIRST-HAND QV2 WOX3 PROGRAMS...");
+  print_line("");
 
   // A text that `in` replaces is closed first.
   close_text();
   platform::FileHandle file = platform::dos_fopen(file_name, "rt");
   if (!file) {
-    telln(" ");
-    tell("     ");
-    tell(next_load_name);
-    telln("   <<< IS THAT A KORVA QV2 PROGRAM?  ");
-    telln(" ");
+    print_line(" ");
+    print_text("     ");
+    print_text(next_load_name);
+    print_line("   <<< IS THAT A KORVA QV2 PROGRAM?  ");
+    print_line(" ");
     // A load in progress has lost its file: it ends here.
     if (load_active != 0) end_load();
     return;
@@ -233,7 +233,7 @@ bool next_load_line() {
   std::memcpy(load_line_before, load_line, sizeof load_line);
   set_counted(load_line, piece);
   std::memcpy(text_line, load_line, sizeof load_line);
-  if (loader_echo != 0 && text_line[0] != 0) telln(text_line);
+  if (loader_echo != 0 && text_line[0] != 0) print_line(text_line);
   pace_and_listen();
   return text_line[0] != 0;
 }
@@ -254,7 +254,7 @@ void end_load() {
   // ends the load; that report stays on the screen.
   const bool ended_by_abort = load_line_number == -1;
   close_text();
-  console_textcolor(BLONDESSUCCESS);
+  console_textcolor(text_colour);
   loader_echo = 0;
   loader_fast = -1;
   if (in_long_remark != 0) warn_open_long_remark();
@@ -268,9 +268,9 @@ void end_load() {
   const std::int32_t newest = newest_autostart();
   if (ended_by_abort || newest == autostart_before_load) {
     autostart_to_run = -1;
-    telln("\n");
+    print_line("\n");
   } else {
-    xclrscr();
+    clear_by_mode();
     autostart_to_run = newest;
   }
 }

@@ -36,14 +36,14 @@ void word_compilepausedatinybit() { paced(1); }
 // Echo on: green text on a cleared screen; the colour of the run is kept.
 void word_visiblecompilation() {
   console_textcolor(2);
-  xclrscr();
+  clear_by_mode();
   loader_echo = -1;
 }
 
 void word_invisiblecompilation() {
   if (loader_echo != 0) {
-    console_textcolor(BLONDESSUCCESS);
-    xclrscr();
+    console_textcolor(text_colour);
+    clear_by_mode();
   }
   loader_echo = 0;
   loader_pause_ms = 30;

@@ -14,10 +14,10 @@ namespace korva {
 void end_run_with_goodbye() {
   txt();
   dos_command("cd \\draun\\draunian");
-  telln(" ");
-  telln(" ");
-  telln("SEE YOU SOON!");
-  telln(" ");
+  print_line(" ");
+  print_line(" ");
+  print_line("SEE YOU SOON!");
+  print_line(" ");
   keep_running = 0;
   console_flush();
   if (!platform::waits_skipped()) usleep(1333 * 1000);
@@ -48,7 +48,7 @@ void word_r() {
 void word_w() { word_r(); }
 
 void word_varno234() {
-  xclrscr();
+  clear_by_mode();
   console_puts("\n\n\n\n\n       F U L L    R E S T A R T    L A N G U A G E ");
   console_puts("\n\n\n\n\n       Suitable only after TEXTUAL programs have run.");
   dos_command("WA -bits 182 -silent -volume 1 OKAY.WAV > skarvel.wav");

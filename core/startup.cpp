@@ -56,8 +56,8 @@ long random_seed() {
 // A program name of only blanks, or "y4" with blanks around it, loads nothing.
 bool is_skip_mark(const std::uint8_t* t) {
   std::uint8_t skip_mark[4];
-  inittext(skip_mark, "y4");
-  return except_blanks_equals(t, skip_mark) != 0;
+  set_text(skip_mark, "y4");
+  return equal_except_blanks(t, skip_mark) != 0;
 }
 
 void end_of_run() {
@@ -107,8 +107,8 @@ int run_environment(int argc, char** argv) {
   const long seed = random_seed();
   srand48(seed);
 
-  if (isatty(STDIN_FILENO) && xkbhit()) {
-    const std::uint8_t k = xgetch();
+  if (isatty(STDIN_FILENO) && key_pressed()) {
+    const std::uint8_t k = wait_key();
     if (k == 'q' || k == 'Q') return 0;
   }
   txt_force();
@@ -121,24 +121,24 @@ int run_environment(int argc, char** argv) {
   // A new drive C: gets the graphics datafile beside the starter files.
   if (platform::settings().drive_made) write_graphics_datafile(platform::korva_root() / "draun" / "draunian");
   dos_command("cd \\draun\\draunian");
-  console_textcolor(BLONDESSUCCESS);
-  console_textbackground(TEXTBACKGROUND);
+  console_textcolor(text_colour);
+  console_textbackground(background_colour);
   loader_echo = 0;
   loader_fast = -1;
   loader_pause_ms = 30;
 
-  solidcursorflag = 0;
+  solid_cursor = 0;
   if (landscape_on)
-    landscapecursorchar = 178;
+    graphics_cursor_glyph = 178;
   else
-    textscapecursorchar = 178;
+    text_cursor_glyph = 178;
   console_cursor_shape(false);
-  xclrscr();
+  clear_by_mode();
 
   // The first argument is cut at 250 characters, as every built text is.
   std::uint8_t first_argument[258] = {0};
   if (argc > 1) {
-    inittext(first_argument, argv[1]);
+    set_text(first_argument, argv[1]);
     if (first_argument[0] > kTextCap) first_argument[0] = kTextCap;
   }
   if (argc == 2 && is_skip_mark(first_argument)) first_argument[0] = 0;
@@ -148,14 +148,14 @@ int run_environment(int argc, char** argv) {
 
   if (first_argument[0] == 1 && first_argument[1] == '_') first_argument[0] = 0;
 
-  telln("KORVA QV2 WOX3 WILL NORMALLY START WITH   :WOX3 IN");
-  telln("ALTHOUGH THIS IS USUALLY STARTED BY THE COMMAND  Z3");
+  print_line("KORVA QV2 WOX3 WILL NORMALLY START WITH   :WOX3 IN");
+  print_line("ALTHOUGH THIS IS USUALLY STARTED BY THE COMMAND  Z3");
 
   reset_loader_characters();
   light_reset();
 
-  if (check_if_spaces(first_argument) == 0) {
-    copyover(first_argument, next_load_name);
+  if (all_blanks(first_argument) == 0) {
+    copy_text(first_argument, next_load_name);
     start_load();
   }
 

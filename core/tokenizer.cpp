@@ -67,7 +67,7 @@ void cut_next_word() {
     for (;;) {
       len = text_line[0];
       if (p > len) {
-        telln("    }...WITHOUT }?  ");
+        print_line("    }...WITHOUT }?  ");
         abort_run();
         next_word[0] = 0;
         return;
@@ -98,7 +98,7 @@ void cut_next_word() {
     std::int32_t p = q + 1;
     while (p <= len && text_line[p] != '\'') ++p;
     if (p > len) {
-      telln("   '...WITHOUT ' ?  ");
+      print_line("   '...WITHOUT ' ?  ");
       next_word[0] = 0;
       line_position = len + 1;
       return;

@@ -121,8 +121,8 @@ void enter(const char* name, void (*routine)(), Kind kind) {
   builtin_names[static_cast<std::size_t>(i)] = block;
   builtin_index().add(std::string_view(name, len), i);
   if (builtin_count >= kBuiltinSlots) {
-    telln("basics recharging");
-    xgetch();
+    print_line("basics recharging");
+    wait_key();
   }
 }
 
@@ -181,13 +181,13 @@ void unname_all_definitions() {
 
 std::int32_t look_up_builtin(const std::uint8_t* text) {
   std::uint8_t lowered[258];
-  strtolowercase(text, lowered);
+  lower_text(text, lowered);
   return find_builtin(lowered);
 }
 
 std::int32_t look_up_definition(const std::uint8_t* text) {
   std::uint8_t lowered[258];
-  strtolowercase(text, lowered);
+  lower_text(text, lowered);
   return find_definition(lowered);
 }
 

@@ -26,7 +26,7 @@ namespace {
 // One name or number popped and put into a template with one slot.
 void run_with_name(const char* fmt) {
   if (!main_has(1)) return;
-  ctype_views(1);
+  pop_into_views(1);
   if (!plain_argument(view(0))) return;
   if (format_into(extras, sizeof extras, fmt, view(0))) dos_command(extras);
 }
@@ -34,7 +34,7 @@ void run_with_name(const char* fmt) {
 // The texts of a start: the program is the top text, its arguments the
 // texts below it, the deepest first.
 std::vector<std::string> pop_program_and_arguments(int count) {
-  ctype_views(count);
+  pop_into_views(count);
   std::vector<std::string> argv{view(count - 1)};
   for (int i = 0; i < count - 1; ++i) argv.emplace_back(view(i));
   return argv;
@@ -64,7 +64,7 @@ void VELTRAMONIwa() { run_with_name("WA -bits 78 -nocache -silent %s.WAV > skarv
 
 void VELTRAMONItalvoke() {
   if (!main_has(1)) return;
-  ctype_views(1);
+  pop_into_views(1);
   if (!quotable_text(view(0))) return;
   if (format_into(extras, sizeof extras, "\\SELM4D\\TALVOKE \"%s\" ", view(0))) dos_command(extras);
 }
@@ -72,7 +72,7 @@ void VELTRAMONItalvoke() {
 // ( v name -- )
 void VELTRAMONIsnd2() {
   if (!main_has(2)) return;
-  ctype_views(2);
+  pop_into_views(2);
   const char* value = view(0);
   const char* name = view(1);
   if (!plain_argument(value) || !plain_argument(name)) return;
@@ -83,7 +83,7 @@ void VELTRAMONIsnd2() {
 // ( bits name -- )
 void VELTRAMONIwa2() {
   if (!main_has(2)) return;
-  ctype_views(2);
+  pop_into_views(2);
   const char* bits = view(0);
   const char* name = view(1);
   if (!plain_argument(bits) || !plain_argument(name)) return;
@@ -94,7 +94,7 @@ void VELTRAMONIwa2() {
 // ( vol bits name -- )
 void VELTRAMONIwa3() {
   if (!main_has(3)) return;
-  ctype_views(3);
+  pop_into_views(3);
   const char* volume = view(0);
   const char* bits = view(1);
   const char* name = view(2);
@@ -108,13 +108,13 @@ void VELTRAMONIwa3() {
 
 void VELTRAMONIkorvacode() {
   if (!main_has(1)) return;
-  ctype_views(1);
+  pop_into_views(1);
   dos_command(view(0));
 }
 
 void VELTRAMONIp() {
   if (!main_has(1)) return;
-  ctype_views(1);
+  pop_into_views(1);
   txt();
   dos_command(view(0));
   restore_cursor_shape();
@@ -122,14 +122,14 @@ void VELTRAMONIp() {
 
 void VELTRAMONIkorva() {
   if (!main_has(1)) return;
-  ctype_views(1);
+  pop_into_views(1);
   txt();
   dos_command(view(0));
   txt();
   dos_command("cd \\draun\\draunian");
   restore_console_colours();
   restore_cursor_shape();
-  xclrscr();
+  clear_by_mode();
   restore_cursor_shape();
 }
 

@@ -26,7 +26,7 @@ void start_in_place(const char* program) {
 
 void restart_in_place() {
   console_flush();
-  if (platform::restart_self() < 0) telln("  THE RESTART DID NOT START. CARRYING ON.  ");
+  if (platform::restart_self() < 0) print_line("  THE RESTART DID NOT START. CARRYING ON.  ");
 }
 
 }  // namespace korva

@@ -19,7 +19,7 @@ const char* reason(int error) {
 
 bool commit_file(platform::AtomicFile& file, const std::string& name) {
   if (file.commit()) return true;
-  telln(("  " + std::string(reason(file.error())) + ": " + name + " NOT WRITTEN  ").c_str());
+  print_line(("  " + std::string(reason(file.error())) + ": " + name + " NOT WRITTEN  ").c_str());
   return false;
 }
 

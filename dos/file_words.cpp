@@ -25,16 +25,16 @@ namespace {
 std::int32_t count_lines = 0;
 std::int32_t count_words = 0;
 std::int32_t count_chars = 0;
-std::int32_t word_length = 0;
+std::int32_t current_word_length = 0;
 
 void count_in_file() {
   if (stream_char == '\n') ++count_lines;
   if (stream_char == ' ' || stream_char == '\n') {
-    if (word_length > 0) ++count_words;
-    word_length = 0;
+    if (current_word_length > 0) ++count_words;
+    current_word_length = 0;
     ++count_chars;
   } else {
-    ++word_length;
+    ++current_word_length;
     ++count_chars;
   }
 }
@@ -144,7 +144,7 @@ void VELTRAMONItxt2new() {
 // ( name -- lines words chars )
 void VELTRAMONIcountlines() {
   if (!main_has(1)) return;
-  count_lines = count_words = count_chars = word_length = 0;
+  count_lines = count_words = count_chars = current_word_length = 0;
   if (!streams_busy(1)) {
     stream_input = open_stream_file(main_depth, "rt");
     --main_depth;

@@ -38,7 +38,7 @@ int file_walker(const std::string& path, const struct stat& status) {
   console_putchar('\n');
   if (++fw_linenum > 21) {
     console_puts("      t o u c h   s p a c e    f o r     m o r e ");
-    if (xgetch() != ' ') {
+    if (wait_key() != ' ') {
       console_putchar('\n');
       return kStop;
     }
@@ -67,7 +67,7 @@ int walk(const fs::path& host, const std::string& shown) {
 }  // namespace
 
 void listing_heading() {
-  xclrscr();
+  clear_by_mode();
   console_puts("CFOLDER: SEE FULL CONTENTS OF A FOLDER\n");
   console_putchar('\n');
 }

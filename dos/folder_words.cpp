@@ -32,19 +32,19 @@ void VELTRAMONIcfolder() {
   std::string folder = ".";
   if (main_has(1)) {
     std::uint8_t holder[256];
-    ctype(holder);
+    pop_into_holder(holder);
     folder = c_str(holder);
   }
   listing_heading();
   list_folder_tree(folder);
-  xclrscr();
+  clear_by_mode();
 }
 
 // ( path -- )
 void VELTRAMONIframedir() {
   if (!main_has(1)) return;
   std::uint8_t holder[256];
-  ctype(holder);
+  pop_into_holder(holder);
   std::strcpy(currentfilepathetc2, c_str(holder));
 }
 

@@ -16,11 +16,11 @@
 namespace korva {
 
 void restore_console_colours() {
-  console_textcolor(BLONDESSUCCESS);
-  console_textbackground(TEXTBACKGROUND);
+  console_textcolor(text_colour);
+  console_textbackground(background_colour);
 }
 
-void restore_cursor_shape() { console_cursor_shape(solidcursorflag != 0); }
+void restore_cursor_shape() { console_cursor_shape(solid_cursor != 0); }
 
 void put_line(const char* s) {
   console_puts(s);
@@ -40,7 +40,7 @@ void cd_home() { dos_command("cd \\draun\\draunian"); }
 void tool_then_clear(const char* line) {
   txt();
   dos_command(line);
-  xclrscr();
+  clear_by_mode();
 }
 
 // Full-screen programs that leave the screen in a state of their own.
@@ -48,7 +48,7 @@ void forced_tool(const char* line) {
   txt_force();
   dos_command(line);
   txt_force();
-  xclrscr();
+  clear_by_mode();
 }
 
 }  // namespace
@@ -60,12 +60,12 @@ void VELTRAMONIfixf() {
   cd_home();
   restore_console_colours();
   restore_cursor_shape();
-  xclrscr();
+  clear_by_mode();
 }
 
 void VELTRAMONIminifixf() {
   cd_home();
-  xclrscr();
+  clear_by_mode();
 }
 
 void VELTRAMONIstdfolder() { dos_command("CD \\DRAUN\\DRAUNIAN"); }
@@ -73,11 +73,11 @@ void VELTRAMONIbigvideorefresh() { VELTRAMONIstdfolder(); }
 
 void VELTRAMONIselm4d() {
   restore_console_colours();
-  xclrscr();
+  clear_by_mode();
   cd_home();
-  xclrscr();
+  clear_by_mode();
   restore_console_colours();
-  xclrscr();
+  clear_by_mode();
 }
 void VELTRAMONIdraun() { VELTRAMONIselm4d(); }
 void VELTRAMONIdraunian() { VELTRAMONIselm4d(); }
@@ -155,13 +155,13 @@ void VELTRAMONIplosk() {
 
 void VELTRAMONIeight() {
   console_puts("\n\n\n");
-  xgetch();
+  wait_key();
   txt_force();
 }
 
 void VELTRAMONImi() {
   console_puts("\n\n");
-  xgetch();
+  wait_key();
   txt_force();
 }
 

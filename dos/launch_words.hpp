@@ -5,7 +5,7 @@ namespace korva {
 
 // Text colour and background from their globals.
 void restore_console_colours();
-// Cursor shape from `solidcursorflag`: solid when set, else normal.
+// Cursor shape from `solid_cursor`: solid when set, else normal.
 void restore_cursor_shape();
 // Prints the text and a newline, as the runtime library's puts did.
 void put_line(const char* s);

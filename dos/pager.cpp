@@ -27,9 +27,9 @@ void page_file(const std::string& dos_path, bool indent) {
   int previous = ' ';
   for (int c; (c = reader.get()) != EOF && c != 255; previous = c) {
     if (line > kPageLines) {
-      telln(kPrompt);
-      if (xgetch() != ' ') return;
-      xclrscr();
+      print_line(kPrompt);
+      if (wait_key() != ' ') return;
+      clear_by_mode();
       if (indent) console_puts(kIndent);
       line = 1;
     }

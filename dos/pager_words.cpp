@@ -14,7 +14,7 @@ namespace {
 // ( filename -- ) An empty name stays on the stack.
 void more_word(bool indent) {
   if (!main_has(1) || main_item(1)[0] == 0) return;
-  xclrscr();
+  clear_by_mode();
   const std::string name = pop_file_name();
   page_file(name, indent);
 }

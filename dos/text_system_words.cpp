@@ -32,10 +32,10 @@ void VELTRAMONIoqe() {
   stars();
   put_line("WELCOME TO OQE\n");
   stars();
-  xgetch();
+  wait_key();
   dos_command("\\pendra24\\pendra24");
   cd_home();
-  xclrscr();
+  clear_by_mode();
   stars();
   stars();
 }
@@ -45,7 +45,7 @@ void VELTRAMONIoqe() {
 void VELTRAMONIwordstar() {
   if (!main_has(1)) return;
   txt();
-  ctype_views(1);
+  pop_into_views(1);
   const char* name = view(0);
   char* system_path = name_buffer(stream_file_name);
   const char* user_path = ntext15;
@@ -85,7 +85,7 @@ void VELTRAMONIwordstar() {
   stars();
   format_into(ntext18, sizeof ntext18, "?COPY %s \\VINTREKS", system_path);
   dos_command(ntext18);
-  xclrscr();
+  clear_by_mode();
 }
 
 }  // namespace korva

@@ -64,7 +64,7 @@ std::string capture_file() {
   return name + ".BMP";
 }
 
-void report_unwritten(const std::string& file) { telln(("  CANNOT WRITE " + file + "  ").c_str()); }
+void report_unwritten(const std::string& file) { print_line(("  CANNOT WRITE " + file + "  ").c_str()); }
 
 }  // namespace
 
@@ -89,7 +89,7 @@ void VELTRAMONIxyscreenbmp() {
   const std::int64_t right = std::min<std::int64_t>(x - 1 + w - 1, screen_width());
   const std::int64_t bottom = std::min<std::int64_t>(y - 1 + h - 1, screen_height());
   if (right <= left || bottom <= top) {
-    telln(("  NO PART OF THE SCREEN TO SAVE IN " + file + "  ").c_str());
+    print_line(("  NO PART OF THE SCREEN TO SAVE IN " + file + "  ").c_str());
     return;
   }
   if (!save_screen_part(file, static_cast<int>(left), static_cast<int>(top), static_cast<int>(right - left),

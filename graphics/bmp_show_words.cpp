@@ -107,7 +107,7 @@ void animate_palette(std::int64_t seconds, Step change) {
     transform_palette = live_palette();
     for (PaletteEntry& e : transform_palette) change(e, step % 4);
     set_live_palette(transform_palette);
-    time.pause_microseconds(RESONANTDURATION);
+    time.pause_microseconds(kPacingPauseUs);
   }
 }
 

@@ -12,11 +12,11 @@ GraphicsHooks graphics_hooks;
 
 namespace {
 
-void apply_cursor_shape() { console_cursor_shape(solidcursorflag != 0); }
+void apply_cursor_shape() { console_cursor_shape(solid_cursor != 0); }
 
 void apply_colours() {
-  console_textcolor(BLONDESSUCCESS);
-  console_textbackground(TEXTBACKGROUND);
+  console_textcolor(text_colour);
+  console_textbackground(background_colour);
 }
 
 }  // namespace
@@ -33,9 +33,9 @@ void txt() {
 
 void txt_force() {
   txt();
-  xclrscr();
+  clear_by_mode();
   pacing_step();
-  xclrscr();
+  clear_by_mode();
   console_flush();
   if (!platform::waits_skipped()) usleep(200 * 1000);
   apply_cursor_shape();

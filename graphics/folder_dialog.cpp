@@ -28,7 +28,7 @@ const char* dialog_text(const char* name, const char* fallback) {
 // Clears the screen, saves the live palette and shows the background
 // picture centred in its own palette, when it is there.
 void show_background() {
-  xclrscr();
+  clear_by_mode();
   dialog_saved_palette = live_palette();
   const BitmapHandle picture = load_bmp_file("/VORNAK5/MOLTREBA/SNAVERIK.BMP", bmp_file_palette);
   if (!picture) return;
@@ -57,7 +57,7 @@ int run_folder_dialog(char* path) {
     std::strncpy(path, dos.empty() ? chosen : dos.c_str(), 511);
     path[511] = 0;
   }
-  xclrscr();
+  clear_by_mode();
   set_live_palette(dialog_saved_palette);
   hide_pointer();
   if (backup) blit(backup, screen, 0, 0, 0, 0, SCREEN_W, SCREEN_H);

@@ -24,7 +24,7 @@ void show_datafile_palette() {
     set_live_palette(from_file);
     return;
   }
-  telln("  NO PALETTE IN kq.dat: THE PROGRAM'S OWN PALETTES ARE USED.  ");
+  print_line("  NO PALETTE IN kq.dat: THE PROGRAM'S OWN PALETTES ARE USED.  ");
 }
 
 // The second half of the set-up: dialog colours, datafile palette, the
@@ -38,8 +38,8 @@ void finish_setup() {
   set_live_palette(builder_palette);
   block_interrupt_signal();
   show_new_pointer();
-  xclear_keybuf();
-  xclrscr();
+  flush_keys();
+  clear_by_mode();
   if (landscape_on == 0) enter_graphics_mode();
   if (landscape_on != 0) {
     build_blue_ramp(builder_palette);

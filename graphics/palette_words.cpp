@@ -108,7 +108,7 @@ void VELTRAMONIsetpal() { set_palette_of_bmp("/DRAUN/DRAUNIAN/QUIDRO.BMP"); }
 void VELTRAMONIloadpal() {
   if (!main_has(1)) return;
   std::uint8_t name[258];
-  ctype(name);
+  pop_into_holder(name);
   set_palette_of_bmp(std::string(c_str(name)) + ".BMP");
 }
 

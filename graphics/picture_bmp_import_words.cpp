@@ -28,7 +28,7 @@ void import(Grey grey) {
   const picture::BmpRead read = picture::read_indexed_bmp(name);
   if (!read.bmp) {
     if (read.error == picture::BmpReadError::not_indexed_200)
-      telln(("  NOT AN 8-BIT BMP OF 200 X 200 PIXELS: " + name + "  ").c_str());
+      print_line(("  NOT AN 8-BIT BMP OF 200 X 200 PIXELS: " + name + "  ").c_str());
     push_int(0);
     return;
   }

@@ -32,7 +32,7 @@ void VELTRAMONItemp_point_in() {
   platform::FileHandle f = platform::dos_fopen(pop_file_name(), "rt");
   if (!f) return;
   if (!stream_folder_exists()) {
-    telln("  NO FOLDER folder1 FOR THE POINT STREAMS. NOTHING WRITTEN.  ");
+    print_line("  NO FOLDER folder1 FOR THE POINT STREAMS. NOTHING WRITTEN.  ");
     return;
   }
   int number = 1;
@@ -40,13 +40,13 @@ void VELTRAMONItemp_point_in() {
       [&number](const std::vector<std::uint8_t>& bytes) {
         const std::string file = std::string(kStreamFolder) + "/" + std::to_string(number) + ".qvp";
         if (!picture::replace_file(file, bytes)) {
-          telln(("  CANNOT WRITE " + file + ". STREAMS STOPPED.  ").c_str());
+          print_line(("  CANNOT WRITE " + file + ". STREAMS STOPPED.  ").c_str());
           return false;
         }
         ++number;
         return true;
       },
-      [] { telln("EASY FIX: SEEMS TO BE A POINT COOR WITHOUT A DOT."); });
+      [] { print_line("EASY FIX: SEEMS TO BE A POINT COOR WITHOUT A DOT."); });
   platform::TextReader in(f.get());
   for (int c = in.get(); c != EOF && c != kEndOfStream; c = in.get())
     if (!converter.put(c)) return;

@@ -16,20 +16,20 @@ namespace {
 // Shows the test lines, reads two lines (the first is shown back, the
 // second is dropped) and goes back to text mode.
 void test_session(const char* const* lines) {
-  for (; *lines; ++lines) telln(*lines);
+  for (; *lines; ++lines) print_line(*lines);
   std::uint8_t line[256] = {0};
-  xgets(line, 255);
-  telln("\nThanks. ");
+  read_typed_line(line, 255);
+  print_line("\nThanks. ");
   console_printf("Typed text is:\n%s\n", reinterpret_cast<const char*>(line));
-  xgets(line, 255);
+  read_typed_line(line, 255);
   txt();
 }
 
 void console_colour_and_clear(std::int32_t colour) {
-  BLONDESSUCCESS = colour;
-  console_textcolor(BLONDESSUCCESS);
-  console_textbackground(TEXTBACKGROUND);
-  xclrscr();
+  text_colour = colour;
+  console_textcolor(text_colour);
+  console_textbackground(background_colour);
+  clear_by_mode();
 }
 
 }  // namespace
@@ -68,15 +68,15 @@ void VELTRAMONIgraphtest() {
 
 void VELTRAMONIopendoors() {
   enter_graphics_with_pointer();
-  telln("THE DOORS ARE OPEN: THE SCREEN IS NOW 1024 X 768 IN 256 COLOURS.");
-  telln("DRAW ON IT, AND TYPE TXT TO GO BACK TO THE TEXT SCREEN.");
-  crln();
-  crln();
+  print_line("THE DOORS ARE OPEN: THE SCREEN IS NOW 1024 X 768 IN 256 COLOURS.");
+  print_line("DRAW ON IT, AND TYPE TXT TO GO BACK TO THE TEXT SCREEN.");
+  print_newline();
+  print_newline();
 }
 
 void VELTRAMONIlighter() { console_colour_and_clear(11); }
 void VELTRAMONIdarker() { console_colour_and_clear(2); }
-void VELTRAMONIcls() { xclrscr(); }
+void VELTRAMONIcls() { clear_by_mode(); }
 void VELTRAMONIsc() {}
 
 }  // namespace korva

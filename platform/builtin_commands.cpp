@@ -98,7 +98,7 @@ bool has_switch(const std::vector<std::string>& args, char letter) {
 bool ask_yes_no(CommandOutput& out, const std::string& question) {
   out.write(question);
   korva::console_flush();
-  const std::uint8_t key = korva::xgetch();
+  const std::uint8_t key = korva::wait_key();
   if (key >= 32 && key < 127) out.write(std::string(1, static_cast<char>(key)));
   out.write("\n");
   return key == 'y' || key == 'Y';
@@ -155,7 +155,7 @@ int command_rd(const BuiltinCall& c) {
 }
 
 int command_cls(const BuiltinCall& c) {
-  if (c.out.to_console()) korva::xclrscr();
+  if (c.out.to_console()) korva::clear_by_mode();
   return 0;
 }
 
@@ -177,7 +177,7 @@ int command_time(const BuiltinCall& c) {
 int command_pause(const BuiltinCall& c) {
   c.out.write("Press any key to continue . . .");
   korva::console_flush();
-  korva::xgetch();
+  korva::wait_key();
   c.out.write("\n");
   return 0;
 }

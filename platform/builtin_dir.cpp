@@ -49,7 +49,7 @@ class Lister {
       rows_ = 1;
       out_.write("Press any key to continue . . .");
       korva::console_flush();
-      korva::xgetch();
+      korva::wait_key();
       out_.write("\n\n");
     }
     out_.line(text);

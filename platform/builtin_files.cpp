@@ -139,7 +139,7 @@ int command_more(const BuiltinCall& c) {
     if (c.out.to_console() && rows + height > 24) {
       c.out.write("-- More --");
       korva::console_flush();
-      const std::uint8_t key = korva::xgetch();
+      const std::uint8_t key = korva::wait_key();
       c.out.write("\r          \r");
       if (key == 'q' || key == 'Q' || key == 27 || key == 3) return 0;
       rows = 0;

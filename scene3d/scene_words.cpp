@@ -15,7 +15,7 @@ namespace korva {
 
 void VELTRAMONIzuq_atect() {
   if (!main_has(1)) return;
-  ctype_views(1);  // into s18, cut to 250 characters
+  pop_into_views(1);  // into s18, cut to 250 characters
   list_folder_tree(view(0));
   // The list of an earlier use goes with its replacement.
   zuq_atect_vector = std::make_unique<zuq_Vector<std::int32_t>>();

@@ -193,7 +193,7 @@ void word_tripleorr() { flag_logic(3, any_yes); }
 // Texts equal without regard to case or to blanks at their ends.
 void word_eq() {
   if (!main_has(2)) return;
-  const bool equal = cf_except_blanks_equals(main_item(2), main_item(1)) != 0;
+  const bool equal = equal_folded_except_blanks(main_item(2), main_item(1)) != 0;
   pop_free();
   pop_free();
   push_flag(equal);
@@ -202,7 +202,7 @@ void word_eq() {
 // ( s t -- "y" ) when equal, else ( s t -- s "n" ).
 void word_teq() {
   if (!main_has(2)) return;
-  const bool equal = cf_except_blanks_equals(main_item(2), main_item(1)) != 0;
+  const bool equal = equal_folded_except_blanks(main_item(2), main_item(1)) != 0;
   pop_free();
   if (equal) pop_free();
   push_flag(equal);

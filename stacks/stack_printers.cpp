@@ -38,12 +38,12 @@ void print_rich(bool line_end) {
 template <std::size_t N>
 void print_cells(const std::array<std::int32_t, N>& stack, std::int32_t depth) {
   if (depth > static_cast<std::int32_t>(N) - 1) depth = static_cast<std::int32_t>(N) - 1;
-  telln(" ");
+  print_line(" ");
   for (std::int32_t i = depth; i >= 1; --i) {
-    if ((depth - i) % 11 == 0) telln(" ");
+    if ((depth - i) % 11 == 0) print_line(" ");
     console_printf("%d  ", stack[static_cast<std::size_t>(i)]);
   }
-  telln(" ");
+  print_line(" ");
 }
 
 }  // namespace
@@ -54,19 +54,19 @@ void word_pop() { print_top_text(true); }
 
 void word_leftparen_s() {
   std::int32_t v;
-  if (pop_cell(simple_cells, simple_depth, v)) ntell(v);
+  if (pop_cell(simple_cells, simple_depth, v)) print_int(v);
 }
 void word_leftparen_lns() {
   std::int32_t v;
-  if (pop_cell(simple_cells, simple_depth, v)) ntelln(v);
+  if (pop_cell(simple_cells, simple_depth, v)) print_int_line(v);
 }
 void word_leftparen_v() {
   std::int32_t v;
-  if (pop_cell(var_cells, var_depth, v)) ntell(v);
+  if (pop_cell(var_cells, var_depth, v)) print_int(v);
 }
 void word_leftparen_lnv() {
   std::int32_t v;
-  if (pop_cell(var_cells, var_depth, v)) ntelln(v);
+  if (pop_cell(var_cells, var_depth, v)) print_int_line(v);
 }
 void word_leftparen_r() { print_rich(false); }
 void word_leftparen_lnr() { print_rich(true); }
@@ -75,12 +75,12 @@ void word_simplestk() { print_cells(simple_cells, simple_depth); }
 void word_varstk() { print_cells(var_cells, var_depth); }
 
 void word_richstk() {
-  telln(" ");
+  print_line(" ");
   for (std::int32_t i = rich_depth; i >= 1; --i) console_printf("%.*g\n", 12, rich_cells[static_cast<std::size_t>(i)]);
 }
 
 void word_returnstk() {
-  telln(" ");
+  print_line(" ");
   for (std::int32_t i = return_depth; i >= 2; --i)
     console_printf("%d\n", static_cast<std::int32_t>(return_cells[static_cast<std::size_t>(i)]));
 }

@@ -34,7 +34,7 @@ void give_up_variable(const char* message) {
   forget_newest_definition();
   compile_mode = 0;
   compile_index = 0;
-  telln(message);
+  print_line(message);
   abort_run();
 }
 
@@ -67,7 +67,7 @@ void define_variable(std::int32_t code_pointer, std::uint32_t storage_bytes) {
 // definition is given up with a message instead.
 void arm(WordHook hook) {
   if (compile_mode != 0) {
-    telln("  VARIABLES ARE DEFINED OUTSIDE DEFINITIONS.  ");
+    print_line("  VARIABLES ARE DEFINED OUTSIDE DEFINITIONS.  ");
     abort_run();
     return;
   }

@@ -71,18 +71,18 @@ TEST_F(GraphicsMode, TheTestModeIs320By200AndTxtLeavesIt) {
 TEST_F(GraphicsMode, ClsClearsTheScreenBitmapAndTheColourWordsKeepTheirColour) {
   run("graph");
   putpixel(korva::screen_bitmap(), 10, 10, 5);
-  korva::textcursorchar = 1;
+  korva::cursor_glyph = 1;
   run("cls");
   EXPECT_EQ(pixel(10, 10), 0);
-  EXPECT_EQ(korva::textcursorchar, korva::landscapecursorchar);
+  EXPECT_EQ(korva::cursor_glyph, korva::graphics_cursor_glyph);
   putpixel(korva::screen_bitmap(), 10, 10, 5);
   run("lighter");
   EXPECT_EQ(pixel(10, 10), 0);
-  EXPECT_EQ(korva::BLONDESSUCCESS, 11);
+  EXPECT_EQ(korva::text_colour, 11);
   run("txt");
-  EXPECT_EQ(korva::BLONDESSUCCESS, 11);
+  EXPECT_EQ(korva::text_colour, 11);
   run("darker");
-  EXPECT_EQ(korva::BLONDESSUCCESS, 2);
+  EXPECT_EQ(korva::text_colour, 2);
 }
 
 TEST_F(GraphicsMode, ThePointerIsBuiltFromItsPictureAndShown) {

@@ -93,7 +93,7 @@ TEST(NumberText, TidyRule) {
       {"", ""}, {"2.500", "2.5"}, {"3.000", "3"}, {"  7.25", "7.25"}};
   std::uint8_t t[260];
   for (const auto& [in, out] : cases) {
-    korva::inittext(t, in);
+    korva::set_text(t, in);
     korva::tidy_number_text(t);
     EXPECT_EQ(text_of(t), out) << in;
   }

@@ -19,7 +19,7 @@ class WordTable : public ::testing::Test {
   }
   static std::int32_t funcnum(const char* name) {
     std::uint8_t t[260];
-    inittext(t, name);
+    set_text(t, name);
     const std::int32_t i = look_up_builtin(t);
     return i > 0 ? -i : 0;
   }

@@ -14,13 +14,13 @@
 
 namespace korva {
 
-std::uint8_t textcursorchar = 178;
-std::uint8_t landscapecursorchar = 219;
-std::uint8_t textscapecursorchar = 178;
-std::int32_t solidcursorflag = 0;
-std::int32_t BLONDESSUCCESS = 2;
-std::int32_t TEXTBACKGROUND = 0;
-std::int32_t pcs_counter = 1;
+std::uint8_t cursor_glyph = 178;
+std::uint8_t graphics_cursor_glyph = 219;
+std::uint8_t text_cursor_glyph = 178;
+std::int32_t solid_cursor = 0;
+std::int32_t text_colour = 2;
+std::int32_t background_colour = 0;
+std::int32_t pacing_count = 1;
 
 void console_write(const void* bytes, std::size_t n) {
   platform::console_out(static_cast<const std::uint8_t*>(bytes), n);
@@ -52,84 +52,84 @@ void console_printf(const char* fmt, ...) {
 }
 
 void pacing_step() {
-  if (static_cast<std::int64_t>(RESONANTDURATION) * 1000 < pcs_counter) {
+  if (static_cast<std::int64_t>(kPacingPauseUs) * 1000 < pacing_count) {
     console_flush();
-    if (!platform::waits_skipped()) usleep(RESONANTDURATION);
-    pcs_counter = 1;
+    if (!platform::waits_skipped()) usleep(kPacingPauseUs);
+    pacing_count = 1;
   } else {
-    ++pcs_counter;
+    ++pacing_count;
   }
 }
 
-void tell(const std::uint8_t* ct) {
+void print_text(const std::uint8_t* ct) {
   if (ct) console_write(ct + 1, ct[0]);
 }
-void telln(const std::uint8_t* ct) {
+void print_line(const std::uint8_t* ct) {
   if (!ct) return;
   pacing_step();
   console_write(ct + 1, ct[0]);
   console_putchar('\n');
 }
-void tell(const char* s) {
+void print_text(const char* s) {
   if (s) console_puts(s);
 }
-void telln(const char* s) {
+void print_line(const char* s) {
   if (!s) return;
   pacing_step();
   console_puts(s);
   console_putchar('\n');
 }
-void crln() {
+void print_newline() {
   console_putchar('\n');
   pacing_step();
 }
-void stelln(const std::uint8_t* ct) {
+void print_indented_line(const std::uint8_t* ct) {
   if (!ct) return;
   console_puts("          ");
   console_write(ct + 1, ct[0]);
   console_putchar('\n');
 }
-void stells(const std::uint8_t* ct) {
+void print_indented(const std::uint8_t* ct) {
   if (!ct) return;
   console_puts("          ");
   console_write(ct + 1, ct[0]);
   console_putchar(' ');
 }
-void ntell(std::int32_t n) { console_printf("%d", n); }
-void ntellsp(std::int32_t n) { console_printf("%d ", n); }
-void ntelln(std::int32_t n) { console_printf("%d\n", n); }
+void print_int(std::int32_t n) { console_printf("%d", n); }
+void print_int_blank(std::int32_t n) { console_printf("%d ", n); }
+void print_int_line(std::int32_t n) { console_printf("%d\n", n); }
 
-void rtell(double x) {
+void print_real(double x) {
   std::uint8_t holder[256];
   real_to_text(x, holder);
   tidy_number_text(holder);
-  tell(holder);
+  print_text(holder);
 }
-void rtelln(double x) {
-  rtell(x);
+void print_real_line(double x) {
+  print_real(x);
   console_putchar('\n');
 }
 
-void cupdate() { textcursorchar = landscape_on ? landscapecursorchar : textscapecursorchar; }
+void update_cursor_glyph() { cursor_glyph = landscape_on ? graphics_cursor_glyph : text_cursor_glyph; }
 
-void xgotoxy(std::int32_t column, std::int32_t row) {
-  cupdate();
+void move_cursor(std::int32_t column, std::int32_t row) {
+  update_cursor_glyph();
   platform::screen().gotoxy(column, row);
 }
 
-void xclrscr() {
+void clear_by_mode() {
   if (!landscape_on) {
-    textcursorchar = textscapecursorchar;
+    cursor_glyph = text_cursor_glyph;
     console_clrscr();
     return;
   }
-  textcursorchar = landscapecursorchar;
+  cursor_glyph = graphics_cursor_glyph;
   if (graphics_hooks.clear_screen) graphics_hooks.clear_screen();
-  cupdate();
+  update_cursor_glyph();
   platform::screen().gotoxy(1, 1);
 }
 
-void pcascii() {
+void print_code_table() {
   console_puts("PC ASCII 8 BIT, SHOWS CORRECTLY IF YOU HAVE A TOWER PC US STANDARD\n");
   console_puts("SPACE: 32  ENTER: 13 and/or 10  BELL: 7  BACKSPACE: 8   \n");
   for (int c = 0; c < 256; ++c) {

@@ -5,14 +5,14 @@
 
 namespace korva {
 
-extern std::uint8_t textcursorchar;
-extern std::uint8_t landscapecursorchar;
-extern std::uint8_t textscapecursorchar;
-extern std::int32_t solidcursorflag;
-extern std::int32_t BLONDESSUCCESS;
-extern std::int32_t TEXTBACKGROUND;
-extern std::int32_t pcs_counter;
-inline constexpr std::int32_t RESONANTDURATION = 88888;
+extern std::uint8_t cursor_glyph;
+extern std::uint8_t graphics_cursor_glyph;
+extern std::uint8_t text_cursor_glyph;
+extern std::int32_t solid_cursor;
+extern std::int32_t text_colour;
+extern std::int32_t background_colour;
+extern std::int32_t pacing_count;
+inline constexpr std::int32_t kPacingPauseUs = 88888;
 
 // Raw output of bytes to the console, as the runtime library's print did.
 void console_write(const void* bytes, std::size_t n);
@@ -22,25 +22,25 @@ void console_putchar(std::uint8_t c);
 void console_flush();
 
 // `ct` is a counted text (length byte then characters); null prints nothing.
-void tell(const std::uint8_t* ct);
-void telln(const std::uint8_t* ct);
-void tell(const char* s);
-void telln(const char* s);
-void crln();
+void print_text(const std::uint8_t* ct);
+void print_line(const std::uint8_t* ct);
+void print_text(const char* s);
+void print_line(const char* s);
+void print_newline();
 void pacing_step();
-void stelln(const std::uint8_t* ct);
-void stells(const std::uint8_t* ct);
-void ntell(std::int32_t n);
-void ntellsp(std::int32_t n);
-void ntelln(std::int32_t n);
-void rtell(double x);
-void rtelln(double x);
-void cupdate();
-void xgotoxy(std::int32_t column, std::int32_t row);
-void xclrscr();
-inline void clearscr() { xclrscr(); }
-// The code table of the word `pcascii`.
-void pcascii();
+void print_indented_line(const std::uint8_t* ct);
+void print_indented(const std::uint8_t* ct);
+void print_int(std::int32_t n);
+void print_int_blank(std::int32_t n);
+void print_int_line(std::int32_t n);
+void print_real(double x);
+void print_real_line(double x);
+void update_cursor_glyph();
+void move_cursor(std::int32_t column, std::int32_t row);
+void clear_by_mode();
+inline void clear_display() { clear_by_mode(); }
+// The code table of the word `print_code_table`.
+void print_code_table();
 
 // Colours and cursor shape as the runtime library's console functions.
 void console_textcolor(std::int32_t c);

@@ -35,35 +35,33 @@ void wait_ms(std::int32_t ms) {
 
 void cursor_glyph_of_mode(std::uint8_t glyph) {
   if (landscape_on)
-    landscapecursorchar = glyph;
+    graphics_cursor_glyph = glyph;
   else
-    textscapecursorchar = glyph;
+    text_cursor_glyph = glyph;
 }
 
 }  // namespace
 
-void VELTRAMONIhi() { greet(); }
-void VELTRAMONIhello() { greet(); }
-void VELTRAMONIwhat() { greet(); }
-void VELTRAMONIwhat_signapostroph_s() { greet(); }
+void word_hi() { greet(); }
+void word_hello() { greet(); }
+void word_what() { greet(); }
+void word_what_apostrophe_s() { greet(); }
 
-void VELTRAMONIthanks() { console_puts("\nYOU'RE WELCOME.\n"); }
+void word_thanks() { console_puts("\nYOU'RE WELCOME.\n"); }
 
-void VELTRAMONIstars() {
-  console_puts("************************************************************\n");
-}
+void word_stars() { console_puts("************************************************************\n"); }
 
-void VELTRAMONIcrln() { crln(); }
+void word_crln() { print_newline(); }
 
-void VELTRAMONIcrlns() {
+void word_crlns() {
   if (!main_has(1)) return;
   // A huge count stops once the run is being ended, like every running word.
   for (std::int32_t n = pop_int(); n > 0 && keep_running != 0; --n) console_putchar('\n');
 }
 
-void VELTRAMONIspace() { console_putchar(' '); }
+void word_space() { console_putchar(' '); }
 
-void VELTRAMONIspaces() {
+void word_spaces() {
   if (!main_has(1)) return;
   std::int32_t n = pop_int();
   if (n <= 0) return;
@@ -73,74 +71,78 @@ void VELTRAMONIspaces() {
   console_write(blanks, static_cast<std::size_t>(n));
 }
 
-void VELTRAMONIpops() {
+void word_pops() {
   print_top([](const std::uint8_t* t) {
-    tell(t);
+    print_text(t);
     console_putchar(' ');
   });
 }
-void VELTRAMONI_signleftparen_sp() { VELTRAMONIpops(); }
+void word_leftparen_sp() { word_pops(); }
 
-void VELTRAMONIspop() { print_top([](const std::uint8_t* t) { stelln(t); }); }
-void VELTRAMONIspops() { print_top([](const std::uint8_t* t) { stells(t); }); }
-
-void VELTRAMONIseveral_signleftparen() {
-  if (!main_has(2)) return;
-  std::uint8_t ntext7[256];
-  const std::uint8_t* t = main_item(2);
-  std::memcpy(ntext7, t, static_cast<std::size_t>(t[0]) + 1);
-  const std::int32_t n = pop_int();
-  pop_free();
-  if (ntext7[0] == 0) return;  // nothing to print, however often
-  for (std::int32_t i = 0; i < n && keep_running != 0; ++i) console_write(ntext7 + 1, ntext7[0]);
+void word_spop() {
+  print_top([](const std::uint8_t* t) { print_indented_line(t); });
+}
+void word_spops() {
+  print_top([](const std::uint8_t* t) { print_indented(t); });
 }
 
-void VELTRAMONIgotoxy() {
+void word_several_leftparen() {
+  if (!main_has(2)) return;
+  std::uint8_t repeated_text[256];
+  const std::uint8_t* t = main_item(2);
+  std::memcpy(repeated_text, t, static_cast<std::size_t>(t[0]) + 1);
+  const std::int32_t n = pop_int();
+  pop_free();
+  if (repeated_text[0] == 0) return;  // nothing to print, however often
+  for (std::int32_t i = 0; i < n && keep_running != 0; ++i) console_write(repeated_text + 1, repeated_text[0]);
+}
+
+void word_gotoxy() {
   if (!main_has(2)) return;
   const std::int32_t row = pop_int();
   const std::int32_t column = pop_int();
-  xgotoxy(column, row);
+  move_cursor(column, row);
 }
 
-void VELTRAMONItextcolor() {
+void word_textcolor() {
   if (main_has(1)) console_textcolor(pop_int());
 }
-void VELTRAMONItextcolorbg() {
+void word_textcolorbg() {
   if (main_has(1)) console_textbackground(pop_int());
 }
-void VELTRAMONIboldtext() { console_highvideo(); }
-void VELTRAMONIinstextline() { console_insline(); }
-void VELTRAMONIremovetextline() { console_delline(); }
-void VELTRAMONIscrolltext() { console_scrolltext(); }
+void word_boldtext() { console_highvideo(); }
+void word_instextline() { console_insline(); }
+void word_removetextline() { console_delline(); }
+void word_scrolltext() { console_scrolltext(); }
 
-void VELTRAMONIfuncursor() {
-  solidcursorflag = 0;
+void word_funcursor() {
+  solid_cursor = 0;
   cursor_glyph_of_mode(178);
   console_cursor_shape(false);
 }
 
-void VELTRAMONIsolidcursor() {
-  solidcursorflag = -1;
+void word_solidcursor() {
+  solid_cursor = -1;
   cursor_glyph_of_mode(landscape_on ? 219 : 32);
   console_cursor_shape(true);
 }
 
-void VELTRAMONIl() {
-  VELTRAMONIsolidcursor();
-  BLONDESSUCCESS = 2;
-  TEXTBACKGROUND = 0;
+void word_l() {
+  word_solidcursor();
+  text_colour = 2;
+  background_colour = 0;
   console_textcolor(2);
   console_textbackground(0);
-  xclrscr();
+  clear_by_mode();
 }
 
-void VELTRAMONIgoodpause() {
+void word_goodpause() {
   if (main_has(1)) wait_ms(pop_int());
 }
 
-void VELTRAMONIpcascii() { pcascii(); }
+void word_pcascii() { print_code_table(); }
 
-void VELTRAMONIactivesc() {}
-void VELTRAMONIlatentsc() {}
+void word_activesc() {}
+void word_latentsc() {}
 
 }  // namespace korva

@@ -8,12 +8,12 @@
 
 namespace korva {
 
-std::int32_t readkey_full = 0;
-std::int32_t readkey_shifts = 0;
-std::int32_t recent_xgets_len = 0;
-std::int32_t kgets_n5 = 0;
-std::int32_t kgets_n6 = 0;
-std::uint8_t kgets_ch7 = 0;
+std::int32_t last_key_value = 0;
+std::int32_t last_key_shifts = 0;
+std::int32_t last_line_length = 0;
+std::int32_t editor_position = 0;
+std::int32_t editor_line_end = 0;
+std::uint8_t editor_last_key = 0;
 
 namespace {
 
@@ -39,8 +39,8 @@ std::uint8_t end_of_input() {
 
 bool keyboard_is_terminal() { return platform::keyboard_is_terminal(); }
 
-int xkbhit() {
-  cupdate();
+int key_pressed() {
+  update_cursor_glyph();
   if (landscape_on != 0 && graphics_hooks.keypressed) return graphics_hooks.keypressed() != 0;
   console_flush();
   return platform::key_waiting() ? 1 : 0;
@@ -50,24 +50,24 @@ namespace {
 
 // One key by the read rule, or -1 once standard input has ended.
 int next_key() {
-  cupdate();
+  update_cursor_glyph();
   console_flush();
   if (graphics_keys()) {
-    readkey_full = graphics_hooks.readkey();
-    readkey_shifts = graphics_hooks.key_shifts ? graphics_hooks.key_shifts() : 0;
-    return (readkey_shifts & kAltHeld) ? 0 : (readkey_full & 0xFF);
+    last_key_value = graphics_hooks.readkey();
+    last_key_shifts = graphics_hooks.key_shifts ? graphics_hooks.key_shifts() : 0;
+    return (last_key_shifts & kAltHeld) ? 0 : (last_key_value & 0xFF);
   }
   return platform::read_key();
 }
 
 }  // namespace
 
-std::uint8_t xgetch() {
+std::uint8_t wait_key() {
   const int k = next_key();
   return k < 0 ? end_of_input() : static_cast<std::uint8_t>(k);
 }
 
-void xclear_keybuf() {
+void flush_keys() {
   if (landscape_on != 0 && graphics_hooks.clear_keybuf) {
     graphics_hooks.clear_keybuf();
     return;
@@ -83,51 +83,51 @@ bool esc_pressed() {
 namespace {
 
 void glyph_back() {
-  const std::uint8_t g[2] = {textcursorchar, 8};
+  const std::uint8_t g[2] = {cursor_glyph, 8};
   console_write(g, 2);
 }
 
 }  // namespace
 
-int kgets(std::uint8_t* buffer, std::int32_t capacity) {
+int edit_line(std::uint8_t* buffer, std::int32_t capacity) {
   if (buffer == nullptr || capacity < 1) return 1;
-  kgets_n5 = 0;
-  kgets_n6 = 0;
+  editor_position = 0;
+  editor_line_end = 0;
   glyph_back();
-  while (kgets_n5 < capacity - 1 && kgets_n6 == 0) {
+  while (editor_position < capacity - 1 && editor_line_end == 0) {
     glyph_back();
     // The wait: the key test refreshes the glyph, the read then blocks
     // instead of polling.
-    xkbhit();
+    key_pressed();
     const int k = next_key();
     // A last line without a line end still runs: the input's end closes it,
     // and the next read ends the run.
-    kgets_ch7 = k >= 0 ? static_cast<std::uint8_t>(k) : kgets_n5 > 0 ? 13 : end_of_input();
-    if (kgets_ch7 == 8) {
-      if (kgets_n5 > 0) {
-        const std::uint8_t wipe[5] = {' ', 8, 8, textcursorchar, 8};
+    editor_last_key = k >= 0 ? static_cast<std::uint8_t>(k) : editor_position > 0 ? 13 : end_of_input();
+    if (editor_last_key == 8) {
+      if (editor_position > 0) {
+        const std::uint8_t wipe[5] = {' ', 8, 8, cursor_glyph, 8};
         console_write(wipe, 5);
-        buffer[--kgets_n5] = 0;
+        buffer[--editor_position] = 0;
       }
       continue;
     }
-    if (kgets_ch7 >= 32) {
-      const std::uint8_t echo[3] = {kgets_ch7, textcursorchar, 8};
+    if (editor_last_key >= 32) {
+      const std::uint8_t echo[3] = {editor_last_key, cursor_glyph, 8};
       console_write(echo, 3);
-    } else if (kgets_ch7 == 13 || kgets_ch7 == 10) {
-      kgets_n6 = 1;
+    } else if (editor_last_key == 13 || editor_last_key == 10) {
+      editor_line_end = 1;
     }
-    buffer[kgets_n5++] = kgets_ch7;
+    buffer[editor_position++] = editor_last_key;
   }
-  buffer[kgets_n5] = 0;
-  recent_xgets_len = kgets_n6 != 0 ? kgets_n5 - 1 : kgets_n5;
+  buffer[editor_position] = 0;
+  last_line_length = editor_line_end != 0 ? editor_position - 1 : editor_position;
   console_puts(" \b\n");
   return 1;
 }
 
-int xgets(std::uint8_t* buffer, std::int32_t capacity) {
-  cupdate();
-  return kgets(buffer, capacity);
+int read_typed_line(std::uint8_t* buffer, std::int32_t capacity) {
+  update_cursor_glyph();
+  return edit_line(buffer, capacity);
 }
 
 }  // namespace korva

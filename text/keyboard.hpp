@@ -6,27 +6,27 @@ namespace korva {
 
 // The last whole key value read in graphics mode and the shift state taken
 // with it; text-mode reads leave both alone.
-extern std::int32_t readkey_full;
-extern std::int32_t readkey_shifts;
+extern std::int32_t last_key_value;
+extern std::int32_t last_key_shifts;
 // Length of the last line read by the line editor, without its line end.
-extern std::int32_t recent_xgets_len;
+extern std::int32_t last_line_length;
 // The line editor's position, line-end mark and last key.
-extern std::int32_t kgets_n5;
-extern std::int32_t kgets_n6;
-extern std::uint8_t kgets_ch7;
+extern std::int32_t editor_position;
+extern std::int32_t editor_line_end;
+extern std::uint8_t editor_last_key;
 
 // Non-zero when a key waits (at the end of standard input a read would not
 // wait either, so that counts as a key).
-int xkbhit();
+int key_pressed();
 // Reads one key (0..255), waiting for it. At the end of standard input the
 // run ends as `xo` ends it and 13 is returned, so no caller waits forever.
-std::uint8_t xgetch();
-void xclear_keybuf();
+std::uint8_t wait_key();
+void flush_keys();
 // Graphics mode: true when a key waits and it is Esc (the key is consumed).
 bool esc_pressed();
 // The line editor; `buffer` holds `capacity` bytes. Returns 1.
-int kgets(std::uint8_t* buffer, std::int32_t capacity);
-int xgets(std::uint8_t* buffer, std::int32_t capacity);
+int edit_line(std::uint8_t* buffer, std::int32_t capacity);
+int read_typed_line(std::uint8_t* buffer, std::int32_t capacity);
 
 // True when keys come from a terminal; the start-up test for a key already
 // waiting applies only then.

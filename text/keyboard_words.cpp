@@ -12,31 +12,31 @@ namespace {
 inline constexpr int kShift = 1, kCtrl = 2, kAlt = 4;
 
 // The line buffer of `readln`.
-std::uint8_t buf_xxa[256];
+std::uint8_t typed_text[256];
 
 }  // namespace
 
-void VELTRAMONIreadln() {
-  cupdate();
-  kgets(buf_xxa, 255);
-  push_text(buf_xxa, static_cast<std::size_t>(recent_xgets_len));
+void word_readln() {
+  update_cursor_glyph();
+  edit_line(typed_text, 255);
+  push_text(typed_text, static_cast<std::size_t>(last_line_length));
 }
 
-void VELTRAMONIkey() {
-  const std::uint8_t k = xgetch();
+void word_key() {
+  const std::uint8_t k = wait_key();
   pacing_step();
   push_char(k);
 }
 
-void VELTRAMONIkeynum() { push_int(xgetch()); }
+void word_keynum() { push_int(wait_key()); }
 
-void VELTRAMONIfkeynum() { push_int(readkey_full >> 8); }
-void VELTRAMONIfkeyshift() { push_flag((readkey_shifts & kShift) != 0); }
-void VELTRAMONIfkeyctrl() { push_flag((readkey_shifts & kCtrl) != 0); }
-void VELTRAMONIfkeyalt() { push_flag((readkey_shifts & kAlt) != 0); }
+void word_fkeynum() { push_int(last_key_value >> 8); }
+void word_fkeyshift() { push_flag((last_key_shifts & kShift) != 0); }
+void word_fkeyctrl() { push_flag((last_key_shifts & kCtrl) != 0); }
+void word_fkeyalt() { push_flag((last_key_shifts & kAlt) != 0); }
 
-void VELTRAMONIkeytouch() { push_flag(xkbhit() != 0); }
+void word_keytouch() { push_flag(key_pressed() != 0); }
 
-void VELTRAMONIclear_keybuf() { xclear_keybuf(); }
+void word_clear_keybuf() { flush_keys(); }
 
 }  // namespace korva

@@ -42,35 +42,35 @@ std::uint8_t low_byte(const std::uint8_t* number) { return static_cast<std::uint
 
 }  // namespace
 
-void VELTRAMONIch() {
+void word_ch() {
   read_at([](std::uint8_t c) { push_char(c); }, [] { push_text(nullptr, 0); });
 }
-void VELTRAMONIchn() {
+void word_chn() {
   read_at([](std::uint8_t c) { push_int(c); }, [] { push_int(0); });
 }
-void VELTRAMONIfromch() {
+void word_fromch() {
   read_at([](std::uint8_t c) { push_int(c); }, [] { push_int(-1); });
 }
 
-void VELTRAMONItoch() {
+void word_toch() {
   write_at([](const std::uint8_t* c) -> std::uint8_t { return c[0] ? c[1] : '\n'; });
 }
-void VELTRAMONIintoch() { write_at(low_byte); }
-void VELTRAMONItochn() { write_at(low_byte); }
+void word_intoch() { write_at(low_byte); }
+void word_tochn() { write_at(low_byte); }
 
-void VELTRAMONIlength() {
+void word_length() {
   if (!main_has(1)) return;
   push_int(main_item(1)[0]);
 }
 
-void VELTRAMONItolen() {
+void word_tolen() {
   if (!main_has(1)) return;
   const std::int32_t len = main_item(1)[0];
   pop_free();
   push_int(len);
 }
 
-void VELTRAMONIcountwords() {
+void word_countwords() {
   if (!main_has(1)) return;
   const std::uint8_t* t = main_item(1);
   bool gap = true;
@@ -86,7 +86,7 @@ void VELTRAMONIcountwords() {
   push_int(count);
 }
 
-void VELTRAMONIgetascii() {
+void word_getascii() {
   if (!main_has(1)) return;
   const std::uint8_t* t = main_item(1);
   const std::int32_t code = t[0] ? t[1] : 32;
@@ -94,12 +94,12 @@ void VELTRAMONIgetascii() {
   push_int(code);
 }
 
-void VELTRAMONIascii() {
+void word_ascii() {
   if (!main_has(1)) return;
   push_char(static_cast<std::uint8_t>(pop_int() & 0xFF));
 }
 
-void VELTRAMONIcodes() {
+void word_codes() {
   if (!main_has(1)) return;
   std::uint8_t t[256];
   std::memcpy(t, main_item(1), main_item(1)[0] + 1u);
@@ -108,14 +108,14 @@ void VELTRAMONIcodes() {
   push_int(t[0]);
 }
 
-void VELTRAMONIshowcodes() {
+void word_showcodes() {
   if (!main_has(1)) return;
   const std::uint8_t* t = main_item(1);
   for (int i = 1; i <= t[0]; ++i) console_printf("%d ", t[i]);
   pop_free();
 }
 
-void VELTRAMONIhex() {
+void word_hex() {
   if (!main_has(1)) return;
   const std::int32_t n = pop_int();
   // The magnitude as unsigned, so that -2147483648 has one too.
@@ -133,7 +133,7 @@ void VELTRAMONIhex() {
   push_text(reinterpret_cast<const std::uint8_t*>(out), static_cast<std::size_t>(len));
 }
 
-void VELTRAMONIhex2dec() {
+void word_hex2dec() {
   if (!main_has(1)) return;
   const std::uint8_t* h = main_item(1);
   const bool negative = h[0] > 0 && h[1] == '-';

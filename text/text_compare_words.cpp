@@ -41,48 +41,76 @@ void three_way(int (*compare)(Text, Text)) {
   push_int(c);
 }
 
-bool cf_equal(Text a, Text b) { return a[0] == b[0] && ASCIIcfcompare(a, b) == 0; }
+bool cf_equal(Text a, Text b) { return a[0] == b[0] && compare_texts_folded(a, b) == 0; }
 
 }  // namespace
 
-void VELTRAMONIyes() { push_flag(true); }
-void VELTRAMONIy() { push_flag(true); }
-void VELTRAMONIno() { push_flag(false); }
-void VELTRAMONIn() { push_flag(false); }
-void VELTRAMONIrh_enabled() { push_flag(false); }
+void word_yes() { push_flag(true); }
+void word_y() { push_flag(true); }
+void word_no() { push_flag(false); }
+void word_n() { push_flag(false); }
+void word_rh_enabled() { push_flag(false); }
 
-void VELTRAMONItxtequal() { consume_both([](Text a, Text b) { return texts_equal(a, b) != 0; }); }
-void VELTRAMONInot_txtequal() { consume_both([](Text a, Text b) { return texts_equal(a, b) == 0; }); }
-void VELTRAMONIcfequal() { consume_both(cf_equal); }
-void VELTRAMONInot_cfequal() { consume_both([](Text a, Text b) { return !cf_equal(a, b); }); }
-void VELTRAMONItxtequal_spfree() { consume_both([](Text a, Text b) { return except_blanks_equals(a, b) != 0; }); }
-void VELTRAMONInot_txtequal_spfree() {
-  consume_both([](Text a, Text b) { return except_blanks_equals(a, b) == 0; });
+void word_txtequal() {
+  consume_both([](Text a, Text b) { return texts_equal(a, b) != 0; });
 }
-void VELTRAMONIcfequal_spfree() { consume_both([](Text a, Text b) { return cf_except_blanks_equals(a, b) != 0; }); }
-void VELTRAMONInot_cfequal_spfree() {
-  consume_both([](Text a, Text b) { return cf_except_blanks_equals(a, b) == 0; });
+void word_not_txtequal() {
+  consume_both([](Text a, Text b) { return texts_equal(a, b) == 0; });
+}
+void word_cfequal() { consume_both(cf_equal); }
+void word_not_cfequal() {
+  consume_both([](Text a, Text b) { return !cf_equal(a, b); });
+}
+void word_txtequal_spfree() {
+  consume_both([](Text a, Text b) { return equal_except_blanks(a, b) != 0; });
+}
+void word_not_txtequal_spfree() {
+  consume_both([](Text a, Text b) { return equal_except_blanks(a, b) == 0; });
+}
+void word_cfequal_spfree() {
+  consume_both([](Text a, Text b) { return equal_folded_except_blanks(a, b) != 0; });
+}
+void word_not_cfequal_spfree() {
+  consume_both([](Text a, Text b) { return equal_folded_except_blanks(a, b) == 0; });
 }
 
-void VELTRAMONIeqstart() {
+void word_eqstart() {
   consume_both([](Text a, Text b) { return a[0] >= b[0] && std::memcmp(a + 1, b + 1, b[0]) == 0; });
 }
 
-void VELTRAMONItxtgreater() { consume_both([](Text a, Text b) { return ASCIItxtcompare(a, b) == 1; }); }
-void VELTRAMONItxtlessthan() { consume_both([](Text a, Text b) { return ASCIItxtcompare(a, b) == -1; }); }
-void VELTRAMONItxtgtorequal() { consume_both([](Text a, Text b) { return ASCIItxtcompare(a, b) >= 0; }); }
-void VELTRAMONItxtltorequal() { consume_both([](Text a, Text b) { return ASCIItxtcompare(a, b) <= 0; }); }
-void VELTRAMONIcfgreater() { consume_both([](Text a, Text b) { return ASCIIcfcompare(a, b) == 1; }); }
-void VELTRAMONIcflessthan() { consume_both([](Text a, Text b) { return ASCIIcfcompare(a, b) == -1; }); }
-void VELTRAMONIcfgtorequal() { consume_both([](Text a, Text b) { return ASCIIcfcompare(a, b) >= 0; }); }
-void VELTRAMONIcfltorequal() { consume_both([](Text a, Text b) { return ASCIIcfcompare(a, b) <= 0; }); }
+void word_txtgreater() {
+  consume_both([](Text a, Text b) { return compare_texts(a, b) == 1; });
+}
+void word_txtlessthan() {
+  consume_both([](Text a, Text b) { return compare_texts(a, b) == -1; });
+}
+void word_txtgtorequal() {
+  consume_both([](Text a, Text b) { return compare_texts(a, b) >= 0; });
+}
+void word_txtltorequal() {
+  consume_both([](Text a, Text b) { return compare_texts(a, b) <= 0; });
+}
+void word_cfgreater() {
+  consume_both([](Text a, Text b) { return compare_texts_folded(a, b) == 1; });
+}
+void word_cflessthan() {
+  consume_both([](Text a, Text b) { return compare_texts_folded(a, b) == -1; });
+}
+void word_cfgtorequal() {
+  consume_both([](Text a, Text b) { return compare_texts_folded(a, b) >= 0; });
+}
+void word_cfltorequal() {
+  consume_both([](Text a, Text b) { return compare_texts_folded(a, b) <= 0; });
+}
 
-void VELTRAMONIlastchareq() {
+void word_lastchareq() {
   keep_deeper([](Text a, Text b) { return a[0] > 0 && b[0] > 0 && a[a[0]] == b[1]; });
 }
-void VELTRAMONIhassuffix() { keep_deeper([](Text a, Text b) { return cf_except_blanks_equal_suffix(a, b) != 0; }); }
+void word_hassuffix() {
+  keep_deeper([](Text a, Text b) { return ends_equal_folded_except_blanks(a, b) != 0; });
+}
 
-void VELTRAMONItxtcompare() { three_way(ASCIItxtcompare); }
-void VELTRAMONIcfcompare() { three_way(ASCIIcfcompare); }
+void word_txtcompare() { three_way(compare_texts); }
+void word_cfcompare() { three_way(compare_texts_folded); }
 
 }  // namespace korva

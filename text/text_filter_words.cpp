@@ -20,10 +20,10 @@ bool letter(std::uint8_t c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <=
 template <typename Keep, typename Map>
 void filter_item(std::int32_t k, Keep keep, Map map) {
   const std::uint8_t* t = main_item(k);
-  TextBuilder s3;
+  TextBuilder rebuilt;
   for (int i = 1; i <= t[0]; ++i)
-    if (keep(t[i])) s3.add(map(t[i]));
-  replace_item(k, s3.chars, s3.len);
+    if (keep(t[i])) rebuilt.add(map(t[i]));
+  replace_item(k, rebuilt.chars, rebuilt.len);
 }
 
 std::uint8_t as_is(std::uint8_t c) { return c; }
@@ -49,45 +49,53 @@ std::int32_t capped_count(std::int32_t n) { return n < 0 ? 0 : (n > kTextCap ? k
 
 }  // namespace
 
-void VELTRAMONIextractnumber() { filter_top(digit); }
-void VELTRAMONIextractletters() { filter_top([](std::uint8_t c) { return letter(c) || c == ' '; }); }
-void VELTRAMONIkeepletters() { filter_top([](std::uint8_t c) { return letter(c) || c == ' '; }); }
-void VELTRAMONIkeepdigitsletters() { filter_top([](std::uint8_t c) { return digit(c) || letter(c) || c == ' '; }); }
-void VELTRAMONIkeepdigitslettersalpha() {
+void word_extractnumber() { filter_top(digit); }
+void word_extractletters() {
+  filter_top([](std::uint8_t c) { return letter(c) || c == ' '; });
+}
+void word_keepletters() {
+  filter_top([](std::uint8_t c) { return letter(c) || c == ' '; });
+}
+void word_keepdigitsletters() {
+  filter_top([](std::uint8_t c) { return digit(c) || letter(c) || c == ' '; });
+}
+void word_keepdigitslettersalpha() {
   filter_top([](std::uint8_t c) { return digit(c) || letter(c) || c == ' ' || c == '@'; });
 }
-void VELTRAMONIextractnumberstuff() {
+void word_extractnumberstuff() {
   filter_top([](std::uint8_t c) { return digit(c) || c == '-' || c == '.' || c == '+'; });
 }
-void VELTRAMONIfilterspecchars() {
+void word_filterspecchars() {
   filter_top([](std::uint8_t c) {
     return digit(c) || letter(c) || std::strchr("@.,-+_ ", c) != nullptr;
   });
 }
-void VELTRAMONIremovedot() { filter_top([](std::uint8_t c) { return c != '.'; }); }
-void VELTRAMONIrmbl() { filter_top(not_blank); }
+void word_removedot() {
+  filter_top([](std::uint8_t c) { return c != '.'; });
+}
+void word_rmbl() { filter_top(not_blank); }
 
-void VELTRAMONIrmblupc() {
+void word_rmblupc() {
   if (!main_has(1)) return;
   filter_item(1, not_blank, fold_upper);
 }
-void VELTRAMONIrmbl2() { remove_blanks_of_two(as_is); }
-void VELTRAMONIrmbl2upc() { remove_blanks_of_two(fold_upper); }
+void word_rmbl2() { remove_blanks_of_two(as_is); }
+void word_rmbl2upc() { remove_blanks_of_two(fold_upper); }
 
-void VELTRAMONItostandardspace() {
+void word_tostandardspace() {
   if (!main_has(1)) return;
   filter_item(1, [](std::uint8_t) { return true; }, [](std::uint8_t c) -> std::uint8_t { return c < 32 ? ' ' : c; });
 }
 
-void VELTRAMONIreverse() {
+void word_reverse() {
   if (!main_has(1)) return;
   const std::uint8_t* t = main_item(1);
-  TextBuilder s3;
-  for (int i = t[0]; i >= 1; --i) s3.add(t[i]);
-  replace_item(1, s3.chars, s3.len);
+  TextBuilder rebuilt;
+  for (int i = t[0]; i >= 1; --i) rebuilt.add(t[i]);
+  replace_item(1, rebuilt.chars, rebuilt.len);
 }
 
-void VELTRAMONIleftadjust() {
+void word_leftadjust() {
   if (!main_has(1)) return;
   const std::uint8_t* t = main_item(1);
   int last = t[0];
@@ -97,7 +105,7 @@ void VELTRAMONIleftadjust() {
   replace_item(1, t + first, static_cast<std::size_t>(last - first + 1));
 }
 
-void VELTRAMONIconcat() {
+void word_concat() {
   if (!main_has(2)) return;
   const std::uint8_t* a = main_item(2);
   const std::uint8_t* b = main_item(1);
@@ -111,7 +119,7 @@ void VELTRAMONIconcat() {
   replace_item(1, joined.chars, joined.len);
 }
 
-void VELTRAMONImakebl() {
+void word_makebl() {
   if (!main_has(1)) return;
   const std::int32_t n = capped_count(text_to_int(main_item(1)));
   std::uint8_t blanks[kTextCap];
@@ -119,7 +127,7 @@ void VELTRAMONImakebl() {
   replace_item(1, blanks, static_cast<std::size_t>(n));
 }
 
-void VELTRAMONIalignr() {
+void word_alignr() {
   if (!main_has(2)) return;
   std::int32_t w = pop_int();
   if (w > kTextCap) w = kTextCap;

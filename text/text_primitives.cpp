@@ -46,9 +46,9 @@ int blank_free_equal(const std::uint8_t* a, const std::uint8_t* b, Fold fold) {
 std::uint8_t same(std::uint8_t c) { return c; }
 }  // namespace
 
-void ctype(std::uint8_t* holder) { pop_into(holder); }
+void pop_into_holder(std::uint8_t* holder) { pop_into(holder); }
 
-void ctype_views(int n) {
+void pop_into_views(int n) {
   if (n < 1) n = 1;
   if (n > 7) n = 7;
   for (int i = n - 1; i >= 0; --i) pop_into(views[static_cast<std::size_t>(i)].data());
@@ -57,21 +57,21 @@ void ctype_views(int n) {
 const char* view(int i) { return reinterpret_cast<const char*>(views[static_cast<std::size_t>(i)].data() + 1); }
 const std::uint8_t* view_text(int i) { return views[static_cast<std::size_t>(i)].data(); }
 
-void inittext(std::uint8_t* holder, const char* s) {
+void set_text(std::uint8_t* holder, const char* s) {
   std::size_t n = std::strlen(s);
   if (n > 255) n = 255;  // a holder is never written past its block
   holder[0] = static_cast<std::uint8_t>(n);
   std::memcpy(holder + 1, s, n);
 }
 
-void copyover(const std::uint8_t* src, std::uint8_t* dst) { std::memmove(dst, src, src[0] + 1u); }
+void copy_text(const std::uint8_t* src, std::uint8_t* dst) { std::memmove(dst, src, src[0] + 1u); }
 
-void strtolowercase(const std::uint8_t* src, std::uint8_t* dst) {
+void lower_text(const std::uint8_t* src, std::uint8_t* dst) {
   dst[0] = src[0];
   for (int i = 1; i <= src[0]; ++i) dst[i] = fold_lower(src[i]);
 }
 
-void printtext(std::uint8_t* t, int from, int n) {
+void keep_part(std::uint8_t* t, int from, int n) {
   if (from < 1 || n < 0 || from + n - 1 > t[0]) {
     // Pieces outside the text are cut to what lies inside it.
     if (from < 1) from = 1;
@@ -83,7 +83,7 @@ void printtext(std::uint8_t* t, int from, int n) {
   t[0] = static_cast<std::uint8_t>(n);
 }
 
-void printtext2(const std::uint8_t* src, int from, int n, std::uint8_t* dst) {
+void copy_part(const std::uint8_t* src, int from, int n, std::uint8_t* dst) {
   if (from < 1) from = 1;
   if (n < 0) n = 0;
   if (from > src[0]) n = 0;
@@ -92,46 +92,46 @@ void printtext2(const std::uint8_t* src, int from, int n, std::uint8_t* dst) {
   dst[0] = static_cast<std::uint8_t>(n);
 }
 
-void deletech(std::uint8_t* t, int pos) {
+void delete_char(std::uint8_t* t, int pos) {
   const int len = t[0];
   if (len == 0 || pos < 1 || pos > len) return;
   std::memmove(t + pos, t + pos + 1, static_cast<std::size_t>(len - pos));
   t[0] = static_cast<std::uint8_t>(len - 1);
 }
 
-void preceedwithchar(std::uint8_t c, std::uint8_t* t) {
+void prepend_char(std::uint8_t c, std::uint8_t* t) {
   const int n = t[0] >= kTextCap ? kTextCap : t[0] + 1;
   std::memmove(t + 2, t + 1, static_cast<std::size_t>(n - 1));
   t[1] = c;
   t[0] = static_cast<std::uint8_t>(n);
 }
 
-void extendtext(std::uint8_t* dst, const std::uint8_t* src) {
+void append_text(std::uint8_t* dst, const std::uint8_t* src) {
   const int k = dst[0] > kTextCap ? kTextCap : dst[0];
   int m = src[0];
   if (k + m > kTextCap) m = kTextCap - k;
   if (m > 0) std::memmove(dst + k + 1, src + 1, static_cast<std::size_t>(m));
 }
 
-void extendtext2(std::uint8_t* dst, const char* src) {
+void append_cstring(std::uint8_t* dst, const char* src) {
   std::uint8_t tmp[258];
-  inittext(tmp, src);
-  extendtext(dst, tmp);
+  set_text(tmp, src);
+  append_text(dst, tmp);
 }
 
-int ASCIItxtcompare(const std::uint8_t* a, const std::uint8_t* b) { return three_way(a, b, same); }
-int ASCIIcfcompare(const std::uint8_t* a, const std::uint8_t* b) { return three_way(a, b, fold_upper); }
+int compare_texts(const std::uint8_t* a, const std::uint8_t* b) { return three_way(a, b, same); }
+int compare_texts_folded(const std::uint8_t* a, const std::uint8_t* b) { return three_way(a, b, fold_upper); }
 
 int texts_equal(const std::uint8_t* a, const std::uint8_t* b) {
   return a[0] == b[0] && std::memcmp(a + 1, b + 1, a[0]) == 0 ? 1 : 0;
 }
 
-int except_blanks_equals(const std::uint8_t* a, const std::uint8_t* b) { return blank_free_equal(a, b, same); }
-int cf_except_blanks_equals(const std::uint8_t* a, const std::uint8_t* b) {
+int equal_except_blanks(const std::uint8_t* a, const std::uint8_t* b) { return blank_free_equal(a, b, same); }
+int equal_folded_except_blanks(const std::uint8_t* a, const std::uint8_t* b) {
   return blank_free_equal(a, b, fold_upper);
 }
 
-int cf_except_blanks_equal_suffix(const std::uint8_t* a, const std::uint8_t* b) {
+int ends_equal_folded_except_blanks(const std::uint8_t* a, const std::uint8_t* b) {
   int fa, fb;
   const int la = trimmed(a, fa), lb = trimmed(b, fb);
   if (la == 0 || lb == 0) return 0;
@@ -142,13 +142,13 @@ int cf_except_blanks_equal_suffix(const std::uint8_t* a, const std::uint8_t* b) 
   return -1;
 }
 
-int check_if_spaces(const std::uint8_t* t) {
+int all_blanks(const std::uint8_t* t) {
   for (int i = 1; i <= t[0]; ++i)
     if (t[i] != ' ') return 0;
   return -1;
 }
 
-int finlfromstartpos(const std::uint8_t* pattern, const std::uint8_t* t, int start) {
+int find_from(const std::uint8_t* pattern, const std::uint8_t* t, int start) {
   const int lp = pattern[0], lt = t[0], last = lt - lp + 1;
   if (lp == 0 || lt == 0 || lt < lp || start > last) return 0;
   if (start < 1) start = 1;

@@ -12,31 +12,31 @@ inline std::uint8_t fold_upper(std::uint8_t c) { return (c >= 'a' && c <= 'z') ?
 inline std::uint8_t fold_lower(std::uint8_t c) { return (c >= 'A' && c <= 'Z') ? c + 32 : c; }
 
 // Pops the top text into a holder (capped at 250, a zero written after it).
-void ctype(std::uint8_t* holder);
+void pop_into_holder(std::uint8_t* holder);
 // Pops n texts (1..7) into the string views s18.. (deepest text into s18);
 // view(i) is then a zero-terminated string.
-void ctype_views(int n);
+void pop_into_views(int n);
 const char* view(int i);            // i = 0 for s18 .. 6 for s24
 const std::uint8_t* view_text(int i);  // the same as a counted text
 
-void inittext(std::uint8_t* holder, const char* s);
-void copyover(const std::uint8_t* src, std::uint8_t* dst);
-void strtolowercase(const std::uint8_t* src, std::uint8_t* dst);
-void printtext(std::uint8_t* t, int from, int n);
-void printtext2(const std::uint8_t* src, int from, int n, std::uint8_t* dst);
-void deletech(std::uint8_t* t, int pos);
-void preceedwithchar(std::uint8_t c, std::uint8_t* t);
-void extendtext(std::uint8_t* dst, const std::uint8_t* src);
-void extendtext2(std::uint8_t* dst, const char* src);
+void set_text(std::uint8_t* holder, const char* s);
+void copy_text(const std::uint8_t* src, std::uint8_t* dst);
+void lower_text(const std::uint8_t* src, std::uint8_t* dst);
+void keep_part(std::uint8_t* t, int from, int n);
+void copy_part(const std::uint8_t* src, int from, int n, std::uint8_t* dst);
+void delete_char(std::uint8_t* t, int pos);
+void prepend_char(std::uint8_t c, std::uint8_t* t);
+void append_text(std::uint8_t* dst, const std::uint8_t* src);
+void append_cstring(std::uint8_t* dst, const char* src);
 
-int ASCIItxtcompare(const std::uint8_t* a, const std::uint8_t* b);
-int ASCIIcfcompare(const std::uint8_t* a, const std::uint8_t* b);
+int compare_texts(const std::uint8_t* a, const std::uint8_t* b);
+int compare_texts_folded(const std::uint8_t* a, const std::uint8_t* b);
 int texts_equal(const std::uint8_t* a, const std::uint8_t* b);
-int except_blanks_equals(const std::uint8_t* a, const std::uint8_t* b);
-int cf_except_blanks_equals(const std::uint8_t* a, const std::uint8_t* b);
-int cf_except_blanks_equal_suffix(const std::uint8_t* a, const std::uint8_t* b);
-int check_if_spaces(const std::uint8_t* t);
-int finlfromstartpos(const std::uint8_t* pattern, const std::uint8_t* t, int start);
+int equal_except_blanks(const std::uint8_t* a, const std::uint8_t* b);
+int equal_folded_except_blanks(const std::uint8_t* a, const std::uint8_t* b);
+int ends_equal_folded_except_blanks(const std::uint8_t* a, const std::uint8_t* b);
+int all_blanks(const std::uint8_t* t);
+int find_from(const std::uint8_t* pattern, const std::uint8_t* t, int start);
 
 // A zero-terminated copy of a counted text in a holder's spare byte.
 inline const char* c_str(std::uint8_t* ct) {

@@ -40,7 +40,7 @@ bool split_piece(TextBuilder& rest, TextBuilder& piece) {
 
 }  // namespace
 
-void VELTRAMONIsubstr() {
+void word_substr() {
   if (!main_has(3)) return;
   TextBuilder rest, piece;
   if (!split_piece(rest, piece)) return;
@@ -48,7 +48,7 @@ void VELTRAMONIsubstr() {
   push_text(piece.chars, piece.len);
 }
 
-void VELTRAMONIdell() {
+void word_dell() {
   if (!main_has(3)) return;
   TextBuilder rest, piece;
   if (!split_piece(rest, piece)) return;
@@ -56,7 +56,7 @@ void VELTRAMONIdell() {
 }
 
 // ( t s pos -- t' ): positions below 1 are refused like those past the end.
-void VELTRAMONIinsert() {
+void word_insert() {
   if (!main_has(3)) return;
   const std::int32_t pos = pop_int();
   const std::uint8_t* t = main_item(2);
@@ -72,7 +72,7 @@ void VELTRAMONIinsert() {
 }
 
 // ( t s pos -- t' ): positions below 1 are refused like those past the end.
-void VELTRAMONIoverwrite() {
+void word_overwrite() {
   if (!main_has(3)) return;
   const std::int32_t pos = pop_int();
   std::uint8_t* t = main_item(2);
@@ -83,18 +83,18 @@ void VELTRAMONIoverwrite() {
 }
 
 // ( t pattern start -- t pos ): a start below 1 searches from the first character.
-void VELTRAMONIfinl() {
+void word_finl() {
   if (!main_has(3)) return;
   std::int32_t start = pop_int();
   if (start < 1) start = 1;
-  const int p = finlfromstartpos(main_item(1), main_item(2), start);
+  const int p = find_from(main_item(1), main_item(2), start);
   pop_free();
   push_int(p);
 }
 
 // ( t pattern start new -- t' pos ): a start below 1 searches from the first
 // character; only the first occurrence found is replaced.
-void VELTRAMONIrepl() {
+void word_repl() {
   if (!main_has(4)) return;
   std::uint8_t fresh[256];
   std::memcpy(fresh, main_item(1), main_item(1)[0] + 1u);
@@ -103,7 +103,7 @@ void VELTRAMONIrepl() {
   if (start < 1) start = 1;
   const std::uint8_t* pattern = main_item(1);
   const int lp = pattern[0];
-  const int p = finlfromstartpos(pattern, main_item(2), start);
+  const int p = find_from(pattern, main_item(2), start);
   pop_free();
   std::uint8_t* t = main_item(1);
   const int lt = t[0], ln = fresh[0];

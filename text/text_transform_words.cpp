@@ -29,7 +29,7 @@ void lower_top() {
 // Cuts trailing blanks and a suffix (a point among the last four non-blank
 // characters and all after it) by lowering the length byte only.
 void cut_suffix(std::uint8_t* t) {
-  if (check_if_spaces(t)) return;
+  if (all_blanks(t)) return;
   int e = t[0];
   while (t[e] == ' ') --e;
   const int lo = e - 3 < 1 ? 1 : e - 3;
@@ -44,31 +44,31 @@ void cut_suffix(std::uint8_t* t) {
 
 }  // namespace
 
-void VELTRAMONIuppercase() { upper_items(1); }
-void VELTRAMONIupcm() { upper_items(1); }
-void VELTRAMONIlowercase() { lower_top(); }
-void VELTRAMONIlpcm() { lower_top(); }
-void VELTRAMONIbothup() { upper_items(2); }
-void VELTRAMONIthreeup() { upper_items(3); }
-void VELTRAMONIfourup() { upper_items(4); }
+void word_uppercase() { upper_items(1); }
+void word_upcm() { upper_items(1); }
+void word_lowercase() { lower_top(); }
+void word_lpcm() { lower_top(); }
+void word_bothup() { upper_items(2); }
+void word_threeup() { upper_items(3); }
+void word_fourup() { upper_items(4); }
 
-void VELTRAMONIgetbslashes() {
+void word_getbslashes() {
   if (!main_has(1)) return;
   map_item(1, [](std::uint8_t c) -> std::uint8_t { return c == '/' ? '\\' : c; });
 }
 
-void VELTRAMONIgetfslashes() {
+void word_getfslashes() {
   if (!main_has(1)) return;
   map_item(1, [](std::uint8_t c) -> std::uint8_t { return c == '\\' ? '/' : c; });
 }
 
-void VELTRAMONIaddcase() {
+void word_addcase() {
   if (!main_has(2)) return;
   const auto shift = static_cast<std::uint8_t>(pop_int() & 0xFF);
   map_item(1, [shift](std::uint8_t c) { return static_cast<std::uint8_t>(c + shift); });
 }
 
-void VELTRAMONIsetmaxlen() {
+void word_setmaxlen() {
   if (!main_has(2)) return;
   std::int32_t k = pop_int();
   if (k < 0) k = 0;  // a length byte never claims more than the block holds
@@ -76,29 +76,29 @@ void VELTRAMONIsetmaxlen() {
   if (k < t[0]) t[0] = static_cast<std::uint8_t>(k);
 }
 
-void VELTRAMONIrmsuffix() {
+void word_rmsuffix() {
   if (!main_has(1)) return;
   cut_suffix(main_item(1));
 }
 
-void VELTRAMONIfixsuffix() {
+void word_fixsuffix() {
   if (!main_has(2)) return;
   std::uint8_t* name = main_item(2);
-  if (check_if_spaces(name)) {
+  if (all_blanks(name)) {
     pop_free();
     return;
   }
   cut_suffix(name);
-  VELTRAMONIconcat();
+  word_concat();
 }
 
-void VELTRAMONIupc() {
+void word_upc() {
   if (!var_has(1)) return;
   std::int32_t& c = var_cells[static_cast<std::size_t>(var_depth)];
   if (c >= 'a' && c <= 'z') c -= 32;
 }
 
-void VELTRAMONIlpc() {
+void word_lpc() {
   if (!var_has(1)) return;
   std::int32_t& c = var_cells[static_cast<std::size_t>(var_depth)];
   if (c >= 'A' && c <= 'Z') c += 32;
