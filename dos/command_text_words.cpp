@@ -28,7 +28,7 @@ void run_with_name(const char* fmt) {
   if (!main_has(1)) return;
   pop_into_views(1);
   if (!plain_argument(view(0))) return;
-  if (format_into(extras, sizeof extras, fmt, view(0))) dos_command(extras);
+  if (format_into(command_buffer, sizeof command_buffer, fmt, view(0))) dos_command(command_buffer);
 }
 
 // The texts of a start: the program is the top text, its arguments the
@@ -56,63 +56,66 @@ void switch_to(int count) {
 
 }  // namespace
 
-void VELTRAMONIkrespolin() { run_with_name("KRESPOLIN %s"); }
-void VELTRAMONIduxpel() { run_with_name("DUXPEL %s"); }
-void VELTRAMONIgravo() { run_with_name("gravo %s"); }
-void VELTRAMONIsnd() { run_with_name("\\DRAUN\\DRAUNIAN\\GRUNVOLD\\MISSION\\SOUND\\SOUND %s.SND 25"); }
-void VELTRAMONIwa() { run_with_name("WA -bits 78 -nocache -silent %s.WAV > skarvel.wa"); }
+void word_krespolin() { run_with_name("KRESPOLIN %s"); }
+void word_duxpel() { run_with_name("DUXPEL %s"); }
+void word_gravo() { run_with_name("gravo %s"); }
+void word_snd() { run_with_name("\\DRAUN\\DRAUNIAN\\GRUNVOLD\\MISSION\\SOUND\\SOUND %s.SND 25"); }
+void word_wa() { run_with_name("WA -bits 78 -nocache -silent %s.WAV > skarvel.wa"); }
 
-void VELTRAMONItalvoke() {
+void word_talvoke() {
   if (!main_has(1)) return;
   pop_into_views(1);
   if (!quotable_text(view(0))) return;
-  if (format_into(extras, sizeof extras, "\\SELM4D\\TALVOKE \"%s\" ", view(0))) dos_command(extras);
+  if (format_into(command_buffer, sizeof command_buffer, "\\SELM4D\\TALVOKE \"%s\" ", view(0)))
+    dos_command(command_buffer);
 }
 
 // ( v name -- )
-void VELTRAMONIsnd2() {
+void word_snd2() {
   if (!main_has(2)) return;
   pop_into_views(2);
   const char* value = view(0);
   const char* name = view(1);
   if (!plain_argument(value) || !plain_argument(name)) return;
-  if (format_into(extras, sizeof extras, "\\DRAUN\\DRAUNIAN\\GRUNVOLD\\MISSION\\SOUND\\SOUND %s.SND %s", name, value))
-    dos_command(extras);
+  if (format_into(command_buffer, sizeof command_buffer, "\\DRAUN\\DRAUNIAN\\GRUNVOLD\\MISSION\\SOUND\\SOUND %s.SND %s",
+                  name, value))
+    dos_command(command_buffer);
 }
 
 // ( bits name -- )
-void VELTRAMONIwa2() {
+void word_wa2() {
   if (!main_has(2)) return;
   pop_into_views(2);
   const char* bits = view(0);
   const char* name = view(1);
   if (!plain_argument(bits) || !plain_argument(name)) return;
-  if (format_into(extras, sizeof extras, "WA -bits %s -nocache -silent %s.WAV > skarvel.wa", bits, name))
-    dos_command(extras);
+  if (format_into(command_buffer, sizeof command_buffer, "WA -bits %s -nocache -silent %s.WAV > skarvel.wa", bits,
+                  name))
+    dos_command(command_buffer);
 }
 
 // ( vol bits name -- )
-void VELTRAMONIwa3() {
+void word_wa3() {
   if (!main_has(3)) return;
   pop_into_views(3);
   const char* volume = view(0);
   const char* bits = view(1);
   const char* name = view(2);
   if (!plain_argument(volume) || !plain_argument(bits) || !plain_argument(name)) return;
-  if (format_into(extras, sizeof extras, "WA -bits %s -nocache -silent -volume %s %s.WAV > skarvel.wa", bits, volume,
-                  name))
-    dos_command(extras);
+  if (format_into(command_buffer, sizeof command_buffer, "WA -bits %s -nocache -silent -volume %s %s.WAV > skarvel.wa",
+                  bits, volume, name))
+    dos_command(command_buffer);
 }
 
 // A command line given whole.
 
-void VELTRAMONIkorvacode() {
+void word_korvacode() {
   if (!main_has(1)) return;
   pop_into_views(1);
   dos_command(view(0));
 }
 
-void VELTRAMONIp() {
+void word_p() {
   if (!main_has(1)) return;
   pop_into_views(1);
   txt();
@@ -120,7 +123,7 @@ void VELTRAMONIp() {
   restore_cursor_shape();
 }
 
-void VELTRAMONIkorva() {
+void word_korva() {
   if (!main_has(1)) return;
   pop_into_views(1);
   txt();
@@ -135,18 +138,18 @@ void VELTRAMONIkorva() {
 
 // Programs started by name.
 
-void VELTRAMONIrun() { start_and_wait(1); }
-void VELTRAMONIrun2() { start_and_wait(2); }
-void VELTRAMONIrun3() { start_and_wait(3); }
-void VELTRAMONIrun4() { start_and_wait(4); }
-void VELTRAMONIrun5() { start_and_wait(5); }
-void VELTRAMONIrun6() { start_and_wait(6); }
+void word_run() { start_and_wait(1); }
+void word_run2() { start_and_wait(2); }
+void word_run3() { start_and_wait(3); }
+void word_run4() { start_and_wait(4); }
+void word_run5() { start_and_wait(5); }
+void word_run6() { start_and_wait(6); }
 
-void VELTRAMONIswitchto() { switch_to(1); }
-void VELTRAMONIswitchto2() { switch_to(2); }
-void VELTRAMONIswitchto3() { switch_to(3); }
-void VELTRAMONIswitchto4() { switch_to(4); }
-void VELTRAMONIswitchto5() { switch_to(5); }
-void VELTRAMONIswitchto6() { switch_to(6); }
+void word_switchto() { switch_to(1); }
+void word_switchto2() { switch_to(2); }
+void word_switchto3() { switch_to(3); }
+void word_switchto4() { switch_to(4); }
+void word_switchto5() { switch_to(5); }
+void word_switchto6() { switch_to(6); }
 
 }  // namespace korva

@@ -27,7 +27,7 @@ std::int32_t count_words = 0;
 std::int32_t count_chars = 0;
 std::int32_t current_word_length = 0;
 
-void count_in_file() {
+void count_stream_char() {
   if (stream_char == '\n') ++count_lines;
   if (stream_char == ' ' || stream_char == '\n') {
     if (current_word_length > 0) ++count_words;
@@ -39,7 +39,7 @@ void count_in_file() {
   }
 }
 
-void file_to_upc() {
+void write_stream_char_upper() {
   stream_char = fold_upper(stream_char);
   write_stream_char();
 }
@@ -81,19 +81,19 @@ void join_files(std::int32_t inputs) {
 
 }  // namespace
 
-void VELTRAMONIalreadyfile() {
+void word_alreadyfile() {
   if (!main_has(1) || main_item(1)[0] == 0) return;
   const bool found = open_stream_file(main_depth, "rt") != nullptr;
   --main_depth;
   push_flag(found);
 }
 
-void VELTRAMONIappendix() { join_files(2); }
-void VELTRAMONItripendix() { join_files(3); }
-void VELTRAMONIquadrupendix() { join_files(4); }
+void word_appendix() { join_files(2); }
+void word_tripendix() { join_files(3); }
+void word_quadrupendix() { join_files(4); }
 
 // ( in out -- )
-void VELTRAMONIfile2upc() {
+void word_file2upc() {
   if (!main_has(2) || streams_busy(2)) return;
   const std::int32_t in = main_depth - 1;
   const std::int32_t out = main_depth;
@@ -102,7 +102,7 @@ void VELTRAMONIfile2upc() {
     stream_output = create_stream_file(out);
     const std::string output = file_name_taken();
     if (stream_output) {
-      read_stream_file(file_to_upc);
+      read_stream_file(write_stream_char_upper);
       commit_file(stream_output, output);
     }
     stream_input.reset();
@@ -114,17 +114,17 @@ void VELTRAMONIfile2upc() {
 
 // ( name warp -- ) The word at warp gets every character of name.TXT as a
 // one-character text and leaves the character that goes to name.NEW.
-void VELTRAMONItxt2new() {
+void word_txt2new() {
   if (!main_has(2)) return;
   const std::int32_t warp = pop_int();
   const std::string name = pop_file_name();
   if (warp <= 0 || name.empty() || stream_conversion_running) return;
-  if (!format_into(ntext20, sizeof ntext20, "%s.TXT", name.c_str()) ||
-      !format_into(ntext21, sizeof ntext21, "%s.NEW", name.c_str()))
+  if (!format_into(convert_input_name, sizeof convert_input_name, "%s.TXT", name.c_str()) ||
+      !format_into(convert_output_name, sizeof convert_output_name, "%s.NEW", name.c_str()))
     return;
-  stream_input = platform::dos_fopen(ntext20, "rt");
+  stream_input = platform::dos_fopen(convert_input_name, "rt");
   if (!stream_input) return;
-  stream_output = platform::AtomicFile::open_dos(ntext21);
+  stream_output = platform::AtomicFile::open_dos(convert_output_name);
   if (!stream_output) {
     stream_input.reset();
     return;
@@ -136,26 +136,26 @@ void VELTRAMONItxt2new() {
   stream_conversion_running = false;
   stream_input.reset();
   if (whole)
-    commit_file(stream_output, ntext21);
+    commit_file(stream_output, convert_output_name);
   else
     stream_output.discard();
 }
 
 // ( name -- lines words chars )
-void VELTRAMONIcountlines() {
+void word_countlines() {
   if (!main_has(1)) return;
   count_lines = count_words = count_chars = current_word_length = 0;
   if (!streams_busy(1)) {
     stream_input = open_stream_file(main_depth, "rt");
     --main_depth;
-    read_stream_file(count_in_file);
+    read_stream_file(count_stream_char);
   }
   push_int(count_lines);
   push_int(count_words);
   push_int(count_chars);
 }
 
-void VELTRAMONIshowhex() {
+void word_showhex() {
   if (!main_has(1)) return;
   const std::uint8_t* text = main_item(1);
   for (int i = 1; i <= text[0]; ++i) console_printf("%02X ", text[i]);

@@ -13,7 +13,7 @@
 
 namespace korva {
 
-std::int32_t fw_linenum = 1;
+std::int32_t listing_line_count = 1;
 
 namespace {
 
@@ -32,18 +32,18 @@ std::string last_part(const std::string& path) {
   return path;
 }
 
-int file_walker(const std::string& path, const struct stat& status) {
+int list_entry(const std::string& path, const struct stat& status) {
   const auto size = S_ISDIR(status.st_mode) ? 0u : static_cast<unsigned>(status.st_size);
   console_printf("\t%u\t  %s", size, path.c_str());
   console_putchar('\n');
-  if (++fw_linenum > 21) {
+  if (++listing_line_count > 21) {
     console_puts("      t o u c h   s p a c e    f o r     m o r e ");
     if (wait_key() != ' ') {
       console_putchar('\n');
       return kStop;
     }
     listing_heading();
-    fw_linenum = 1;
+    listing_line_count = 1;
   }
   return last_part(path) == "xxxxx" ? kStop : kGoOn;
 }
@@ -51,7 +51,7 @@ int file_walker(const std::string& path, const struct stat& status) {
 int walk(const fs::path& host, const std::string& shown) {
   struct stat status {};
   if (lstat(host.c_str(), &status) != 0) return kGoOn;
-  if (const int r = file_walker(shown, status); r != kGoOn) return r;
+  if (const int r = list_entry(shown, status); r != kGoOn) return r;
   if (!S_ISDIR(status.st_mode)) return kGoOn;
   std::vector<std::string> names;
   std::error_code ec;
@@ -73,7 +73,7 @@ void listing_heading() {
 }
 
 void list_folder_tree(const std::string& dos_folder) {
-  fw_linenum = 1;
+  listing_line_count = 1;
   if (dos_folder.empty()) return;
   walk(platform::host_path(dos_folder), dos_folder);
 }

@@ -7,7 +7,7 @@
 namespace korva {
 
 // Line counter of the listing.
-extern std::int32_t fw_linenum;
+extern std::int32_t listing_line_count;
 
 // Clears the screen and prints the listing's heading.
 void listing_heading();

@@ -25,10 +25,10 @@ namespace korva {
 namespace fs = std::filesystem;
 
 // The dialog's start path.
-char currentfilepathetc2[512] = "";
+char dialog_path[512] = "";
 
 // ( [folder] -- )
-void VELTRAMONIcfolder() {
+void word_cfolder() {
   std::string folder = ".";
   if (main_has(1)) {
     std::uint8_t holder[256];
@@ -41,23 +41,23 @@ void VELTRAMONIcfolder() {
 }
 
 // ( path -- )
-void VELTRAMONIframedir() {
+void word_framedir() {
   if (!main_has(1)) return;
   std::uint8_t holder[256];
   pop_into_holder(holder);
-  std::strcpy(currentfilepathetc2, c_str(holder));
+  std::strcpy(dialog_path, c_str(holder));
 }
 
-void VELTRAMONIresetframedir() { std::strcpy(currentfilepathetc2, "/"); }
+void word_resetframedir() { std::strcpy(dialog_path, "/"); }
 
 // ( -- path ) An empty text when the dialog was cancelled, or in text mode,
 // where there is no screen to show it on.
-void VELTRAMONIframefolders() {
-  if (!run_folder_dialog(currentfilepathetc2)) {
+void word_framefolders() {
+  if (!run_folder_dialog(dialog_path)) {
     push_cstring("");
     return;
   }
-  std::string chosen = currentfilepathetc2;
+  std::string chosen = dialog_path;
   std::replace(chosen.begin(), chosen.end(), '\\', '/');
   push_cstring(chosen.c_str());
 }

@@ -15,7 +15,7 @@ namespace korva {
 
 namespace {
 
-void writehtmlheader(platform::TextWriter& out, const std::string& name) {
+void write_html_header(platform::TextWriter& out, const std::string& name) {
   out.write("<html>\n<head>\n<title>");
   out.write(name);
   out.write("</title>\n");
@@ -43,24 +43,24 @@ void write_html_body(platform::TextReader& in, platform::TextWriter& out) {
 }  // namespace
 
 // ( name -- ) name.txt becomes name.htm.
-void VELTRAMONItohtml() {
+void word_tohtml() {
   if (!main_has(1) || main_item(1)[0] == 0) return;
   const std::string name = pop_file_name();
-  if (!format_into(ntext15, sizeof ntext15, "%s.htm", name.c_str()) ||
-      !format_into(ntext16, sizeof ntext16, "%s.txt", name.c_str()))
+  if (!format_into(work_text1, sizeof work_text1, "%s.htm", name.c_str()) ||
+      !format_into(work_text2, sizeof work_text2, "%s.txt", name.c_str()))
     return;
-  const auto input = platform::dos_fopen(ntext16, "rt");
+  const auto input = platform::dos_fopen(work_text2, "rt");
   if (!input) return;
-  auto output = platform::AtomicFile::open_dos(ntext15);
+  auto output = platform::AtomicFile::open_dos(work_text1);
   if (!output) return;
   platform::TextReader in(input.get(), true);
   platform::TextWriter out(output.get(), true);
-  writehtmlheader(out, name.c_str());
+  write_html_header(out, name.c_str());
   write_html_body(in, out);
   out.write("\n\n\n<p>&nbsp;</p><p>&nbsp;</p>\n");
   out.write("<p>&nbsp;</p></font>\n</body>\n");
   out.write("</html>\n\n\n");
-  commit_file(output, ntext15);
+  commit_file(output, work_text1);
 }
 
 }  // namespace korva

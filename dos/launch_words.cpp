@@ -55,7 +55,7 @@ void forced_tool(const char* line) {
 
 // Restore routines.
 
-void VELTRAMONIfixf() {
+void word_fixf() {
   txt();
   cd_home();
   restore_console_colours();
@@ -63,15 +63,15 @@ void VELTRAMONIfixf() {
   clear_by_mode();
 }
 
-void VELTRAMONIminifixf() {
+void word_minifixf() {
   cd_home();
   clear_by_mode();
 }
 
-void VELTRAMONIstdfolder() { dos_command("CD \\DRAUN\\DRAUNIAN"); }
-void VELTRAMONIbigvideorefresh() { VELTRAMONIstdfolder(); }
+void word_stdfolder() { dos_command("CD \\DRAUN\\DRAUNIAN"); }
+void word_bigvideorefresh() { word_stdfolder(); }
 
-void VELTRAMONIselm4d() {
+void word_selm4d() {
   restore_console_colours();
   clear_by_mode();
   cd_home();
@@ -79,73 +79,73 @@ void VELTRAMONIselm4d() {
   restore_console_colours();
   clear_by_mode();
 }
-void VELTRAMONIdraun() { VELTRAMONIselm4d(); }
-void VELTRAMONIdraunian() { VELTRAMONIselm4d(); }
+void word_draun() { word_selm4d(); }
+void word_draunian() { word_selm4d(); }
 
 // Fixed command lines.
 
-void VELTRAMONIdir() {
+void word_dir() {
   txt();
   dos_command("vuh");
 }
 
-void VELTRAMONIls() {
+void word_ls() {
   if (landscape_on) txt();
   dos_command("zemb");
 }
 
-void VELTRAMONItime() {
+void word_time() {
   txt();
   dos_command("TIME");
 }
 
-void VELTRAMONIyour() {
+void word_your() {
   txt();
   console_puts("\n\n\nTHE CONTENTS OF THE FOLDER VINTREKS:\n");
   console_putchar('\n');
   dos_command("QG \\VINTREKS\\*.*");
 }
 
-void VELTRAMONIskarvel() {
+void word_skarvel() {
   txt();
   dos_command("skarvel");
 }
 
-void VELTRAMONIe() { tool_then_clear("e"); }
-void VELTRAMONIkqsource() { tool_then_clear("\\draun\\setedit\\bin\\setedit +1 \\draun\\draunian\\VARNO234"); }
-void VELTRAMONIdocs() { tool_then_clear("\\draun\\setedit\\bin\\setedit +1 \\draun\\draunian\\kqdoc.txt"); }
-void VELTRAMONIdjgpp() { tool_then_clear("\\draun\\setedit\\bin\\setedit +1 \\draun\\draunian\\djgpp.txt"); }
-void VELTRAMONItulep() { tool_then_clear("\\draun\\draunian\\tulep"); }
-void VELTRAMONIsphinx() { tool_then_clear("\\draun\\draunian\\sphinx"); }
+void word_e() { tool_then_clear("e"); }
+void word_kqsource() { tool_then_clear("\\draun\\setedit\\bin\\setedit +1 \\draun\\draunian\\VARNO234"); }
+void word_docs() { tool_then_clear("\\draun\\setedit\\bin\\setedit +1 \\draun\\draunian\\kqdoc.txt"); }
+void word_djgpp() { tool_then_clear("\\draun\\setedit\\bin\\setedit +1 \\draun\\draunian\\djgpp.txt"); }
+void word_tulep() { tool_then_clear("\\draun\\draunian\\tulep"); }
+void word_sphinx() { tool_then_clear("\\draun\\draunian\\sphinx"); }
 
-void VELTRAMONIhiew() {
+void word_hiew() {
   txt();
   dos_command("K39");
-  VELTRAMONIfixf();
+  word_fixf();
 }
 
-void VELTRAMONIcashflow() {
+void word_cashflow() {
   txt();
   dos_command("k83");
-  VELTRAMONIfixf();
+  word_fixf();
 }
 
-void VELTRAMONIcash() {
+void word_cash() {
   txt();
   dos_command("CD \\DRAUN\\DRAUNIAN\\GRUNVOLD");
   dos_command("WORD");
-  VELTRAMONIfixf();
+  word_fixf();
 }
 
-void VELTRAMONIqovt() {
+void word_qovt() {
   txt_force();
   dos_command("MORE \\QOVT.TXT");
 }
 
-void VELTRAMONIforth() { forced_tool("\\draun\\draunian\\qol"); }
-void VELTRAMONIallegro() { forced_tool("\\draun\\draunian\\allegro"); }
+void word_forth() { forced_tool("\\draun\\draunian\\qol"); }
+void word_allegro() { forced_tool("\\draun\\draunian\\allegro"); }
 
-void VELTRAMONIplosk() {
+void word_plosk() {
   txt();
   dos_command("plosk");
   txt_force();
@@ -153,19 +153,19 @@ void VELTRAMONIplosk() {
 
 // Waits for a key after a program's last words.
 
-void VELTRAMONIeight() {
+void word_eight() {
   console_puts("\n\n\n");
   wait_key();
   txt_force();
 }
 
-void VELTRAMONImi() {
+void word_mi() {
   console_puts("\n\n");
   wait_key();
   txt_force();
 }
 
-void VELTRAMONIpaint() {
+void word_paint() {
   txt();
   console_puts("\n\nPaint is a tough program with tons of its own messy ways...;\n");
   console_putchar('\n');

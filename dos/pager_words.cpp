@@ -21,7 +21,7 @@ void more_word(bool indent) {
 
 }  // namespace
 
-void VELTRAMONImore() { more_word(false); }
-void VELTRAMONImore2() { more_word(true); }
+void word_more() { more_word(false); }
+void word_more2() { more_word(true); }
 
 }  // namespace korva

@@ -86,17 +86,17 @@ void rewrite_record_file(Order order) {
 
 }  // namespace
 
-void VELTRAMONIrs232_signminus_configuration() { platform::serial_init(kCom1); }
-void VELTRAMONIrs232_signminus_configurations() { platform::serial_init(kCom2); }
+void word_rs232_minus_configuration() { platform::serial_init(kCom1); }
+void word_rs232_minus_configurations() { platform::serial_init(kCom2); }
 
-void VELTRAMONIrs232_signminus_output() { send_top(kCom1); }
-void VELTRAMONIrs232_signminus_outputs() { send_top(kCom2); }
+void word_rs232_minus_output() { send_top(kCom1); }
+void word_rs232_minus_outputs() { send_top(kCom2); }
 
-void VELTRAMONIrs232_signminus_inputsss() { receive_onto_stack(kCom1); }
-void VELTRAMONIrs232_signminus_inputssss() { receive_onto_stack(kCom2); }
+void word_rs232_minus_inputsss() { receive_onto_stack(kCom1); }
+void word_rs232_minus_inputssss() { receive_onto_stack(kCom2); }
 
-void VELTRAMONIrs232_signminus_input() { rewrite_record_file(Order::whole_then_records); }
-void VELTRAMONIrs232_signminus_inputss() { rewrite_record_file(Order::records_then_whole); }
-void VELTRAMONIrs232_signminus_inputs() {}
+void word_rs232_minus_input() { rewrite_record_file(Order::whole_then_records); }
+void word_rs232_minus_inputss() { rewrite_record_file(Order::records_then_whole); }
+void word_rs232_minus_inputs() {}
 
 }  // namespace korva

@@ -26,31 +26,31 @@ void tune(int number) {
 
 }  // namespace
 
-void VELTRAMONItone() {
+void word_tone() {
   if (main_has(1)) sound_tone(pop_int());
 }
 
-void VELTRAMONIresound() { dos_command("sing 3333 0"); }
+void word_resound() { dos_command("sing 3333 0"); }
 
-void VELTRAMONItones1() { tune(1); }
-void VELTRAMONItones2() { tune(2); }
-void VELTRAMONItones3() { tune(3); }
-void VELTRAMONItones4() { tune(4); }
-void VELTRAMONItones5() { tune(5); }
-void VELTRAMONItones6() { tune(6); }
-void VELTRAMONItones7() { tune(7); }
-void VELTRAMONItones8() { tune(8); }
-void VELTRAMONItones9() { tune(9); }
-void VELTRAMONItones10() { tune(10); }
-void VELTRAMONItones11() { tune(11); }
-void VELTRAMONItones12() { tune(12); }
-void VELTRAMONItones13() { tune(13); }
-void VELTRAMONItones14() { tune(14); }
+void word_tones1() { tune(1); }
+void word_tones2() { tune(2); }
+void word_tones3() { tune(3); }
+void word_tones4() { tune(4); }
+void word_tones5() { tune(5); }
+void word_tones6() { tune(6); }
+void word_tones7() { tune(7); }
+void word_tones8() { tune(8); }
+void word_tones9() { tune(9); }
+void word_tones10() { tune(10); }
+void word_tones11() { tune(11); }
+void word_tones12() { tune(12); }
+void word_tones13() { tune(13); }
+void word_tones14() { tune(14); }
 
-void VELTRAMONIq() { in_tones_folder("tonesq"); }
-void VELTRAMONIvelmo() { in_tones_folder("velmo.bat"); }
-void VELTRAMONIvelmofree() { VELTRAMONIvelmo(); }
-void VELTRAMONIqq() {}
-void VELTRAMONIqqoff() {}
+void word_q() { in_tones_folder("tonesq"); }
+void word_velmo() { in_tones_folder("velmo.bat"); }
+void word_velmofree() { word_velmo(); }
+void word_qq() {}
+void word_qqoff() {}
 
 }  // namespace korva

@@ -27,7 +27,7 @@ char* name_buffer(std::uint8_t (&buffer)[256]) { return reinterpret_cast<char*>(
 
 }  // namespace
 
-void VELTRAMONIoqe() {
+void word_oqe() {
   txt();
   stars();
   put_line("WELCOME TO OQE\n");
@@ -42,31 +42,31 @@ void VELTRAMONIoqe() {
 
 // ( name -- ) The name becomes part of a COPY that the user confirms: it
 // must be one plain name, and every path and line must fit its buffer.
-void VELTRAMONIwordstar() {
+void word_wordstar() {
   if (!main_has(1)) return;
   txt();
   pop_into_views(1);
   const char* name = view(0);
   char* system_path = name_buffer(stream_file_name);
-  const char* user_path = ntext15;
+  const char* user_path = work_text1;
   if (!plain_argument(name) ||
       !format_into(system_path, sizeof stream_file_name, "\\PENDRA24\\OQE-TXT\\%s.txt", name) ||
-      !format_into(ntext15, sizeof ntext15, "\\VINTREKS\\%s.txt", name) ||
-      !format_into(ntext16, sizeof ntext16, "DIR %s", system_path) ||
-      !format_into(ntext17, sizeof ntext17, "DIR %s", user_path) ||
-      !format_into(ntext18, sizeof ntext18, "?COPY %s \\PENDRA24\\OQE-TXT", user_path))
+      !format_into(work_text1, sizeof work_text1, "\\VINTREKS\\%s.txt", name) ||
+      !format_into(work_text2, sizeof work_text2, "DIR %s", system_path) ||
+      !format_into(work_text3, sizeof work_text3, "DIR %s", user_path) ||
+      !format_into(work_text4, sizeof work_text4, "?COPY %s \\PENDRA24\\OQE-TXT", user_path))
     return;
   const std::string copy_back = std::string("?COPY ") + system_path + " \\VINTREKS";
-  if (copy_back.size() >= sizeof ntext18) return;
+  if (copy_back.size() >= sizeof work_text4) return;
 
   stars();
-  dos_command(ntext16);
+  dos_command(work_text2);
   stars();
   put_line("Above you can see whether an (earlier?) version of the");
   put_line("requested file .txt already exists in OQE-TXT.");
 
   stars();
-  dos_command(ntext17);
+  dos_command(work_text3);
   stars();
   put_line("Above here is listed the requested file, if it exists.");
   put_line("If you have a .txt document in VINTREKS as named ");
@@ -77,14 +77,14 @@ void VELTRAMONIwordstar() {
   put_line("the option of copying it back into \\VINTREKS.");
   stars();
 
-  dos_command(ntext18);
+  dos_command(work_text4);
   dos_command("\\pendra24\\pendra24");
   cd_home();
-  dos_command(ntext16);
+  dos_command(work_text2);
   stars();
   stars();
-  format_into(ntext18, sizeof ntext18, "?COPY %s \\VINTREKS", system_path);
-  dos_command(ntext18);
+  format_into(work_text4, sizeof work_text4, "?COPY %s \\VINTREKS", system_path);
+  dos_command(work_text4);
   clear_by_mode();
 }
 

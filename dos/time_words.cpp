@@ -26,23 +26,23 @@ void wait_ms(std::int64_t ms) {
 
 }  // namespace
 
-void VELTRAMONIticks() { push_int(static_cast<std::int32_t>(platform::bios_ticks())); }
+void word_ticks() { push_int(static_cast<std::int32_t>(platform::bios_ticks())); }
 
-void VELTRAMONIsolaris() { push_int(static_cast<std::int32_t>(platform::calendar_seconds())); }
-void VELTRAMONIreadtheclock() { VELTRAMONIsolaris(); }
+void word_solaris() { push_int(static_cast<std::int32_t>(platform::calendar_seconds())); }
+void word_readtheclock() { word_solaris(); }
 
-void VELTRAMONIclocks() { push_int(clocks_now()); }
-void VELTRAMONIseconds() { push_int(clocks_now() / static_cast<std::int32_t>(platform::kClocksPerSecond)); }
-void VELTRAMONIclocks_per_sec() { push_int(static_cast<std::int32_t>(platform::kClocksPerSecond)); }
+void word_clocks() { push_int(clocks_now()); }
+void word_seconds() { push_int(clocks_now() / static_cast<std::int32_t>(platform::kClocksPerSecond)); }
+void word_clocks_per_sec() { push_int(static_cast<std::int32_t>(platform::kClocksPerSecond)); }
 
 // A negative count waits not at all (the runtime took it unsigned, which
 // meant a wait of weeks); the product is taken in 64 bits so large counts
 // do not wrap into short or negative waits.
-void VELTRAMONIsecs() {
+void word_secs() {
   if (main_has(1)) wait_ms(static_cast<std::int64_t>(pop_int()) * 1000);
 }
 
-void VELTRAMONIminutes() {
+void word_minutes() {
   if (!main_has(1)) return;
   // One wait for the whole span: a minute at a time kept a huge count
   // looping long after the waits themselves were switched off.
@@ -50,7 +50,7 @@ void VELTRAMONIminutes() {
 }
 
 // Microseconds from the cell v10 reads; the var stack is left as it was.
-void VELTRAMONImsecpause() {
+void word_msecpause() {
   if (!var_has(10)) return;
   const std::int32_t us = var_slot(10);
   if (us <= 0) return;
@@ -58,9 +58,9 @@ void VELTRAMONImsecpause() {
   platform::wait_microseconds(us);
 }
 
-void VELTRAMONIqtime() { txt(); }
+void word_qtime() { txt(); }
 
-void VELTRAMONInook() {}
-void VELTRAMONIonok() {}
+void word_nook() {}
+void word_onok() {}
 
 }  // namespace korva

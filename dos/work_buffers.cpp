@@ -6,13 +6,13 @@
 
 namespace korva {
 
-char extras[kExtrasSize];
-char ntext15[kNameBufferSize];
-char ntext16[kNameBufferSize];
-char ntext17[kNameBufferSize];
-char ntext18[kNameBufferSize];
-char ntext20[kNameBufferSize];
-char ntext21[kNameBufferSize];
+char command_buffer[kExtrasSize];
+char work_text1[kNameBufferSize];
+char work_text2[kNameBufferSize];
+char work_text3[kNameBufferSize];
+char work_text4[kNameBufferSize];
+char convert_input_name[kNameBufferSize];
+char convert_output_name[kNameBufferSize];
 
 bool format_into(char* buffer, std::size_t size, const char* fmt, ...) {
   va_list args;

@@ -7,15 +7,15 @@ namespace korva {
 
 // The command buffer of the words that build a command line.
 inline constexpr std::size_t kExtrasSize = 515;
-extern char extras[kExtrasSize];
+extern char command_buffer[kExtrasSize];
 // Name buffers (stream_file_name itself belongs to the character streams).
 inline constexpr std::size_t kNameBufferSize = 256;
-extern char ntext15[kNameBufferSize];
-extern char ntext16[kNameBufferSize];
-extern char ntext17[kNameBufferSize];
-extern char ntext18[kNameBufferSize];
-extern char ntext20[kNameBufferSize];
-extern char ntext21[kNameBufferSize];
+extern char work_text1[kNameBufferSize];
+extern char work_text2[kNameBufferSize];
+extern char work_text3[kNameBufferSize];
+extern char work_text4[kNameBufferSize];
+extern char convert_input_name[kNameBufferSize];
+extern char convert_output_name[kNameBufferSize];
 
 // Formatted print into `buffer`; false (and an empty buffer) when the result
 // does not fit, so no cut line or name is ever used.
