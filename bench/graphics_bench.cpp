@@ -46,18 +46,18 @@ int main() {
   constexpr int kCycles = 20;
   const auto start = Clock::now();
   for (int i = 0; i < kCycles; ++i) {
-    korva::VELTRAMONIgraph();
-    korva::txt();
+    korva::word_graph();
+    korva::text_mode();
   }
   const double cycle = seconds_since(start) / kCycles;
 
-  korva::VELTRAMONIgraph();
+  korva::word_graph();
   if (!korva::screen_is_set()) {
     std::fprintf(stderr, "graphics_bench: no graphics mode could be set\n");
     return 1;
   }
-  korva::VELTRAMONIunshowmouse();
-  const double clears = per_second(200, [](int) { korva::VELTRAMONIcls(); });
+  korva::word_unshowmouse();
+  const double clears = per_second(200, [](int) { korva::word_cls(); });
   const double lines = per_second(10000, [](int i) {
     korva::push_int(1 + i % 1000);
     korva::push_int(1 + i % 700);
@@ -66,13 +66,13 @@ int main() {
     korva::push_int(3);
     korva::push_int(1 + i % 4);
     korva::push_int(i % 256);
-    korva::VELTRAMONIpaintline();
+    korva::word_paintline();
   });
   const double points = per_second(10000, [](int i) {
     korva::push_int(1 + i % 1024);
     korva::push_int(1 + i / 1024);
     korva::push_int(i % 256);
-    korva::VELTRAMONIputpixel();
+    korva::word_putpixel();
   });
   const double adds = per_second(10000, [](int i) {
     korva::push_int(i);
@@ -80,7 +80,7 @@ int main() {
     korva::word_add();
     korva::pop_free();
   });
-  korva::txt();
+  korva::text_mode();
 
   std::printf("graphics words (best of 2 runs each):\n");
   std::printf("  enter and leave graphics mode   %10.1f ms a cycle\n", cycle * 1e3);

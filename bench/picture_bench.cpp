@@ -76,23 +76,22 @@ void bench_painting() {
   setenv("KORVA_CONSOLE", "plain", 1);
   platform::skip_waits(true);
   korva::session_start();
-  korva::VELTRAMONIgraph();
+  korva::word_graph();
   if (!korva::screen_is_set()) {
     std::printf("painting: no graphics mode could be set\n");
     return;
   }
-  korva::VELTRAMONIram_signminus_sector_signminus_enable();
+  korva::word_ram_minus_sector_minus_enable();
   const std::int32_t sector = korva::pop_int();
   std::uint8_t* cells = korva::picture::cells_at(static_cast<lang::Addr>(sector));
   for (std::size_t i = 0; i < kCells; ++i) cells[i] = static_cast<std::uint8_t>(128 + i % 64);
   const struct {
     const char* word;
     void (*routine)();
-  } kPaints[] = {{"paint-qvp", korva::VELTRAMONIpaint_signminus_qvp},
-                 {"paint-qvp-compact", korva::VELTRAMONIpaint_signminus_qvp_signminus_compact},
-                 {"paint-qvp-more-compact", korva::VELTRAMONIpaint_signminus_qvp_signminus_more_signminus_compact},
-                 {"paint-qvp-yet-more-compact",
-                  korva::VELTRAMONIpaint_signminus_qvp_signminus_yet_signminus_more_signminus_compact}};
+  } kPaints[] = {{"paint-qvp", korva::word_paint_minus_qvp},
+                 {"paint-qvp-compact", korva::word_paint_minus_qvp_minus_compact},
+                 {"paint-qvp-more-compact", korva::word_paint_minus_qvp_minus_more_minus_compact},
+                 {"paint-qvp-yet-more-compact", korva::word_paint_minus_qvp_minus_yet_minus_more_minus_compact}};
   std::printf("painting one 200x200 buffer on the screen (best of 50 runs each):\n");
   for (const auto& paint : kPaints) {
     const double us = best_us(
@@ -105,7 +104,7 @@ void bench_painting() {
         paint.routine);
     std::printf("  %-26s %8.1f us\n", paint.word, us);
   }
-  korva::txt();
+  korva::text_mode();
 }
 
 void fill(std::uint8_t* p) {

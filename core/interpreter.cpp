@@ -182,13 +182,13 @@ void word_at() {
   mode_code_depth = 0;
   switch (first) {
     case 14:
-      tesniinit1();
+      enter_graphics_full_setup();
       break;
     case 18:
-      tesniexinit2();
+      leave_graphics_mode();
       break;
     case 24:
-      txt_force();
+      force_text_mode();
       break;
     default:
       break;

@@ -82,7 +82,7 @@ void word_lookstk() {
   if (main_depth == 0 && !loading) return;
   if (main_depth == 0 && var_depth == 0 && rich_depth == 0 && simple_depth == 0) return;
   if (main_depth > 0 && !loading) {
-    if (landscape_on != 0) txt();
+    if (graphics_on != 0) text_mode();
     print_text("\nHELLO! I JUST WANTED TO SAY HELLO!   the KQ language ");
   } else {
     print_text("\n\nHello! I just wanted to say Hello! // the KQ language");

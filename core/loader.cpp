@@ -143,7 +143,7 @@ void pause_ms(int ms) {
 // A key typed by the user; the end of piped input is none.
 bool key_typed() {
   if (!key_pressed()) return false;
-  return landscape_on != 0 || !platform::input_ended();
+  return graphics_on != 0 || !platform::input_ended();
 }
 
 bool is_q(std::uint8_t k) { return k == 'q' || k == 'Q'; }

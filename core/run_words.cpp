@@ -12,7 +12,7 @@
 namespace korva {
 
 void end_run_with_goodbye() {
-  txt();
+  text_mode();
   dos_command("cd \\draun\\draunian");
   print_line(" ");
   print_line(" ");
@@ -56,7 +56,7 @@ void word_varno234() {
 }
 
 void word_recompile() {
-  txt();
+  text_mode();
   dos_command("x");
   word_varno234();
 }

@@ -61,7 +61,7 @@ bool is_skip_mark(const std::uint8_t* t) {
 }
 
 void end_of_run() {
-  if (landscape_on) txt_force();
+  if (graphics_on) force_text_mode();
   closing_command("sing 3333 0");
   if (end_into_restart != 0) {
     start_in_place("olm.bat");
@@ -111,7 +111,7 @@ int run_environment(int argc, char** argv) {
     const std::uint8_t k = wait_key();
     if (k == 'q' || k == 'Q') return 0;
   }
-  txt_force();
+  force_text_mode();
   block_interrupt_signal();
   in_long_remark = 0;
   in_saved_long_remark = 0;
@@ -128,7 +128,7 @@ int run_environment(int argc, char** argv) {
   loader_pause_ms = 30;
 
   solid_cursor = 0;
-  if (landscape_on)
+  if (graphics_on)
     graphics_cursor_glyph = 178;
   else
     text_cursor_glyph = 178;

@@ -118,7 +118,7 @@ void word_korvacode() {
 void word_p() {
   if (!main_has(1)) return;
   pop_into_views(1);
-  txt();
+  text_mode();
   dos_command(view(0));
   restore_cursor_shape();
 }
@@ -126,9 +126,9 @@ void word_p() {
 void word_korva() {
   if (!main_has(1)) return;
   pop_into_views(1);
-  txt();
+  text_mode();
   dos_command(view(0));
-  txt();
+  text_mode();
   dos_command("cd \\draun\\draunian");
   restore_console_colours();
   restore_cursor_shape();

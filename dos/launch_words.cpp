@@ -38,16 +38,16 @@ void cd_home() { dos_command("cd \\draun\\draunian"); }
 
 // Text mode, one command line, and a clear by mode afterwards.
 void tool_then_clear(const char* line) {
-  txt();
+  text_mode();
   dos_command(line);
   clear_by_mode();
 }
 
 // Full-screen programs that leave the screen in a state of their own.
 void forced_tool(const char* line) {
-  txt_force();
+  force_text_mode();
   dos_command(line);
-  txt_force();
+  force_text_mode();
   clear_by_mode();
 }
 
@@ -56,7 +56,7 @@ void forced_tool(const char* line) {
 // Restore routines.
 
 void word_fixf() {
-  txt();
+  text_mode();
   cd_home();
   restore_console_colours();
   restore_cursor_shape();
@@ -85,29 +85,29 @@ void word_draunian() { word_selm4d(); }
 // Fixed command lines.
 
 void word_dir() {
-  txt();
+  text_mode();
   dos_command("vuh");
 }
 
 void word_ls() {
-  if (landscape_on) txt();
+  if (graphics_on) text_mode();
   dos_command("zemb");
 }
 
 void word_time() {
-  txt();
+  text_mode();
   dos_command("TIME");
 }
 
 void word_your() {
-  txt();
+  text_mode();
   console_puts("\n\n\nTHE CONTENTS OF THE FOLDER VINTREKS:\n");
   console_putchar('\n');
   dos_command("QG \\VINTREKS\\*.*");
 }
 
 void word_skarvel() {
-  txt();
+  text_mode();
   dos_command("skarvel");
 }
 
@@ -119,26 +119,26 @@ void word_tulep() { tool_then_clear("\\draun\\draunian\\tulep"); }
 void word_sphinx() { tool_then_clear("\\draun\\draunian\\sphinx"); }
 
 void word_hiew() {
-  txt();
+  text_mode();
   dos_command("K39");
   word_fixf();
 }
 
 void word_cashflow() {
-  txt();
+  text_mode();
   dos_command("k83");
   word_fixf();
 }
 
 void word_cash() {
-  txt();
+  text_mode();
   dos_command("CD \\DRAUN\\DRAUNIAN\\GRUNVOLD");
   dos_command("WORD");
   word_fixf();
 }
 
 void word_qovt() {
-  txt_force();
+  force_text_mode();
   dos_command("MORE \\QOVT.TXT");
 }
 
@@ -146,9 +146,9 @@ void word_forth() { forced_tool("\\draun\\draunian\\qol"); }
 void word_allegro() { forced_tool("\\draun\\draunian\\allegro"); }
 
 void word_plosk() {
-  txt();
+  text_mode();
   dos_command("plosk");
-  txt_force();
+  force_text_mode();
 }
 
 // Waits for a key after a program's last words.
@@ -156,17 +156,17 @@ void word_plosk() {
 void word_eight() {
   console_puts("\n\n\n");
   wait_key();
-  txt_force();
+  force_text_mode();
 }
 
 void word_mi() {
   console_puts("\n\n");
   wait_key();
-  txt_force();
+  force_text_mode();
 }
 
 void word_paint() {
-  txt();
+  text_mode();
   console_puts("\n\nPaint is a tough program with tons of its own messy ways...;\n");
   console_putchar('\n');
   pause_ms(777);
@@ -174,7 +174,7 @@ void word_paint() {
   pause_ms(777);
   pause_ms(777);
   start_in_place("\\pelanto2\\gfxpaint\\gfx2");
-  txt_force();
+  force_text_mode();
 }
 
 }  // namespace korva

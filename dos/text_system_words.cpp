@@ -28,7 +28,7 @@ char* name_buffer(std::uint8_t (&buffer)[256]) { return reinterpret_cast<char*>(
 }  // namespace
 
 void word_oqe() {
-  txt();
+  text_mode();
   stars();
   put_line("WELCOME TO OQE\n");
   stars();
@@ -44,7 +44,7 @@ void word_oqe() {
 // must be one plain name, and every path and line must fit its buffer.
 void word_wordstar() {
   if (!main_has(1)) return;
-  txt();
+  text_mode();
   pop_into_views(1);
   const char* name = view(0);
   char* system_path = name_buffer(stream_file_name);

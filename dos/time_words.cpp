@@ -58,7 +58,7 @@ void word_msecpause() {
   platform::wait_microseconds(us);
 }
 
-void word_qtime() { txt(); }
+void word_qtime() { text_mode(); }
 
 void word_nook() {}
 void word_onok() {}

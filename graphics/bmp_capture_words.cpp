@@ -69,16 +69,16 @@ void report_unwritten(const std::string& file) { print_line(("  CANNOT WRITE " +
 }  // namespace
 
 // ( name -- ): the whole screen; graphics mode only.
-void VELTRAMONIscreenbmp() {
-  if (landscape_on == 0 || !main_has(1)) return;
+void word_screenbmp() {
+  if (graphics_on == 0 || !main_has(1)) return;
   const std::string file = capture_file();
   if (!screen_is_set() || !save_screen_part(file, 0, 0, screen_width(), screen_height())) report_unwritten(file);
 }
 
 // ( name x y w h -- ): the rectangle whose top-left pixel is at the 1-based
 // place x, y, w - 1 pixels wide and h - 1 high; graphics mode only.
-void VELTRAMONIxyscreenbmp() {
-  if (landscape_on == 0 || !main_has(5)) return;
+void word_xyscreenbmp() {
+  if (graphics_on == 0 || !main_has(5)) return;
   const std::int64_t h = pop_int(), w = pop_int(), y = pop_int(), x = pop_int();
   const std::string file = capture_file();
   if (!screen_is_set()) {

@@ -38,7 +38,7 @@ bool show_operands(std::int32_t items, std::int32_t name_item) { return main_has
 std::string bmp_file(std::string name) { return name + ".BMP"; }
 
 void enter_graphics_unless_on() {
-  if (landscape_on == 0) enter_graphics_mode();
+  if (graphics_on == 0) enter_graphics_mode();
 }
 
 // Loads the picture with its palette into the show palette and makes that
@@ -115,7 +115,7 @@ void animate_palette(std::int64_t seconds, Step change) {
 
 // ( name -- ): graphics with the pointer, the picture centred for four
 // whole-second ticks or until a key, and back to text mode.
-void VELTRAMONIflash() {
+void word_flash() {
   if (!show_operands(1, 1)) return;
   const std::string file = bmp_file(pop_file_name());
   enter_graphics_with_pointer();
@@ -124,12 +124,12 @@ void VELTRAMONIflash() {
     picture.reset();
     wait_seconds(3, true, true);
   }
-  txt();
+  text_mode();
 }
 
 // ( secs name -- ): the picture centred for secs seconds or until a key;
 // graphics mode stays.
-void VELTRAMONIflashsec() {
+void word_flashsec() {
   if (!show_operands(2, 1)) return;
   const std::string file = bmp_file(pop_file_name());
   const std::int32_t seconds = pop_int();
@@ -142,14 +142,14 @@ void VELTRAMONIflashsec() {
 }
 
 // ( secs name x y -- ): the picture at x, y for secs seconds.
-void VELTRAMONIxyflash() {
+void word_xyflash() {
   if (!show_operands(4, 3)) return;
   const std::int64_t seconds = show_at();
   if (seconds >= 0) wait_seconds(seconds, false, false);
 }
 
 // As xyflash, each colour turning into its complement at every step.
-void VELTRAMONIflashflash() {
+void word_flashflash() {
   if (!show_operands(4, 3)) return;
   const std::int64_t seconds = show_at();
   animate_palette(seconds, [](PaletteEntry& e, int) {
@@ -160,7 +160,7 @@ void VELTRAMONIflashflash() {
 }
 
 // As xyflash, the palette running through a cycle of four steps.
-void VELTRAMONIrainbowflash() {
+void word_rainbowflash() {
   if (!show_operands(4, 3)) return;
   const std::int64_t seconds = show_at();
   animate_palette(seconds, [](PaletteEntry& e, int step) {

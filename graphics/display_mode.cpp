@@ -7,7 +7,7 @@
 
 namespace korva {
 
-std::int32_t landscape_on = 0;
+std::int32_t graphics_on = 0;
 GraphicsHooks graphics_hooks;
 
 namespace {
@@ -21,18 +21,18 @@ void apply_colours() {
 
 }  // namespace
 
-void txt() {
-  if (landscape_on) {
+void text_mode() {
+  if (graphics_on) {
     if (graphics_hooks.leave) graphics_hooks.leave();
-    landscape_on = 0;
+    graphics_on = 0;
   }
   apply_cursor_shape();
   apply_colours();
   console_clrscr();
 }
 
-void txt_force() {
-  txt();
+void force_text_mode() {
+  text_mode();
   clear_by_mode();
   pacing_step();
   clear_by_mode();

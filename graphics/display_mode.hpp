@@ -6,7 +6,7 @@ namespace korva {
 
 // Set (-1) while the graphics library is installed, 0 in text mode; any
 // non-zero value means graphics mode.
-extern std::int32_t landscape_on;
+extern std::int32_t graphics_on;
 
 // What the graphics layer lends the text side while it is installed. It
 // fills these in when it enters graphics mode; an empty hook is skipped.
@@ -22,9 +22,9 @@ extern GraphicsHooks graphics_hooks;
 
 // Back to text mode: the library shut down when it is installed, then the
 // cursor shape and colours from their globals and a cleared console.
-void txt();
+void text_mode();
 // Text mode whatever the flag says, with the clears, a pacing step and a
 // pause of 200 ms.
-void txt_force();
+void force_text_mode();
 
 }  // namespace korva

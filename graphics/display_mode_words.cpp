@@ -4,7 +4,7 @@
 
 namespace korva {
 
-void VELTRAMONItxt() { txt(); }
-void VELTRAMONItxt_force() { txt_force(); }
+void word_txt() { text_mode(); }
+void word_txt_force() { force_text_mode(); }
 
 }  // namespace korva

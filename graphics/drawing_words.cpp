@@ -63,75 +63,75 @@ int colour_of(std::int64_t c) { return static_cast<int>(c); }
 
 }  // namespace
 
-void VELTRAMONIputpixel() {
+void word_putpixel() {
   main_word<3>([](BITMAP* s, auto v) { putpixel(s, near(v[0] - 1), near(v[1] - 1), colour_of(v[2])); });
 }
 
-void VELTRAMONIline() {
+void word_line() {
   main_word<5>([](BITMAP* s, auto v) {
     drawing::walk_line(s, v[0] - 1, v[1] - 1, v[2] - 1, v[3] - 1, colour_of(v[4]), put_point);
   });
 }
 
-void VELTRAMONIbroadline() {
+void word_broadline() {
   main_word<5>([](BITMAP* s, auto v) {
     drawing::walk_line(s, v[0] - 1, v[1] - 1, v[2] - 1, v[3] - 1, colour_of(v[4]), put_broad_point, 2);
   });
 }
 
-void VELTRAMONIhline() {
+void word_hline() {
   main_word<4>([](BITMAP* s, auto v) { hline(s, near(v[0] - 1), near(v[1] - 1), near(v[2] - 1), colour_of(v[3])); });
 }
 
-void VELTRAMONIvline() {
+void word_vline() {
   main_word<4>([](BITMAP* s, auto v) { vline(s, near(v[0] - 1), near(v[1] - 1), near(v[2] - 1), colour_of(v[3])); });
 }
 
-void VELTRAMONIrect() {
+void word_rect() {
   main_word<5>([](BITMAP* s, auto v) {
     rect(s, near(v[0] - 1), near(v[1] - 1), near(v[2] - 1), near(v[3] - 1), colour_of(v[4]));
   });
 }
 
-void VELTRAMONIrectfill() {
+void word_rectfill() {
   main_word<5>([](BITMAP* s, auto v) {
     rectfill(s, near(v[0] - 1), near(v[1] - 1), near(v[2] - 1), near(v[3] - 1), colour_of(v[4]));
   });
 }
 
-void VELTRAMONIcircle() {
+void word_circle() {
   main_word<4>([](BITMAP* s, auto v) {
     if (drawing::circle_reaches_screen(s, v[0] - 1, v[1] - 1, v[2]))
       circle(s, near(v[0] - 1), near(v[1] - 1), near(v[2]), colour_of(v[3]));
   });
 }
 
-void VELTRAMONIcirclefill() {
+void word_circlefill() {
   main_word<4>([](BITMAP* s, auto v) {
     if (drawing::circle_reaches_screen(s, v[0] - 1, v[1] - 1, v[2]))
       circlefill(s, near(v[0] - 1), near(v[1] - 1), near(v[2]), colour_of(v[3]));
   });
 }
 
-void VELTRAMONIbucket() {
+void word_bucket() {
   main_word<3>([](BITMAP* s, auto v) { floodfill(s, near(v[0] - 1), near(v[1] - 1), colour_of(v[2])); });
 }
 
-void VELTRAMONIpaintline() {
+void word_paintline() {
   if (!main_has(7)) return;
   const auto v = take_main<7>();
   paint_line(v[0], v[1], v[2], v[3], v[4], v[5], v[6]);
 }
 
 // var stack ( colour mode size y2 x2 y1 x1 ): x1 is the top cell.
-void VELTRAMONIpaintlinev() {
+void word_paintlinev() {
   if (!var_has(7)) return;
   const auto v = take_var<7>();
   paint_line(v[6], v[5], v[4], v[3], v[2], v[1], v[0]);
 }
 
 // var stack ( x1 y1 x2 y2 x3 y3 colour ): a filled triangle.
-void VELTRAMONItriangle() {
+void word_triangle() {
   var_word<7>([](BITMAP* s, auto v) {
     triangle(s, near(v[0] - 1), near(v[1] - 1), near(v[2] - 1), near(v[3] - 1), near(v[4] - 1), near(v[5] - 1),
              colour_of(v[6]));
@@ -140,7 +140,7 @@ void VELTRAMONItriangle() {
 
 // var stack ( x y angle1 angle2 radius colour ); angles in the library's
 // 16.16 fixed point, 256 to the full turn.
-void VELTRAMONIarc() {
+void word_arc() {
   var_word<6>([](BITMAP* s, auto v) {
     if (drawing::circle_reaches_screen(s, v[0] - 1, v[1] - 1, v[4]))
       arc(s, near(v[0] - 1), near(v[1] - 1), static_cast<fixed>(v[2]), static_cast<fixed>(v[3]), near(v[4]),

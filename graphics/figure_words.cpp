@@ -67,7 +67,7 @@ int compare_by_height(const void* a, const void* b) {
 
 // ( x1 y1 x2 y2 c1 c2 ): every border pixel once, the colours alternating
 // from c1 at the first corner.
-void VELTRAMONIdotted_rect() {
+void word_dotted_rect() {
   if (!main_has(6)) return;
   const auto v = take_main<6>();
   BITMAP* s = screen_bitmap();
@@ -87,19 +87,19 @@ void VELTRAMONIdotted_rect() {
       for (std::int64_t y = from_y; y <= to_y; ++y) dot(x, y);
 }
 
-void VELTRAMONItrigon() {
+void word_trigon() {
   figure_word<3>([](BITMAP* s, const Point(&p)[3], int c) { three_lines(s, p[0], p[1], p[2], c, false); });
 }
 
-void VELTRAMONIthreesome() {
+void word_threesome() {
   figure_word<3>([](BITMAP* s, const Point(&p)[3], int c) { three_lines(s, p[0], p[1], p[2], c, true); });
 }
 
-void VELTRAMONIenvelope() {
+void word_envelope() {
   figure_word<4>([](BITMAP* s, const Point(&p)[4], int c) { six_lines(s, p, c); });
 }
 
-void VELTRAMONIpyramidart() {
+void word_pyramidart() {
   figure_word<4>([](BITMAP* s, const Point(&p)[4], int c) {
     six_lines(s, p, c);
     const std::int64_t mx = (p[0].x + p[1].x + p[2].x + p[3].x) / 4, my = (p[0].y + p[1].y + p[2].y + p[3].y) / 4;
@@ -111,7 +111,7 @@ void VELTRAMONIpyramidart() {
 }
 
 // Two outlined and filled triangles over the four points sorted by height.
-void VELTRAMONIfoursome() {
+void word_foursome() {
   figure_word<4>([](BITMAP* s, const Point(&p)[4], int c) {
     Point sorted[4] = {p[0], p[1], p[2], p[3]};
     std::qsort(sorted, 4, sizeof(Point), compare_by_height);

@@ -40,8 +40,8 @@ void finish_setup() {
   show_new_pointer();
   flush_keys();
   clear_by_mode();
-  if (landscape_on == 0) enter_graphics_mode();
-  if (landscape_on != 0) {
+  if (graphics_on == 0) enter_graphics_mode();
+  if (graphics_on != 0) {
     build_blue_ramp(builder_palette);
     set_live_palette(builder_palette);
   }
@@ -53,16 +53,16 @@ void finish_setup() {
 
 }  // namespace
 
-void tesniinit1() {
+void enter_graphics_full_setup() {
   enter_graphics_mode_quietly();
-  landscape_on = -1;
+  graphics_on = -1;
   finish_setup();
 }
 
-void tesniexinit2() {
+void leave_graphics_mode() {
   remove_graphics_library();
-  landscape_on = 0;
-  txt();
+  graphics_on = 0;
+  text_mode();
 }
 
 }  // namespace korva

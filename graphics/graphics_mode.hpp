@@ -5,8 +5,8 @@ namespace korva {
 
 // Installs the library whatever the flag says (but never twice), sets the
 // 1024x768 mode without testing the outcome, then the rest of the set-up.
-void tesniinit1();
+void enter_graphics_full_setup();
 // Leaves graphics mode and puts the console back as `txt` does.
-void tesniexinit2();
+void leave_graphics_mode();
 
 }  // namespace korva

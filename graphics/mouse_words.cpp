@@ -16,21 +16,21 @@ bool button_held(int bit) { return graphics_library_installed() && (mouse_b & bi
 
 }  // namespace
 
-void VELTRAMONIshowmouse() { show_pointer(); }
-void VELTRAMONIunshowmouse() { hide_pointer(); }
-void VELTRAMONImouseclick() { push_flag(button_held(1)); }
-void VELTRAMONImouseclickr() { push_flag(button_held(2)); }
+void word_showmouse() { show_pointer(); }
+void word_unshowmouse() { hide_pointer(); }
+void word_mouseclick() { push_flag(button_held(1)); }
+void word_mouseclickr() { push_flag(button_held(2)); }
 
 // ( -- x y ) 1-based; in graphics mode only.
-void VELTRAMONImousexy() {
-  if (landscape_on == 0) return;
+void word_mousexy() {
+  if (graphics_on == 0) return;
   const bool installed = graphics_library_installed();
   push_int(installed ? mouse_x + 1 : 1);
   push_int(installed ? mouse_y + 1 : 1);
 }
 
 // ( -- flag ) "y" when the mouse moved since the last reading.
-void VELTRAMONImmotion() {
+void word_mmotion() {
   int dx = 0, dy = 0;
   if (graphics_library_installed()) get_mouse_mickeys(&dx, &dy);
   push_flag(dx != 0 || dy != 0);

@@ -16,7 +16,7 @@ namespace {
 
 // The builders need the screen: they enter graphics mode first when it is off.
 void build_and_set(void (*build)(Palette&)) {
-  if (landscape_on == 0) enter_graphics_mode();
+  if (graphics_on == 0) enter_graphics_mode();
   build(builder_palette);
   set_live_palette(builder_palette);
 }
@@ -51,40 +51,40 @@ bool palette_index(std::int32_t i) { return i >= 0 && i <= 255; }
 
 }  // namespace
 
-void VELTRAMONIsetpal1() { build_and_set(build_blue_scales_with_red_ramp); }
-void VELTRAMONIsetpal2() { build_and_set(build_blue_ramp); }
-void VELTRAMONIsetpal3() { build_and_set(build_blue_scales); }
-void VELTRAMONIsetbw() { build_and_set(build_black_and_white); }
+void word_setpal1() { build_and_set(build_blue_scales_with_red_ramp); }
+void word_setpal2() { build_and_set(build_blue_ramp); }
+void word_setpal3() { build_and_set(build_blue_scales); }
+void word_setbw() { build_and_set(build_black_and_white); }
 
-void VELTRAMONIabnwpal() { blue_ramp_into<into_grey>(); }
-void VELTRAMONIagpal() { blue_ramp_into<into_green>(); }
-void VELTRAMONIaypal() { blue_ramp_into<into_yellow>(); }
-void VELTRAMONIabpal() { blue_ramp_into<into_blue>(); }
-void VELTRAMONIarpal() { blue_ramp_into<into_red>(); }
+void word_abnwpal() { blue_ramp_into<into_grey>(); }
+void word_agpal() { blue_ramp_into<into_green>(); }
+void word_aypal() { blue_ramp_into<into_yellow>(); }
+void word_abpal() { blue_ramp_into<into_blue>(); }
+void word_arpal() { blue_ramp_into<into_red>(); }
 
-void VELTRAMONIintobnwpal() { transform_live(into_grey); }
-void VELTRAMONIintogpal() { transform_live(into_green); }
-void VELTRAMONIintobpal() { transform_live(into_blue); }
-void VELTRAMONIintorpal() { transform_live(into_red); }
-void VELTRAMONIintoypal() { transform_live(into_yellow); }
-void VELTRAMONIreversepal() {
+void word_intobnwpal() { transform_live(into_grey); }
+void word_intogpal() { transform_live(into_green); }
+void word_intobpal() { transform_live(into_blue); }
+void word_intorpal() { transform_live(into_red); }
+void word_intoypal() { transform_live(into_yellow); }
+void word_reversepal() {
   transform_live([](PaletteEntry& e) { e = {low8(255 - e.r), low8(255 - e.g), low8(255 - e.b), e.filler}; });
 }
-void VELTRAMONIpalrenew1() {
+void word_palrenew1() {
   transform_live([](PaletteEntry& e) { e = {e.b, e.b, e.r, e.filler}; });
 }
-void VELTRAMONIpalrenew2() {
+void word_palrenew2() {
   transform_live([](PaletteEntry& e) { e = {low8(255 - e.b), low8(255 - e.b), e.r, e.filler}; });
 }
-void VELTRAMONIpalrenew3() {
+void word_palrenew3() {
   transform_live([](PaletteEntry& e) { e = {e.g, e.g, low8(255 - e.b), e.filler}; });
 }
 
-void VELTRAMONIgetpal() { program_palette = live_palette(); }
-void VELTRAMONIputpal() { set_live_palette(program_palette); }
+void word_getpal() { program_palette = live_palette(); }
+void word_putpal() { set_live_palette(program_palette); }
 
 // var stack ( index -- r g b ); an index outside the palette does nothing.
-void VELTRAMONIreadpal() {
+void word_readpal() {
   auto s = var_stack();
   if (!s.has(1) || !s.room(2) || !palette_index(s.top())) return;
   const PaletteEntry e = program_palette[static_cast<std::size_t>(s.top())];
@@ -94,7 +94,7 @@ void VELTRAMONIreadpal() {
 }
 
 // var stack ( r g b index -- ); an index outside the palette does nothing.
-void VELTRAMONIwritepal() {
+void word_writepal() {
   auto s = var_stack();
   if (!s.has(4) || !palette_index(s.item(1))) return;
   program_palette[static_cast<std::size_t>(s.item(1))] = {low8(s.item(4)), low8(s.item(3)), low8(s.item(2)),
@@ -102,10 +102,10 @@ void VELTRAMONIwritepal() {
   s.drop(4);
 }
 
-void VELTRAMONIsetpal() { set_palette_of_bmp("/DRAUN/DRAUNIAN/QUIDRO.BMP"); }
+void word_setpal() { set_palette_of_bmp("/DRAUN/DRAUNIAN/QUIDRO.BMP"); }
 
 // ( name -- )
-void VELTRAMONIloadpal() {
+void word_loadpal() {
   if (!main_has(1)) return;
   std::uint8_t name[258];
   pop_into_holder(name);

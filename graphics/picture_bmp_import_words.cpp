@@ -54,11 +54,13 @@ void import(Grey grey) {
 
 }  // namespace
 
-void VELTRAMONIport_signminus_qvp() {
-  import([](const PaletteEntry& e) { return (e.r + e.g + e.b) / 3; });
+void word_port_minus_qvp() {
+  import([](const PaletteEntry& e) { return (e.r + e.g + e.b) / 3;
+});
 }
-void VELTRAMONIport2_signminus_qvp() {
-  import([](const PaletteEntry& e) { return e.g; });
+void word_port2_minus_qvp() {
+  import([](const PaletteEntry& e) { return e.g;
+});
 }
 
 }  // namespace korva

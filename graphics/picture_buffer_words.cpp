@@ -58,17 +58,15 @@ void run_on_cells(bool skip_empty) {
 
 }  // namespace
 
-void VELTRAMONIram_signminus_sector_signminus_enable() {
-  push_int(static_cast<std::int32_t>(lang::alloc(picture::kBufferBytes)));
-}
+void word_ram_minus_sector_minus_enable() { push_int(static_cast<std::int32_t>(lang::alloc(picture::kBufferBytes))); }
 
-void VELTRAMONIram_signminus_sector_signminus_free() {
+void word_ram_minus_sector_minus_free() {
   if (!main_has(1)) return;
   release_program_block(as_addr(pop_int()));
 }
 
 // ( col row sector -- value )
-void VELTRAMONIge() {
+void word_ge() {
   if (!main_has(3)) return;
   const Reach sector(as_addr(pop_int()));
   const std::int32_t row = pop_int();
@@ -76,7 +74,7 @@ void VELTRAMONIge() {
   push_int(sector.byte(picture::cell_offset(row, column)));
 }
 
-void VELTRAMONIqvp_signminus_force() { run_on_cells(false); }
-void VELTRAMONIqvp_signminus_force2() { run_on_cells(true); }
+void word_qvp_minus_force() { run_on_cells(false); }
+void word_qvp_minus_force2() { run_on_cells(true); }
 
 }  // namespace korva

@@ -42,7 +42,7 @@ std::int64_t column_of(std::size_t i) { return static_cast<std::int64_t>(i % kSi
 }  // namespace
 
 // ( filename sector -- 1|0 )
-void VELTRAMONIqvp_signminus_file_signminus_to_signminus_ram_signminus_sector() {
+void word_qvp_minus_file_minus_to_minus_ram_minus_sector() {
   if (!main_has(2)) return;
   std::string name;
   std::uint8_t* cells = picture::cells_at(pop_name_and_target(name));
@@ -52,7 +52,7 @@ void VELTRAMONIqvp_signminus_file_signminus_to_signminus_ram_signminus_sector() 
 }
 
 // ( filename sector -- y|n )
-void VELTRAMONIram_signminus_sector_signminus_to_signminus_qvp_signminus_file() {
+void word_ram_minus_sector_minus_to_minus_qvp_minus_file() {
   if (!main_has(2)) return;
   std::string name;
   const std::uint8_t* cells = picture::cells_at(pop_name_and_target(name));
@@ -60,7 +60,7 @@ void VELTRAMONIram_signminus_sector_signminus_to_signminus_qvp_signminus_file() 
 }
 
 // ( filename matrix -- 1|0 )
-void VELTRAMONIqvpfile2pm() {
+void word_qvpfile2pm() {
   if (!main_has(2)) return;
   std::string name;
   const Addr matrix = pop_name_and_target(name);
@@ -71,7 +71,7 @@ void VELTRAMONIqvpfile2pm() {
 }
 
 // ( filename matrix -- y|n )
-void VELTRAMONIpm2qvpfile() {
+void word_pm2qvpfile() {
   if (!main_has(2)) return;
   std::string name;
   const Addr matrix = pop_name_and_target(name);

@@ -27,29 +27,29 @@ void on_picture(void (*operation)(std::uint8_t*, std::int32_t)) {
 
 }  // namespace
 
-void VELTRAMONIqvp_signminus_cleanse() { on_picture(picture::cleanse); }
-void VELTRAMONIqvp_signminus_invert() { on_picture(picture::invert); }
-void VELTRAMONIqvp_signminus_convert_signminus_to_signminus_01() { on_picture(picture::convert_to_01); }
-void VELTRAMONIqvp_signminus_reverse() { on_picture(picture::reverse); }
-void VELTRAMONIqvp_signminus_sharp() { on_picture(picture::sharp); }
-void VELTRAMONIqvp_signminus_contrast() { on_picture(picture::contrast); }
-void VELTRAMONIqvp_signminus_contrast2() { on_picture(picture::contrast2); }
-void VELTRAMONIqvp_signminus_up_signminus_colors() { on_picture(picture::up_colors); }
-void VELTRAMONIqvp_signminus_contours() { on_picture(picture::contours); }
-void VELTRAMONIqvp_signminus_threshold() { on_picture(picture::threshold); }
-void VELTRAMONIqvp_signminus_xy_signminus_switch() { on_picture(picture::xy_switch); }
-void VELTRAMONIqvp_signminus_rotate() { on_picture(picture::rotate); }
-void VELTRAMONIqvp_signminus_stretch() { on_picture(picture::stretch); }
-void VELTRAMONIqvp_signminus_normal() { on_picture(picture::normal); }
-void VELTRAMONIqvp_signminus_kinky() { on_picture(picture::kinky); }
-void VELTRAMONIqvp_signminus_polish() { on_picture(picture::polish); }
-void VELTRAMONIqvp_signminus_num_signminus_mover() { on_picture(picture::num_mover); }
-void VELTRAMONIqvp_signminus_mover() {
+void word_qvp_minus_cleanse() { on_picture(picture::cleanse); }
+void word_qvp_minus_invert() { on_picture(picture::invert); }
+void word_qvp_minus_convert_minus_to_minus_01() { on_picture(picture::convert_to_01); }
+void word_qvp_minus_reverse() { on_picture(picture::reverse); }
+void word_qvp_minus_sharp() { on_picture(picture::sharp); }
+void word_qvp_minus_contrast() { on_picture(picture::contrast); }
+void word_qvp_minus_contrast2() { on_picture(picture::contrast2); }
+void word_qvp_minus_up_minus_colors() { on_picture(picture::up_colors); }
+void word_qvp_minus_contours() { on_picture(picture::contours); }
+void word_qvp_minus_threshold() { on_picture(picture::threshold); }
+void word_qvp_minus_xy_minus_switch() { on_picture(picture::xy_switch); }
+void word_qvp_minus_rotate() { on_picture(picture::rotate); }
+void word_qvp_minus_stretch() { on_picture(picture::stretch); }
+void word_qvp_minus_normal() { on_picture(picture::normal); }
+void word_qvp_minus_kinky() { on_picture(picture::kinky); }
+void word_qvp_minus_polish() { on_picture(picture::polish); }
+void word_qvp_minus_num_minus_mover() { on_picture(picture::num_mover); }
+void word_qvp_minus_mover() {
   on_picture([](std::uint8_t* cells) { picture::num_mover(cells, 3); });
 }
 
 // ( fill angle sector -- )
-void VELTRAMONIqvp_signminus_angel() {
+void word_qvp_minus_angel() {
   if (!main_has(3)) return;
   const Addr sector = as_addr(pop_int());
   const std::int32_t tenths = pop_int();

@@ -45,9 +45,9 @@ void paint(int k) {
 
 }  // namespace
 
-void VELTRAMONIpaint_signminus_qvp() { paint(1); }
-void VELTRAMONIpaint_signminus_qvp_signminus_compact() { paint(2); }
-void VELTRAMONIpaint_signminus_qvp_signminus_more_signminus_compact() { paint(3); }
-void VELTRAMONIpaint_signminus_qvp_signminus_yet_signminus_more_signminus_compact() { paint(4); }
+void word_paint_minus_qvp() { paint(1); }
+void word_paint_minus_qvp_minus_compact() { paint(2); }
+void word_paint_minus_qvp_minus_more_minus_compact() { paint(3); }
+void word_paint_minus_qvp_minus_yet_minus_more_minus_compact() { paint(4); }
 
 }  // namespace korva

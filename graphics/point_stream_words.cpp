@@ -27,7 +27,7 @@ bool stream_folder_exists() {
 }  // namespace
 
 // ( filename -- )
-void VELTRAMONItemp_point_in() {
+void word_temp_point_in() {
   if (!main_has(1) || main_item(1)[0] == 0) return;
   platform::FileHandle f = platform::dos_fopen(pop_file_name(), "rt");
   if (!f) return;

@@ -110,7 +110,7 @@ bool set_mode(int card, int w, int h) {
 bool install_graphics_library() {
   graphics_hooks.leave = remove_graphics_library;
   graphics_hooks.clear_screen = clear_screen_bitmap;
-  landscape_on = -1;
+  graphics_on = -1;
   if (installed) return true;
   // Texts are drawn byte for byte.
   set_uformat(U_ASCII);

@@ -18,7 +18,7 @@ using BitmapHandle = std::unique_ptr<BITMAP, BitmapDeleter>;
 
 // Enters 1024x768 graphics in 256 colours without pointer or backup bitmap:
 // installs the library (with keyboard, mouse and timer) unless it is
-// installed, sets landscape_on to -1 and sets the mode. When no mode can be
+// installed, sets graphics_on to -1 and sets the mode. When no mode can be
 // set it prints "Is your PC standard with a Vesa1-compatible videocard?" and
 // returns false; the flag stays -1 and the caller goes on.
 bool enter_graphics_mode();
@@ -33,7 +33,7 @@ bool enter_test_mode();
 
 // Installs the library with keyboard, mouse and timer unless it is already
 // installed (a second install would leave it unusable), and sets
-// landscape_on to -1 either way. False when there is no display to open.
+// graphics_on to -1 either way. False when there is no display to open.
 bool install_graphics_library();
 // Shuts the library down when it is installed; no screen afterwards.
 void remove_graphics_library();

@@ -22,7 +22,7 @@ void test_session(const char* const* lines) {
   print_line("\nThanks. ");
   console_printf("Typed text is:\n%s\n", reinterpret_cast<const char*>(line));
   read_typed_line(line, 255);
-  txt();
+  text_mode();
 }
 
 void console_colour_and_clear(std::int32_t colour) {
@@ -34,23 +34,23 @@ void console_colour_and_clear(std::int32_t colour) {
 
 }  // namespace
 
-void VELTRAMONIgraph() { enter_graphics_with_pointer(); }
-void VELTRAMONIfgraph() { enter_graphics_with_pointer(); }
-void VELTRAMONItorl() { enter_graphics_with_pointer(); }
+void word_graph() { enter_graphics_with_pointer(); }
+void word_fgraph() { enter_graphics_with_pointer(); }
+void word_torl() { enter_graphics_with_pointer(); }
 
-void VELTRAMONIaffirmgraph() {
-  if (landscape_on == 0) enter_graphics_mode();
+void word_affirmgraph() {
+  if (graphics_on == 0) enter_graphics_mode();
 }
 
-void VELTRAMONIaffirmtxt() {
-  if (landscape_on != 0) txt();
+void word_affirmtxt() {
+  if (graphics_on != 0) text_mode();
 }
 
-void VELTRAMONItxt2() {
+void word_txt2() {
   if (!enter_test_mode()) abort_run();
 }
 
-void VELTRAMONItxt2test() {
+void word_txt2test() {
   if (!enter_test_mode()) abort_run();
   static constexpr const char* kLines[] = {"TXT2TEST  This is", "a test of TXT2 mode. ", "Game players like this!",
                                            "TXT mode allows ",  "is a safe base ",       "to work from. ",
@@ -58,7 +58,7 @@ void VELTRAMONItxt2test() {
   test_session(kLines);
 }
 
-void VELTRAMONIgraphtest() {
+void word_graphtest() {
   enter_graphics_with_pointer();
   static constexpr const char* kLines[] = {"GRAPHTEST   This is",  "a test of GRAPH mode. ", "Afterwards, back to TXT.",
                                            "The TXT mode allows ", "a variety of actions ",  "and is a safe base ",
@@ -66,7 +66,7 @@ void VELTRAMONIgraphtest() {
   test_session(kLines);
 }
 
-void VELTRAMONIopendoors() {
+void word_opendoors() {
   enter_graphics_with_pointer();
   print_line("THE DOORS ARE OPEN: THE SCREEN IS NOW 1024 X 768 IN 256 COLOURS.");
   print_line("DRAW ON IT, AND TYPE TXT TO GO BACK TO THE TEXT SCREEN.");
@@ -74,9 +74,9 @@ void VELTRAMONIopendoors() {
   print_newline();
 }
 
-void VELTRAMONIlighter() { console_colour_and_clear(11); }
-void VELTRAMONIdarker() { console_colour_and_clear(2); }
-void VELTRAMONIcls() { clear_by_mode(); }
-void VELTRAMONIsc() {}
+void word_lighter() { console_colour_and_clear(11); }
+void word_darker() { console_colour_and_clear(2); }
+void word_cls() { clear_by_mode(); }
+void word_sc() {}
 
 }  // namespace korva

@@ -54,12 +54,12 @@ void write_text(bool colour_given, int (*search)()) {
 
 }  // namespace
 
-void VELTRAMONIfinddeep() { push_int(dark_search()); }
-void VELTRAMONIfindlucid() { push_int(light_search()); }
+void word_finddeep() { push_int(dark_search()); }
+void word_findlucid() { push_int(light_search()); }
 
-void VELTRAMONIwritetext() { write_text(false, nullptr); }
-void VELTRAMONIwritetextcol() { write_text(true, nullptr); }
-void VELTRAMONIlucidwrite() { write_text(false, light_search); }
-void VELTRAMONIdeepwrite() { write_text(false, dark_search); }
+void word_writetext() { write_text(false, nullptr); }
+void word_writetextcol() { write_text(true, nullptr); }
+void word_lucidwrite() { write_text(false, light_search); }
+void word_deepwrite() { write_text(false, dark_search); }
 
 }  // namespace korva

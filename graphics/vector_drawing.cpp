@@ -50,7 +50,7 @@ Window screen_window(int width, int height) {
   return {-361, static_cast<std::int64_t>(width) - 1 - 361, 350 - (static_cast<std::int64_t>(height) - 1), 350};
 }
 
-std::int32_t make_line(Point a, Point b, const Window& window, const Plot& plot) {
+std::int32_t draw_line(Point a, Point b, const Window& window, const Plot& plot) {
   auto put = [&](std::int64_t x, std::int64_t y) {
     if (inside(window, x, y)) plot(static_cast<std::int32_t>(x), static_cast<std::int32_t>(y));
   };
@@ -110,7 +110,7 @@ std::array<Point, 4> corners_in_order(const std::array<Point, 4>& corners) {
 
 void open_rectangle(const std::array<Point, 4>& corners, const Window& window, const Plot& plot) {
   const std::array<Point, 4> s = corners_in_order(corners);
-  for (std::size_t i = 0; i < 4; ++i) make_line(s[i], s[(i + 1) % 4], window, plot);
+  for (std::size_t i = 0; i < 4; ++i) draw_line(s[i], s[(i + 1) % 4], window, plot);
 }
 
 void solid_parallelogram(Point e, Point f, Point g, Point h, const Window& window, const Plot& plot) {
@@ -118,10 +118,10 @@ void solid_parallelogram(Point e, Point f, Point g, Point h, const Window& windo
   const double u = half_turn_direction(static_cast<double>(f.y) - m.y, static_cast<double>(f.x) - m.x);
   const double w = half_turn_direction(static_cast<double>(g.y) - n.y, static_cast<double>(g.x) - n.x);
   const std::int64_t steps = std::min(half_steps(e, f), half_steps(g, h));
-  make_line(m, n, window, plot);
+  draw_line(m, n, window, plot);
   for (std::int64_t k = 1; k <= steps; ++k) {
-    make_line(step(m, k, u, 1), step(n, k, w, 1), window, plot);
-    make_line(step(m, k, u, -1), step(n, k, w, -1), window, plot);
+    draw_line(step(m, k, u, 1), step(n, k, w, 1), window, plot);
+    draw_line(step(m, k, u, -1), step(n, k, w, -1), window, plot);
   }
 }
 

@@ -31,7 +31,7 @@ Window screen_window(int width, int height);
 
 // Draws the line from a to b and gives its angle; only its points in the
 // window are plotted.
-std::int32_t make_line(Point a, Point b, const Window& window, const Plot& plot);
+std::int32_t draw_line(Point a, Point b, const Window& window, const Plot& plot);
 
 // The four corners in drawing order: by decreasing direction from their
 // mean point, a later corner before an earlier one of the same direction.

@@ -46,7 +46,7 @@ std::array<Point, 4> pop_corners() {
 }  // namespace
 
 // ( x1 y1 x2 y2 c -- angle )
-void VELTRAMONIqvp_signminus_make_signminus_line() {
+void word_qvp_minus_make_minus_line() {
   if (!main_has(5)) return;
   const ScreenPlot on(pop_int());
   Point b, a;
@@ -54,18 +54,18 @@ void VELTRAMONIqvp_signminus_make_signminus_line() {
   b.x = pop_int();
   a.y = pop_int();
   a.x = pop_int();
-  push_int(make_line(a, b, on.window, on.plot()));
+  push_int(draw_line(a, b, on.window, on.plot()));
 }
 
 // ( x1 y1 x2 y2 x3 y3 x4 y4 c -- )
-void VELTRAMONIqvp_signminus_open_signminus_rectangle() {
+void word_qvp_minus_open_minus_rectangle() {
   if (!main_has(9)) return;
   const ScreenPlot on(pop_int());
   open_rectangle(pop_corners(), on.window, on.plot());
 }
 
 // ( x1 y1 x2 y2 x3 y3 x4 y4 c -- )
-void VELTRAMONIqvp_signminus_solid_signminus_parallelogram() {
+void word_qvp_minus_solid_minus_parallelogram() {
   if (!main_has(9)) return;
   const ScreenPlot on(pop_int());
   const std::array<Point, 4> s = corners_in_order(pop_corners());
@@ -73,7 +73,7 @@ void VELTRAMONIqvp_signminus_solid_signminus_parallelogram() {
 }
 
 // ( x y size code -- ): a shape whose divisor comes out 0 is left out.
-void VELTRAMONIqvp_signminus_cube() {
+void word_qvp_minus_cube() {
   if (!main_has(4)) return;
   const std::int32_t code = pop_int();
   const std::int32_t size = pop_int();

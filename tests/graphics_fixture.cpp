@@ -42,7 +42,7 @@ void GraphicsTest::SetUpTestSuite() {
 
 void GraphicsTest::TearDownTestSuite() {
   korva::remove_graphics_library();
-  korva::landscape_on = 0;
+  korva::graphics_on = 0;
   display.reset();
   unsetenv("DISPLAY");
   std::filesystem::remove_all(root);

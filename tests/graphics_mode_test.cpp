@@ -23,7 +23,7 @@ TEST_F(GraphicsMode, EntersAndLeavesAgainAndAgain) {
   for (int round = 0; round < 4; ++round) {
     run(round % 2 ? "fgraph" : "graph");
     ASSERT_TRUE(korva::screen_is_set()) << round;
-    EXPECT_EQ(korva::landscape_on, -1);
+    EXPECT_EQ(korva::graphics_on, -1);
     EXPECT_EQ(korva::screen_width(), 1024);
     EXPECT_EQ(korva::screen_height(), 768);
     if (!first_backup) first_backup = korva::backup_screen();
@@ -32,7 +32,7 @@ TEST_F(GraphicsMode, EntersAndLeavesAgainAndAgain) {
     ASSERT_NE(first_backup, nullptr);
     EXPECT_EQ(first_backup->w, 1024);
     run("txt");
-    EXPECT_EQ(korva::landscape_on, 0);
+    EXPECT_EQ(korva::graphics_on, 0);
     EXPECT_FALSE(korva::screen_is_set());
     EXPECT_EQ(korva::screen_bitmap(), nullptr);
   }
@@ -46,7 +46,7 @@ TEST_F(GraphicsMode, EntersAndLeavesAgainAndAgain) {
 
 TEST_F(GraphicsMode, AffirmWordsOnlyActWhenTheModeDiffers) {
   run("affirmtxt");
-  EXPECT_EQ(korva::landscape_on, 0);
+  EXPECT_EQ(korva::graphics_on, 0);
   run("affirmgraph");
   ASSERT_TRUE(korva::screen_is_set());
   putpixel(korva::screen_bitmap(), 3, 3, 9);
@@ -54,7 +54,7 @@ TEST_F(GraphicsMode, AffirmWordsOnlyActWhenTheModeDiffers) {
   EXPECT_EQ(pixel(3, 3), 9);
   EXPECT_EQ(korva::backup_screen(), nullptr);  // no backup without graph
   run("affirmtxt");
-  EXPECT_EQ(korva::landscape_on, 0);
+  EXPECT_EQ(korva::graphics_on, 0);
   EXPECT_FALSE(korva::screen_is_set());
 }
 
@@ -64,7 +64,7 @@ TEST_F(GraphicsMode, TheTestModeIs320By200AndTxtLeavesIt) {
   EXPECT_EQ(korva::screen_width(), 320);
   EXPECT_EQ(korva::screen_height(), 200);
   run("txt");
-  EXPECT_EQ(korva::landscape_on, 0);
+  EXPECT_EQ(korva::graphics_on, 0);
   EXPECT_FALSE(korva::screen_is_set());
 }
 
@@ -105,7 +105,7 @@ TEST_F(GraphicsMode, NumericCommandsSetUpAndLeaveGraphics) {
   ASSERT_TRUE(korva::write_graphics_datafile(root / "draun" / "draunian"));
   run("-1 14 @");
   ASSERT_TRUE(korva::screen_is_set());
-  EXPECT_EQ(korva::landscape_on, -1);
+  EXPECT_EQ(korva::graphics_on, -1);
   EXPECT_EQ(gui_fg_color, 0);
   EXPECT_EQ(gui_bg_color, 230);
   // It ends on the grey ramp built from the blue ramp.
@@ -115,11 +115,11 @@ TEST_F(GraphicsMode, NumericCommandsSetUpAndLeaveGraphics) {
   run("7 14 @");
   EXPECT_TRUE(korva::screen_is_set());
   run("-1 18 @");
-  EXPECT_EQ(korva::landscape_on, 0);
+  EXPECT_EQ(korva::graphics_on, 0);
   EXPECT_FALSE(korva::screen_is_set());
   // Code 24 forces text mode.
   run("graph 3 24 @");
-  EXPECT_EQ(korva::landscape_on, 0);
+  EXPECT_EQ(korva::graphics_on, 0);
   EXPECT_FALSE(korva::screen_is_set());
 }
 

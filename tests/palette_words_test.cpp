@@ -93,7 +93,7 @@ TEST_F(PaletteWords, ReadpalAndWritepalLackingCellsOrWithAWrongIndexDoNothing) {
 
 TEST_F(PaletteWords, ATransformInTextModeDoesNotEnterGraphics) {
   run("setpal2 txt intorpal");
-  EXPECT_EQ(korva::landscape_on, 0);
+  EXPECT_EQ(korva::graphics_on, 0);
   EXPECT_FALSE(korva::screen_is_set());
   EXPECT_EQ(korva::live_palette()[25], (PaletteEntry{250, 0, 0, 0}));
 }

@@ -24,7 +24,7 @@ struct Drawn {
 
 Drawn line(Point a, Point b, const Window& w = kScreen) {
   Drawn d;
-  d.angle = make_line(a, b, w, [&](int x, int y) { d.points.insert({x, y}); });
+  d.angle = draw_line(a, b, w, [&](int x, int y) { d.points.insert({x, y}); });
   return d;
 }
 
@@ -63,7 +63,7 @@ TEST(VectorLine, OnlyTheWindowIsWalkedAndNothingInItIsLost) {
       {{-3000, 1}, {3000, 1}}};
   for (const auto& [a, b] : long_lines) {
     Points seen;
-    make_line(a, b, kEverywhere, [&](int x, int y) {
+    draw_line(a, b, kEverywhere, [&](int x, int y) {
       if (x >= kScreen.left && x <= kScreen.right && y >= kScreen.bottom && y <= kScreen.top) seen.insert({x, y});
     });
     EXPECT_EQ(line(a, b).points, seen) << a.x << "," << a.y;

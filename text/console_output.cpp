@@ -110,7 +110,7 @@ void print_real_line(double x) {
   console_putchar('\n');
 }
 
-void update_cursor_glyph() { cursor_glyph = landscape_on ? graphics_cursor_glyph : text_cursor_glyph; }
+void update_cursor_glyph() { cursor_glyph = graphics_on ? graphics_cursor_glyph : text_cursor_glyph; }
 
 void move_cursor(std::int32_t column, std::int32_t row) {
   update_cursor_glyph();
@@ -118,7 +118,7 @@ void move_cursor(std::int32_t column, std::int32_t row) {
 }
 
 void clear_by_mode() {
-  if (!landscape_on) {
+  if (!graphics_on) {
     cursor_glyph = text_cursor_glyph;
     console_clrscr();
     return;

@@ -34,7 +34,7 @@ void wait_ms(std::int32_t ms) {
 }
 
 void cursor_glyph_of_mode(std::uint8_t glyph) {
-  if (landscape_on)
+  if (graphics_on)
     graphics_cursor_glyph = glyph;
   else
     text_cursor_glyph = glyph;
@@ -123,7 +123,7 @@ void word_funcursor() {
 
 void word_solidcursor() {
   solid_cursor = -1;
-  cursor_glyph_of_mode(landscape_on ? 219 : 32);
+  cursor_glyph_of_mode(graphics_on ? 219 : 32);
   console_cursor_shape(true);
 }
 

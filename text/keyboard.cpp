@@ -20,7 +20,7 @@ namespace {
 inline constexpr int kAltHeld = 4;
 inline constexpr int kEscKeyNumber = 59;
 
-bool graphics_keys() { return landscape_on != 0 && graphics_hooks.readkey != nullptr; }
+bool graphics_keys() { return graphics_on != 0 && graphics_hooks.readkey != nullptr; }
 
 // Reads past the end of input. The first ends the run as `xo` does; a
 // running definition that keeps asking for keys after that is stopped, so
@@ -41,7 +41,7 @@ bool keyboard_is_terminal() { return platform::keyboard_is_terminal(); }
 
 int key_pressed() {
   update_cursor_glyph();
-  if (landscape_on != 0 && graphics_hooks.keypressed) return graphics_hooks.keypressed() != 0;
+  if (graphics_on != 0 && graphics_hooks.keypressed) return graphics_hooks.keypressed() != 0;
   console_flush();
   return platform::key_waiting() ? 1 : 0;
 }
@@ -68,7 +68,7 @@ std::uint8_t wait_key() {
 }
 
 void flush_keys() {
-  if (landscape_on != 0 && graphics_hooks.clear_keybuf) {
+  if (graphics_on != 0 && graphics_hooks.clear_keybuf) {
     graphics_hooks.clear_keybuf();
     return;
   }
