@@ -7,48 +7,48 @@
 #include <span>
 #include <vector>
 
-#include "scene3d/zuq_vector.hpp"
+#include "scene3d/scene_list.hpp"
 
 namespace korva {
 
 // Library state. The constants hold their start values from program start
-// (so the tables never divide by a zero scale); `zuq_atect_initvars` puts
+// (so the tables never divide by a zero scale); `maths_reset` puts
 // them back.
-extern double zuq_atect_pi;
-extern double zuq_atect_radiansScale;
-extern double zuq_atect_tableFactor;
-extern std::vector<double> zuq_atect_straightupnumbers;  // sine table, 4096 entries
-extern std::vector<double> zuq_atect_polisnumbers;       // cosine table
-extern int zuq_atect_alreadyCalled;
-extern std::array<std::int32_t, 32> zuq_atect_fastRffg_array;
-extern int zuq_atect_fastRffgPointer;
-extern int zuq_atect_fastRffgInit;
-extern std::unique_ptr<zuq_Vector<std::int32_t>> zuq_atect_vector;
+extern double maths_pi;
+extern double maths_table_steps_per_radian;
+extern double maths_table_factor;
+extern std::vector<double> maths_sine_table;    // sine table, 4096 entries
+extern std::vector<double> maths_cosine_table;  // cosine table
+extern int maths_tables_built;
+extern std::array<std::int32_t, 32> maths_quick_random_pool;
+extern int maths_quick_random_position;
+extern int maths_quick_random_ready;
+extern std::unique_ptr<SceneList<std::int32_t>> maths_test_list;
 
-void zuq_atect_initvars();
-void zuq_atect_buildTable();
-double zuq_atect_straightup(double angle);
-double zuq_atect_polis(double angle);
-double zuq_atect_degreesToRadians(double degrees);
-double zuq_atect_radiansToDegrees(double radians);
-std::int32_t zuq_atect_max__2i(std::int32_t a, std::int32_t b);
-double zuq_atect_squaretriangle__2f(double a, double b);
-std::int32_t zuq_atect_squaretriangle__2i(std::int32_t a, std::int32_t b);
-std::int32_t zuq_atect_thisRange__3i(std::int32_t value, std::int32_t low, std::int32_t high);
-double zuq_atect_thisRange__3f(double value, double low, double high);
-int zuq_atect_inrange(double value, double low, double high);
+void maths_reset();
+void maths_build_tables();
+double maths_table_sine(double angle);
+double maths_table_cosine(double angle);
+double maths_degrees_to_radians(double degrees);
+double maths_radians_to_degrees(double radians);
+std::int32_t maths_max(std::int32_t a, std::int32_t b);
+double maths_hypotenuse(double a, double b);
+std::int32_t maths_hypotenuse_int(std::int32_t a, std::int32_t b);
+std::int32_t maths_clamp_int(std::int32_t value, std::int32_t low, std::int32_t high);
+double maths_clamp(double value, double low, double high);
+int maths_in_range(double value, double low, double high);
 
 // Buffer words; counts beyond the buffer given are cut to its size.
-void zuq_atect_clearBuffer(std::int32_t n, std::span<std::int32_t> buffer, std::int32_t word);
-void zuq_atect_thisRangeBuffer(std::int32_t n, std::span<std::int32_t> buffer, std::int32_t low, std::int32_t high);
-void zuq_atect_copyBuffer(std::int32_t n, std::int32_t limit, std::span<const std::int32_t> source,
-                          std::span<std::int32_t> target);
+void maths_fill_buffer(std::int32_t n, std::span<std::int32_t> buffer, std::int32_t word);
+void maths_clamp_buffer(std::int32_t n, std::span<std::int32_t> buffer, std::int32_t low, std::int32_t high);
+void maths_copy_buffer(std::int32_t n, std::int32_t limit, std::span<const std::int32_t> source,
+                       std::span<std::int32_t> target);
 
-double zuq_atect_rffg();
-double zuq_atect_rffg__2f(double a, double b);
-double zuq_atect_rffgWithDelta(double centre, double delta);
-std::int32_t zuq_atect_fastRffg(std::int32_t n);
-std::int32_t zuq_atect_fastRffgBit();
-double zuq_atect_interpolate(double a, double b, double t);
+double maths_random();
+double maths_random_between(double a, double b);
+double maths_random_around(double centre, double delta);
+std::int32_t maths_quick_random(std::int32_t n);
+std::int32_t maths_quick_random_bit();
+double maths_cosine_ease(double a, double b, double t);
 
 }  // namespace korva

@@ -6,28 +6,28 @@
 #include "core/state.hpp"
 #include "core/word_routines.hpp"
 #include "dos/folder_listing.hpp"
+#include "scene3d/colour.hpp"
 #include "scene3d/scene_maths.hpp"
-#include "scene3d/zuq_geometric_design.hpp"
-#include "scene3d/zuq_greentonation.hpp"
+#include "scene3d/shapes.hpp"
 #include "text/text_primitives.hpp"
 
 namespace korva {
 
-void VELTRAMONIzuq_atect() {
+void word_zuq_atect() {
   if (!main_has(1)) return;
   pop_into_views(1);  // into s18, cut to 250 characters
   list_folder_tree(view(0));
   // The list of an earlier use goes with its replacement.
-  zuq_atect_vector = std::make_unique<zuq_Vector<std::int32_t>>();
-  zuq_atect_initvars();
-  zuq_greentonation_initvars();
-  zuq_geometric_design_initvars();
-  for (std::int32_t i = 1; i <= 10; ++i) zuq_Vector_addElement__it(*zuq_atect_vector, i);
+  maths_test_list = std::make_unique<SceneList<std::int32_t>>();
+  maths_reset();
+  colour_reset();
+  shape_reset();
+  for (std::int32_t i = 1; i <= 10; ++i) list_add(*maths_test_list, i);
 }
 
-void VELTRAMONIzuq_atect_start() {}
-void VELTRAMONIzuq_atect_display() {}
-void VELTRAMONIzuq_atect_complete() {}
-void VELTRAMONIzuq_atect_init_test() {}
+void word_zuq_atect_start() {}
+void word_zuq_atect_display() {}
+void word_zuq_atect_complete() {}
+void word_zuq_atect_init_test() {}
 
 }  // namespace korva

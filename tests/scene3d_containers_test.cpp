@@ -3,21 +3,21 @@
 
 #include <vector>
 
-#include "scene3d/zuq_array.hpp"
-#include "scene3d/zuq_vector.hpp"
+#include "scene3d/scene_array.hpp"
+#include "scene3d/scene_list.hpp"
 
 namespace korva {
 namespace {
 
-std::vector<int> walk(zuq_Vector<int>& list) {
+std::vector<int> walk(SceneList<int>& list) {
   std::vector<int> seen;
-  zuq_Vector_resetLoop__it(list);
-  while (zuq_Vector_hasLoopMoreElements__it(list)) seen.push_back(zuq_Vector_LoopNextElement__it(list));
+  list_rewind(list);
+  while (list_has_next(list)) seen.push_back(list_next(list));
   return seen;
 }
 
 TEST(SceneArray, GrowsInStepsAndKeepsHeadRoom) {
-  zuq_array<int> a;
+  SceneArray<int> a;
   struct Step {
     int items;
     int capacity;
@@ -25,134 +25,134 @@ TEST(SceneArray, GrowsInStepsAndKeepsHeadRoom) {
   // 100 slots for the first item, 500 at the 82nd, then 2000 more each time.
   const Step steps[] = {{1, 100}, {81, 100}, {82, 500}, {481, 500}, {482, 2500}, {2481, 2500}, {2482, 4500}};
   for (const Step& s : steps) {
-    while (a.count < s.items) zuq_array_addElement__it(a, a.count);
+    while (a.count < s.items) array_add(a, a.count);
     EXPECT_EQ(a.capacity, s.capacity) << s.items;
     EXPECT_LE(a.count, a.capacity - 19);
   }
-  for (int i = 0; i < a.count; ++i) ASSERT_EQ(zuq_array_pickIndexed__it(a, i), i);
+  for (int i = 0; i < a.count; ++i) ASSERT_EQ(array_item_at(a, i), i);
 }
 
 TEST(SceneArray, ShrinksBelowAFifth) {
-  zuq_array<int> a;
-  while (a.count < 100) zuq_array_addElement__it(a, a.count);
+  SceneArray<int> a;
+  while (a.count < 100) array_add(a, a.count);
   ASSERT_EQ(a.capacity, 500);
-  while (a.count > 80) zuq_array_removeIndexed__it(a, a.count - 1);
+  while (a.count > 80) array_remove_at(a, a.count - 1);
   EXPECT_EQ(a.capacity, 500);
-  zuq_array_removeIndexed__it(a, 0);  // leaves 79
+  array_remove_at(a, 0);  // leaves 79
   EXPECT_EQ(a.capacity, 100);
-  EXPECT_EQ(zuq_array_pickIndexed__it(a, 0), 1);
-  EXPECT_EQ(zuq_array_pickIndexed__it(a, 78), 79);
+  EXPECT_EQ(array_item_at(a, 0), 1);
+  EXPECT_EQ(array_item_at(a, 78), 79);
 
   // From 4500 a fall below 880 shrinks to a fifth, and growth goes on from there.
-  zuq_array<int> big;
-  while (big.count < 2482) zuq_array_addElement__it(big, big.count);
+  SceneArray<int> big;
+  while (big.count < 2482) array_add(big, big.count);
   ASSERT_EQ(big.capacity, 4500);
-  while (big.count >= 880) zuq_array_removeIndexed__it(big, big.count - 1);
+  while (big.count >= 880) array_remove_at(big, big.count - 1);
   EXPECT_EQ(big.capacity, 900);
-  while (big.count < 882) zuq_array_addElement__it(big, 7);
+  while (big.count < 882) array_add(big, 7);
   EXPECT_EQ(big.capacity, 2900);
 }
 
 TEST(SceneArray, InsertRemoveContainsAndOutOfRangeIndices) {
-  zuq_array<int> a;
-  EXPECT_EQ(zuq_array_contains__it(a, 5), 0);
+  SceneArray<int> a;
+  EXPECT_EQ(array_contains(a, 5), 0);
   EXPECT_EQ(a.cursor, 0);
-  for (int v : {10, 20, 30}) zuq_array_addElement__it(a, v);
-  EXPECT_EQ(zuq_array_insertIndexed__it(a, 1, 15), 4);
-  EXPECT_EQ(zuq_array_insertIndexed__it(a, 4, 40), 5);  // at the end
-  EXPECT_EQ(zuq_array_contains__it(a, 10), 1);
+  for (int v : {10, 20, 30}) array_add(a, v);
+  EXPECT_EQ(array_insert_at(a, 1, 15), 4);
+  EXPECT_EQ(array_insert_at(a, 4, 40), 5);  // at the end
+  EXPECT_EQ(array_contains(a, 10), 1);
   EXPECT_EQ(a.cursor, 0);
-  EXPECT_EQ(zuq_array_contains__it(a, 30), 1);
+  EXPECT_EQ(array_contains(a, 30), 1);
   EXPECT_EQ(a.cursor, 3);
-  zuq_array_removeIndexed__it(a, 4);  // the last slot
-  zuq_array_replaceIndexed__it(a, 0, 11);
+  array_remove_at(a, 4);  // the last slot
+  array_replace_at(a, 0, 11);
   std::vector<int> seen;
-  zuq_array_resetLoop__it(a);
-  while (zuq_array_hasLoopMoreElements__it(a)) seen.push_back(zuq_array_LoopNextElement__it(a));
+  array_rewind(a);
+  while (array_has_next(a)) seen.push_back(array_next(a));
   EXPECT_EQ(seen, (std::vector<int>{11, 15, 20, 30}));
 
   // Indices outside the array are ignored rather than reaching outside it.
-  EXPECT_EQ(zuq_array_pickIndexed__it(a, -1), 0);
-  EXPECT_EQ(zuq_array_pickIndexed__it(a, 4), 0);
-  EXPECT_EQ(zuq_array_pickIndexed__it(a, 1000000), 0);
-  EXPECT_EQ(zuq_array_insertIndexed__it(a, 9, 1), 4);
-  EXPECT_EQ(zuq_array_removeIndexed__it(a, -3), 4);
-  zuq_array_replaceIndexed__it(a, 7, 1);
-  EXPECT_EQ(zuq_array_LoopNextElement__it(a), 0);  // walk over
+  EXPECT_EQ(array_item_at(a, -1), 0);
+  EXPECT_EQ(array_item_at(a, 4), 0);
+  EXPECT_EQ(array_item_at(a, 1000000), 0);
+  EXPECT_EQ(array_insert_at(a, 9, 1), 4);
+  EXPECT_EQ(array_remove_at(a, -3), 4);
+  array_replace_at(a, 7, 1);
+  EXPECT_EQ(array_next(a), 0);  // walk over
   EXPECT_EQ(a.count, 4);
 
   // A second walk shares the items and leaves the first cursor alone.
   a.cursor = 2;
-  auto copy = zuq_array_getCopyForLoop__it(a);
+  auto copy = array_walk(a);
   int sum = 0;
-  while (zuq_array_hasLoopMoreElements__it(copy)) sum += zuq_array_LoopNextElement__it(copy);
+  while (array_has_next(copy)) sum += array_next(copy);
   EXPECT_EQ(sum, 76);
   EXPECT_EQ(a.cursor, 2);
 
   std::vector<int> released;
-  zuq_array_removeAllElementsThoroughly__it(a, [&](int v) { released.push_back(v); });
+  array_clear_releasing(a, [&](int v) { released.push_back(v); });
   EXPECT_EQ(released, (std::vector<int>{11, 15, 20, 30}));
   EXPECT_EQ(a.capacity + a.count + a.cursor, 0);
-  zuq_array_removeAllElements__it(a);  // an empty array stays empty
-  EXPECT_EQ(zuq_array_hasAnyElements__it(a), 0);
+  array_clear(a);  // an empty array stays empty
+  EXPECT_EQ(array_has_items(a), 0);
 }
 
 TEST(SceneList, RemovalKeepsHeadAndTailRight) {
-  zuq_Vector<int> list;
-  for (int v : {1, 2, 3, 2}) zuq_Vector_addElement__it(list, v);
-  EXPECT_EQ(zuq_Vector_findAndRemoveElement__it(list, 2), 1);  // the first 2 only
+  SceneList<int> list;
+  for (int v : {1, 2, 3, 2}) list_add(list, v);
+  EXPECT_EQ(list_find_and_remove(list, 2), 1);  // the first 2 only
   EXPECT_EQ(walk(list), (std::vector<int>{1, 3, 2}));
-  EXPECT_EQ(zuq_Vector_findAndRemoveElement__it(list, 2), 1);  // the tail
+  EXPECT_EQ(list_find_and_remove(list, 2), 1);  // the tail
   EXPECT_EQ(list.tail->value, 3);
-  EXPECT_EQ(zuq_Vector_findAndRemoveElement__it(list, 9), 0);
+  EXPECT_EQ(list_find_and_remove(list, 9), 0);
   EXPECT_EQ(list.cursor, nullptr);
-  zuq_Vector_addElement__it(list, 4);
+  list_add(list, 4);
   EXPECT_EQ(walk(list), (std::vector<int>{1, 3, 4}));
 
-  zuq_Vector<int> one;
-  zuq_Vector_addElement__it(one, 7);
-  EXPECT_EQ(zuq_Vector_findAndRemoveElement__it(one, 7), 1);
+  SceneList<int> one;
+  list_add(one, 7);
+  EXPECT_EQ(list_find_and_remove(one, 7), 1);
   EXPECT_EQ(one.head, nullptr);
   EXPECT_EQ(one.tail, nullptr);
   EXPECT_EQ(one.count, 0);
-  EXPECT_EQ(zuq_Vector_findAndRemoveElement__it(one, 7), 0);
+  EXPECT_EQ(list_find_and_remove(one, 7), 0);
 }
 
 TEST(SceneList, WalkRemovesTheNodePointedAt) {
-  zuq_Vector<int> list;
-  for (int v = 1; v <= 5; ++v) zuq_Vector_addElement__it(list, v);
-  zuq_Vector_resetLoop__it(list);
-  EXPECT_EQ(zuq_Vector_LoopNextElement__it(list), 1);
-  EXPECT_EQ(zuq_Vector_getElementPointedAt__it(list), 2);
-  EXPECT_EQ(zuq_Vector_removePointedAtElement__it(list), 4);  // removes 2
+  SceneList<int> list;
+  for (int v = 1; v <= 5; ++v) list_add(list, v);
+  list_rewind(list);
+  EXPECT_EQ(list_next(list), 1);
+  EXPECT_EQ(list_item_at_cursor(list), 2);
+  EXPECT_EQ(list_remove_at_cursor(list), 4);  // removes 2
   // The node pointed at is gone: a second removal or a read does nothing.
-  EXPECT_EQ(zuq_Vector_removePointedAtElement__it(list), 4);
-  EXPECT_EQ(zuq_Vector_getElementPointedAt__it(list), 0);
-  EXPECT_EQ(zuq_Vector_LoopNextElement__it(list), 0);
+  EXPECT_EQ(list_remove_at_cursor(list), 4);
+  EXPECT_EQ(list_item_at_cursor(list), 0);
+  EXPECT_EQ(list_next(list), 0);
   EXPECT_EQ(walk(list), (std::vector<int>{1, 3, 4, 5}));
 
-  EXPECT_EQ(zuq_Vector_contains__it(list, 5), 1);
-  EXPECT_EQ(zuq_Vector_removePointedAtElement__it(list), 3);
+  EXPECT_EQ(list_contains(list, 5), 1);
+  EXPECT_EQ(list_remove_at_cursor(list), 3);
   EXPECT_EQ(list.tail->value, 4);
-  EXPECT_EQ(zuq_Vector_contains__it(list, 5), 0);
+  EXPECT_EQ(list_contains(list, 5), 0);
 
-  auto copy = zuq_Vector_getCopyForLoop__it(list);
+  auto copy = list_walk(list);
   int sum = 0;
-  while (zuq_Vector_hasLoopMoreElements__it(copy)) sum += zuq_Vector_LoopNextElement__it(copy);
+  while (list_has_next(copy)) sum += list_next(copy);
   EXPECT_EQ(sum, 8);
 
   std::vector<int> released;
-  zuq_Vector_removeAllElementsThoroughly__it(list, [&](int v) { released.push_back(v); });
+  list_clear_releasing(list, [&](int v) { released.push_back(v); });
   EXPECT_EQ(released, (std::vector<int>{1, 3, 4}));
-  EXPECT_EQ(zuq_Vector_hasAnyElements__it(list), 0);
+  EXPECT_EQ(list_has_items(list), 0);
   EXPECT_EQ(list.head, nullptr);
-  zuq_Vector_removeAllElements__it(list);
+  list_clear(list);
   EXPECT_EQ(list.count, 0);
 }
 
 TEST(SceneList, AVeryLongListIsReleasedWithoutRecursion) {
-  zuq_Vector<int> list;
-  for (int v = 0; v < 1000000; ++v) zuq_Vector_addElement__it(list, v);
+  SceneList<int> list;
+  for (int v = 0; v < 1000000; ++v) list_add(list, v);
   EXPECT_EQ(list.count, 1000000);
 }
 

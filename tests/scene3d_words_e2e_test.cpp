@@ -6,9 +6,9 @@
 
 #include "core/state.hpp"
 #include "core/word_routines.hpp"
+#include "scene3d/colour.hpp"
 #include "scene3d/scene_maths.hpp"
-#include "scene3d/zuq_geometric_design.hpp"
-#include "scene3d/zuq_greentonation.hpp"
+#include "scene3d/shapes.hpp"
 #include "stacks/number_text.hpp"
 #include "tests/e2e.hpp"
 #include "text/text_primitives.hpp"
@@ -70,23 +70,23 @@ TEST(SceneWords, ZuqAtectResetsTheLibrary) {
   while (korva::main_has(1)) korva::pop_free();
   const std::string name = "no_such_folder_" + std::string(285, 'q');
   korva::push_text(reinterpret_cast<const std::uint8_t*>(name.data()), name.size());
-  korva::zuq_atect_pi = 0;
-  korva::zuq_atect_alreadyCalled = 1;
-  korva::zuq_greentonation_MASK7Bit = 0;
-  korva::zuq_geometric_design_pi = 0;
-  korva::VELTRAMONIzuq_atect();
+  korva::maths_pi = 0;
+  korva::maths_tables_built = 1;
+  korva::colour_mask_7bit = 0;
+  korva::shape_pi = 0;
+  korva::word_zuq_atect();
   EXPECT_FALSE(korva::main_has(1));
   EXPECT_EQ(std::string(korva::view(0)), name.substr(0, 250));
-  EXPECT_EQ(korva::zuq_atect_pi, 3.1415926535);
-  EXPECT_EQ(korva::zuq_atect_alreadyCalled, 0);
-  EXPECT_EQ(korva::zuq_greentonation_MASK7Bit, 0xfefeffu);
-  EXPECT_EQ(korva::zuq_geometric_design_pi, 3.1415926535);
-  ASSERT_NE(korva::zuq_atect_vector, nullptr);
-  EXPECT_EQ(korva::zuq_atect_vector->count, 10);
-  EXPECT_EQ(korva::zuq_atect_vector->head->value, 1);
-  EXPECT_EQ(korva::zuq_atect_vector->tail->value, 10);
-  korva::VELTRAMONIzuq_atect();  // empty stack: nothing
-  EXPECT_EQ(korva::zuq_atect_vector->count, 10);
+  EXPECT_EQ(korva::maths_pi, 3.1415926535);
+  EXPECT_EQ(korva::maths_tables_built, 0);
+  EXPECT_EQ(korva::colour_mask_7bit, 0xfefeffu);
+  EXPECT_EQ(korva::shape_pi, 3.1415926535);
+  ASSERT_NE(korva::maths_test_list, nullptr);
+  EXPECT_EQ(korva::maths_test_list->count, 10);
+  EXPECT_EQ(korva::maths_test_list->head->value, 1);
+  EXPECT_EQ(korva::maths_test_list->tail->value, 10);
+  korva::word_zuq_atect();  // empty stack: nothing
+  EXPECT_EQ(korva::maths_test_list->count, 10);
 }
 
 }  // namespace

@@ -2,15 +2,15 @@
 // triangles.
 #include <cmath>
 
+#include "scene3d/camera.hpp"
 #include "scene3d/dos_int.hpp"
-#include "scene3d/zuq_viewer.hpp"
 
 namespace korva {
 
-void zuq_point_project__it(zuq_point& p, const zuq_turndata& view, const zuq_turndata& normals, const zuq_Viewer& camera) {
-  p.cameraPosition = zuq_path_transform__it(p.position, view);
-  p.cameraNormal = zuq_path_transform__it(p.normal, normals);
-  const zuq_path& at = *p.cameraPosition;
+void vertex_project(Vertex& p, const Transform& view, const Transform& normals, const Camera& camera) {
+  p.cameraPosition = vec_transform(p.position, view);
+  p.cameraNormal = vec_transform(p.normal, normals);
+  const Vec3& at = *p.cameraPosition;
   double z = at.z;
   double zc = (z < 0.1 || std::isnan(z)) ? 0.1 : z;  // behind the eye: clipped later
   double f = camera.scale / (zc * camera.fovFactor);
@@ -20,14 +20,14 @@ void zuq_point_project__it(zuq_point& p, const zuq_turndata& view, const zuq_tur
   p.depth = scene::dos_int(z * 65536);
   p.lightX = scene::dos_int(127 * p.cameraNormal->x + 127);
   p.lightY = scene::dos_int(127 * p.cameraNormal->y + 127);
-  if (p.owner && p.owner->material && p.owner->material->visual) {
-    const zuq_visual& texture = *p.owner->material->visual;
+  if (p.owner && p.owner->material && p.owner->material->texture) {
+    const Texture& texture = *p.owner->material->texture;
     p.texelX = scene::dos_int(texture.width * p.u);
     p.texelY = scene::dos_int(texture.height * p.v);
   }
 }
 
-int zuq_point_clipSlice__it(zuq_point& p, std::int32_t width, std::int32_t height) {
+int vertex_clip(Vertex& p, std::int32_t width, std::int32_t height) {
   std::int32_t code = 0;
   if (p.screenX < 0) code |= 1;
   if (p.screenX >= width) code |= 2;
@@ -40,12 +40,12 @@ int zuq_point_clipSlice__it(zuq_point& p, std::int32_t width, std::int32_t heigh
   return p.visible;
 }
 
-void zuq_Triangle_project__it(zuq_Triangle& t, const zuq_turndata& normals) {
-  t.cameraNormal = zuq_path_transform__it(t.normal.value_or(zuq_path{}), normals);
-  t.depth = zuq_Triangle_getDist__it(t);
+void triangle_project(Triangle& t, const Transform& normals) {
+  t.cameraNormal = vec_transform(t.normal.value_or(Vec3{}), normals);
+  t.depth = triangle_depth_sum(t);
 }
 
-void zuq_Triangle_clipSlice__it(zuq_Triangle& t) {
+void triangle_clip(Triangle& t) {
   if (!t.owner || !t.owner->material || !t.p1 || !t.p2 || !t.p3) {
     t.visible = 0;
     return;
@@ -55,15 +55,15 @@ void zuq_Triangle_clipSlice__it(zuq_Triangle& t) {
     t.visible = 0;
     return;
   }
-  zuq_path normal = t.cameraNormal.value_or(zuq_path{});
+  Vec3 normal = t.cameraNormal.value_or(Vec3{});
   if (normal.z > 0.5) {
     t.visible = 1;
     return;
   }
-  auto camera_at = [](const zuq_point* p) { return p->cameraPosition.value_or(zuq_path{}); };
-  t.centre = zuq_path_add(zuq_path_add(camera_at(t.p1), camera_at(t.p2)), camera_at(t.p3));
-  zuq_path_erect__it(t.centre);
-  zuq_path_erect__it(normal);
+  auto camera_at = [](const Vertex* p) { return p->cameraPosition.value_or(Vec3{}); };
+  t.centre = vec_add(vec_add(camera_at(t.p1), camera_at(t.p2)), camera_at(t.p3));
+  vec_normalize(t.centre);
+  vec_normalize(normal);
   t.cameraNormal = normal;
   t.visible = scene_dot(t.centre, normal) > 0 ? 1 : 0;
 }

@@ -14,7 +14,7 @@
 namespace korva {
 
 template <class T>
-struct zuq_array {
+struct SceneArray {
   std::vector<T> items;  // `capacity` slots
   std::int32_t capacity = 0;
   std::int32_t cursor = 0;
@@ -24,7 +24,7 @@ struct zuq_array {
 // A second walk over the items of an array: shares the array's item block
 // and is valid only while that array is not grown, shrunk or emptied.
 template <class T>
-struct zuq_array_loop {
+struct SceneArrayWalk {
   const T* items = nullptr;
   std::int32_t capacity = 0;
   std::int32_t cursor = 0;
@@ -33,9 +33,10 @@ struct zuq_array_loop {
 
 namespace scene_detail {
 template <class T>
-void move_to_capacity(zuq_array<T>& a, std::int32_t capacity) {
+void move_to_capacity(SceneArray<T>& a, std::int32_t capacity) {
   std::vector<T> block(static_cast<std::size_t>(capacity));
-  for (std::int32_t i = 0; i < a.count; ++i) block[static_cast<std::size_t>(i)] = std::move(a.items[static_cast<std::size_t>(i)]);
+  for (std::int32_t i = 0; i < a.count; ++i)
+    block[static_cast<std::size_t>(i)] = std::move(a.items[static_cast<std::size_t>(i)]);
   a.items = std::move(block);
   a.capacity = capacity;
 }
@@ -47,12 +48,12 @@ const T& empty_item() {
 }  // namespace scene_detail
 
 template <class T>
-zuq_array<T> zuq_array_make() {
+SceneArray<T> array_make() {
   return {};
 }
 
 template <class T>
-void zuq_array_ensureRamBigEnough__it(zuq_array<T>& a) {
+void array_reserve(SceneArray<T>& a) {
   if (a.count <= a.capacity - 20) return;
   if (a.capacity == 0) {
     a.items.assign(100, T{});
@@ -65,23 +66,23 @@ void zuq_array_ensureRamBigEnough__it(zuq_array<T>& a) {
 }
 
 template <class T>
-void zuq_array_PossiblyCompressInRam__it(zuq_array<T>& a) {
+void array_shrink_to_fit(SceneArray<T>& a) {
   if (a.capacity <= 100 || a.count >= a.capacity / 5 - 20) return;
   std::int32_t smaller = a.capacity == 500 ? 100 : a.capacity < 2500 ? 500 : a.capacity / 5;
   scene_detail::move_to_capacity(a, smaller);
 }
 
 template <class T>
-std::int32_t zuq_array_addElement__it(zuq_array<T>& a, T item) {
-  zuq_array_ensureRamBigEnough__it(a);
+std::int32_t array_add(SceneArray<T>& a, T item) {
+  array_reserve(a);
   a.items[static_cast<std::size_t>(a.count)] = std::move(item);
   return ++a.count;
 }
 
 template <class T>
-std::int32_t zuq_array_insertIndexed__it(zuq_array<T>& a, std::int32_t index, T item) {
+std::int32_t array_insert_at(SceneArray<T>& a, std::int32_t index, T item) {
   if (index < 0 || index > a.count) return a.count;
-  zuq_array_ensureRamBigEnough__it(a);
+  array_reserve(a);
   for (std::int32_t i = a.count; i > index; --i)
     a.items[static_cast<std::size_t>(i)] = std::move(a.items[static_cast<std::size_t>(i - 1)]);
   a.items[static_cast<std::size_t>(index)] = std::move(item);
@@ -89,34 +90,34 @@ std::int32_t zuq_array_insertIndexed__it(zuq_array<T>& a, std::int32_t index, T 
 }
 
 template <class T>
-std::int32_t zuq_array_removeIndexed__it(zuq_array<T>& a, std::int32_t index) {
+std::int32_t array_remove_at(SceneArray<T>& a, std::int32_t index) {
   if (index < 0 || index >= a.count) return a.count;
   for (std::int32_t i = index; i < a.count - 1; ++i)
     a.items[static_cast<std::size_t>(i)] = std::move(a.items[static_cast<std::size_t>(i + 1)]);
   --a.count;
-  zuq_array_PossiblyCompressInRam__it(a);
+  array_shrink_to_fit(a);
   return a.count;
 }
 
 template <class T>
-const T& zuq_array_pickIndexed__it(const zuq_array<T>& a, std::int32_t index) {
+const T& array_item_at(const SceneArray<T>& a, std::int32_t index) {
   if (index < 0 || index >= a.count) return scene_detail::empty_item<T>();
   return a.items[static_cast<std::size_t>(index)];
 }
 
 template <class T>
-void zuq_array_replaceIndexed__it(zuq_array<T>& a, std::int32_t index, T item) {
+void array_replace_at(SceneArray<T>& a, std::int32_t index, T item) {
   if (index < 0 || index >= a.count) return;
   a.items[static_cast<std::size_t>(index)] = std::move(item);
 }
 
 template <class T>
-int zuq_array_hasAnyElements__it(const zuq_array<T>& a) {
+int array_has_items(const SceneArray<T>& a) {
   return a.count != 0 ? 1 : 0;
 }
 
 template <class T>
-int zuq_array_contains__it(zuq_array<T>& a, const T& item) {
+int array_contains(SceneArray<T>& a, const T& item) {
   a.cursor = 0;
   for (std::int32_t i = 0; i < a.count; ++i) {
     if (a.items[static_cast<std::size_t>(i)] == item) {
@@ -128,46 +129,46 @@ int zuq_array_contains__it(zuq_array<T>& a, const T& item) {
 }
 
 template <class T>
-zuq_array<T>& zuq_array_resetLoop__it(zuq_array<T>& a) {
+SceneArray<T>& array_rewind(SceneArray<T>& a) {
   a.cursor = 0;
   return a;
 }
 
 template <class T>
-int zuq_array_hasLoopMoreElements__it(const zuq_array<T>& a) {
+int array_has_next(const SceneArray<T>& a) {
   return a.cursor < a.count ? 1 : 0;
 }
 
 template <class T>
-const T& zuq_array_LoopNextElement__it(zuq_array<T>& a) {
+const T& array_next(SceneArray<T>& a) {
   if (a.cursor < 0 || a.cursor >= a.count) return scene_detail::empty_item<T>();
   return a.items[static_cast<std::size_t>(a.cursor++)];
 }
 
 template <class T>
-zuq_array_loop<T> zuq_array_getCopyForLoop__it(const zuq_array<T>& a) {
+SceneArrayWalk<T> array_walk(const SceneArray<T>& a) {
   return {a.items.data(), a.capacity, 0, a.count};
 }
 
 template <class T>
-zuq_array_loop<T>& zuq_array_resetLoop__it(zuq_array_loop<T>& a) {
+SceneArrayWalk<T>& array_rewind(SceneArrayWalk<T>& a) {
   a.cursor = 0;
   return a;
 }
 
 template <class T>
-int zuq_array_hasLoopMoreElements__it(const zuq_array_loop<T>& a) {
+int array_has_next(const SceneArrayWalk<T>& a) {
   return a.cursor < a.count ? 1 : 0;
 }
 
 template <class T>
-const T& zuq_array_LoopNextElement__it(zuq_array_loop<T>& a) {
+const T& array_next(SceneArrayWalk<T>& a) {
   if (a.items == nullptr || a.cursor < 0 || a.cursor >= a.count) return scene_detail::empty_item<T>();
   return a.items[a.cursor++];
 }
 
 template <class T>
-void zuq_array_removeAllElements__it(zuq_array<T>& a) {
+void array_clear(SceneArray<T>& a) {
   a.items.clear();
   a.items.shrink_to_fit();
   a.capacity = a.cursor = a.count = 0;
@@ -176,9 +177,9 @@ void zuq_array_removeAllElements__it(zuq_array<T>& a) {
 // Hands each item, slot 0 first, to `release` (which frees what it points
 // to), then empties the array.
 template <class T, class Release>
-void zuq_array_removeAllElementsThoroughly__it(zuq_array<T>& a, Release release) {
+void array_clear_releasing(SceneArray<T>& a, Release release) {
   for (std::int32_t i = 0; i < a.count; ++i) release(a.items[static_cast<std::size_t>(i)]);
-  zuq_array_removeAllElements__it(a);
+  array_clear(a);
 }
 
 }  // namespace korva

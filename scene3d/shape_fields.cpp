@@ -4,7 +4,7 @@
 #include <cstdlib>
 
 #include "scene3d/dos_int.hpp"
-#include "scene3d/zuq_geometric_design.hpp"
+#include "scene3d/shapes.hpp"
 
 namespace korva {
 
@@ -14,32 +14,30 @@ double half_extent(double size) { return static_cast<double>(std::llabs(scene::d
 double ratio(double a, double b) { return b != 0 ? a / b : 0.0; }
 }  // namespace
 
-zuq_object_ref zuq_geometric_design_BOX__3f(double width, double height, double depth) {
+MeshRef shape_box(double width, double height, double depth) {
   static constexpr int kMasks[6][3] = {{10, 3, 0}, {10, 15, 3}, {15, 3, 10}, {10, 0, 12}, {0, 3, 5}, {5, 3, 15}};
   static constexpr double kUV[4][2] = {{0, 0}, {1, 0}, {0, 1}, {1, 1}};
   const double hx = half_extent(width), hy = half_extent(height), hz = half_extent(depth);
-  zuq_object_ref mesh = zuq_object_make();
+  MeshRef mesh = mesh_make();
   for (int f = 0; f < 6; ++f) {
     for (int m = 0; m < 4; ++m) {
       const int bit = 1 << m;
-      zuq_object_addPoint__it_5f(*mesh, (kMasks[f][0] & bit) ? hx : -hx, (kMasks[f][1] & bit) ? hy : -hy,
-                                 (kMasks[f][2] & bit) ? hz : -hz, kUV[m][0], kUV[m][1]);
+      mesh_add_vertex_with_uv(*mesh, (kMasks[f][0] & bit) ? hx : -hx, (kMasks[f][1] & bit) ? hy : -hy,
+                              (kMasks[f][2] & bit) ? hz : -hz, kUV[m][0], kUV[m][1]);
     }
-    zuq_object_addTriangle__it_3i(*mesh, 4 * f, 4 * f + 2, 4 * f + 3);
-    zuq_object_addTriangle__it_3i(*mesh, 4 * f, 4 * f + 3, 4 * f + 1);
+    mesh_add_triangle_by_index(*mesh, 4 * f, 4 * f + 2, 4 * f + 3);
+    mesh_add_triangle_by_index(*mesh, 4 * f, 4 * f + 3, 4 * f + 1);
   }
   return mesh;
 }
 
-zuq_object_ref zuq_geometric_design_BOX__1p(const zuq_path& size) {
-  return zuq_geometric_design_BOX__3f(size.x, size.y, size.z);
-}
+MeshRef shape_box_of_size(const Vec3& size) { return shape_box(size.x, size.y, size.z); }
 
-zuq_object_ref zuq_geometric_design_BOX__1f(double size) { return zuq_geometric_design_BOX__3f(size, size, size); }
+MeshRef shape_cube(double size) { return shape_box(size, size, size); }
 
-zuq_object_ref zuq_geometric_design_HEIGHTFIELD__1m(std::int32_t rows, std::int32_t cols, const zuq_value_matrix& values,
-                                                    double scale, std::int32_t twoSided) {
-  zuq_object_ref mesh = zuq_object_make();
+MeshRef shape_height_field(std::int32_t rows, std::int32_t cols, const ValueGrid& values, double scale,
+                           std::int32_t twoSided) {
+  MeshRef mesh = mesh_make();
   if (rows <= 0 || cols <= 0) return mesh;
   // Cells the matrix does not have read as 0.
   auto value = [&](std::int32_t j, std::int32_t k) {
@@ -52,8 +50,8 @@ zuq_object_ref zuq_geometric_design_HEIGHTFIELD__1m(std::int32_t rows, std::int3
     for (std::int32_t j = 0; j < rows; ++j) {
       for (std::int32_t k = 0; k < cols; ++k) {
         double u = side == 0 ? ratio(j, rows - 1) : static_cast<double>(rows - j) / rows;
-        zuq_object_addPoint__it_5f(*mesh, 2 * ratio(j, rows - 1) - 1, 2 * ratio(k, cols - 1) - 1, scale * value(j, k), u,
-                                   ratio(k, cols - 1));
+        mesh_add_vertex_with_uv(*mesh, 2 * ratio(j, rows - 1) - 1, 2 * ratio(k, cols - 1) - 1, scale * value(j, k), u,
+                                ratio(k, cols - 1));
       }
     }
   }
@@ -61,21 +59,21 @@ zuq_object_ref zuq_geometric_design_HEIGHTFIELD__1m(std::int32_t rows, std::int3
   for (std::int32_t j = 0; j + 1 < rows; ++j) {
     for (std::int32_t k = 0; k + 1 < cols; ++k) {
       std::int32_t a = j * cols + k, b = (j + 1) * cols + k;
-      zuq_object_addTriangle__it_3i(*mesh, a, a + 1, b);
-      zuq_object_addTriangle__it_3i(*mesh, a + 1, b + 1, b);
+      mesh_add_triangle_by_index(*mesh, a, a + 1, b);
+      mesh_add_triangle_by_index(*mesh, a + 1, b + 1, b);
       if (twoSided == 1) {
-        zuq_object_addTriangle__it_3i(*mesh, back + a, back + b, back + a + 1);
-        zuq_object_addTriangle__it_3i(*mesh, back + a + 1, back + b, back + b + 1);
+        mesh_add_triangle_by_index(*mesh, back + a, back + b, back + a + 1);
+        mesh_add_triangle_by_index(*mesh, back + a + 1, back + b, back + b + 1);
       }
     }
   }
   return mesh;
 }
 
-zuq_object_ref zuq_geometric_design_HEIGHTFIELD__1v(const zuq_visual* texture, double scale, std::int32_t twoSided) {
+MeshRef shape_height_field_of_texture(const Texture* texture, double scale, std::int32_t twoSided) {
   if (!texture || texture->width <= 0 || texture->height <= 0) return nullptr;
   const std::int32_t w = texture->width, h = texture->height;
-  zuq_value_matrix values(static_cast<std::size_t>(w), std::vector<double>(static_cast<std::size_t>(h), 0.0));
+  ValueGrid values(static_cast<std::size_t>(w), std::vector<double>(static_cast<std::size_t>(h), 0.0));
   for (std::int32_t x = 0; x < w; ++x) {
     for (std::int32_t y = 0; y < h; ++y) {
       std::size_t at = static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x);
@@ -85,12 +83,12 @@ zuq_object_ref zuq_geometric_design_HEIGHTFIELD__1v(const zuq_visual* texture, d
           (static_cast<double>(pixel) - 127) * 0.007874015748031496;
     }
   }
-  return zuq_geometric_design_HEIGHTFIELD__1m(w, h, values, scale, twoSided);
+  return shape_height_field(w, h, values, scale, twoSided);
 }
 
-zuq_object_ref zuq_geometric_design_FIELD3D(std::int32_t n, float scale) {
-  if (n <= 0) return zuq_object_make();
-  zuq_value_matrix values(static_cast<std::size_t>(n), std::vector<double>(static_cast<std::size_t>(n), 0.0));
+MeshRef shape_function_field(std::int32_t n, float scale) {
+  if (n <= 0) return mesh_make();
+  ValueGrid values(static_cast<std::size_t>(n), std::vector<double>(static_cast<std::size_t>(n), 0.0));
   for (std::int32_t i = 0; i < n; ++i) {
     double x = 2.0 * i / n - 1;
     for (std::int32_t j = 0; j < n; ++j) {
@@ -99,7 +97,7 @@ zuq_object_ref zuq_geometric_design_FIELD3D(std::int32_t n, float scale) {
           0.25 * std::sin(10 * x * y) - 0.2 + y * x * x * x - x * y * y * y;
     }
   }
-  return zuq_geometric_design_HEIGHTFIELD__1m(n, n, values, scale, 1);
+  return shape_height_field(n, n, values, scale, 1);
 }
 
 }  // namespace korva
