@@ -15,7 +15,7 @@ namespace korva {
 
 void word_zuq_atect() {
   if (!main_has(1)) return;
-  pop_into_views(1);  // into s18, cut to 250 characters
+  pop_into_views(1);  // into view 0, cut to 250 characters
   list_folder_tree(view(0));
   // The list of an earlier use goes with its replacement.
   maths_test_list = std::make_unique<SceneList<std::int32_t>>();

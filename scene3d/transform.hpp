@@ -1,8 +1,8 @@
 #pragma once
 // The 4x4 affine transform of the scene library, row major; the translation
 // lies in m03, m13, m23 and the last row is 0 0 0 1. M·N applies N first.
-// Operations named `__it` change the matrix given; the others return a new
-// matrix.
+// Operations that take a `Transform&` change that matrix; the others return
+// a new matrix.
 namespace korva {
 
 struct Vec3;

@@ -1,15 +1,15 @@
 #pragma once
 // The 3-D vector of the scene library, with its cylindrical form. Operations
 // that produce a vector return a new value (its `r` and `theta` 0); those
-// named `__it` change the vector given.
+// that take a `Vec3&` change the vector given.
 namespace korva {
 
 struct Transform;
 
 struct Vec3 {
   double x = 0, y = 0, z = 0;
-  double r = 0;      // distance from the z axis (buildCylindric)
-  double theta = 0;  // angle of the cylindrical form (buildCylindric)
+  double r = 0;      // distance from the z axis (vec_to_cylindrical)
+  double theta = 0;  // angle of the cylindrical form (vec_to_cylindrical)
 };
 
 Vec3 vec_make();

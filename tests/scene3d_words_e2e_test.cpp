@@ -63,7 +63,7 @@ TEST(SceneWordsE2E, TheOtherWordsAndAnEmptyStackDoNothing) {
   EXPECT_NE(out.find("zuq_atect_init_test (\n5"), std::string::npos) << out;
 }
 
-// Called directly: the text is cut to 250 characters in s18, the stack
+// Called directly: the text is cut to 250 characters in view 0, the stack
 // empties, the constants return and a fresh ten-item list is built.
 TEST(SceneWords, ZuqAtectResetsTheLibrary) {
   korva::allocate_run_state();

@@ -13,10 +13,10 @@ inline std::uint8_t fold_lower(std::uint8_t c) { return (c >= 'A' && c <= 'Z') ?
 
 // Pops the top text into a holder (capped at 250, a zero written after it).
 void pop_into_holder(std::uint8_t* holder);
-// Pops n texts (1..7) into the string views s18.. (deepest text into s18);
-// view(i) is then a zero-terminated string.
+// Pops n texts (1..7) into the string views 0..n-1 (deepest text into view
+// 0); view(i) is then a zero-terminated string.
 void pop_into_views(int n);
-const char* view(int i);            // i = 0 for s18 .. 6 for s24
+const char* view(int i);               // i = 0 .. 6
 const std::uint8_t* view_text(int i);  // the same as a counted text
 
 void set_text(std::uint8_t* holder, const char* s);
