@@ -7,7 +7,7 @@
 #include <string>
 
 #include "tests/drive.hpp"
-#include "tests/terminal_run.hpp"
+#include "tests/pty_terminal.hpp"
 
 namespace {
 
@@ -139,19 +139,23 @@ TEST(CommandForms, CtrlCEndsABatchFile) {
   d.put("loop.bat", "@echo off\r\necho looping\r\n:a\r\ngoto a\r\n");
   d.put("outer.bat", "@echo off\r\ncall loop\r\necho after the loop > after.txt\r\n");
   // N goes on, Y ends every batch file that runs, the caller too.
-  e2e::TerminalRun term(d.options());
+  fixtures::TerminalOptions on_terminal;
+  on_terminal.root = d.root;
+  on_terminal.env = d.env;
+  fixtures::PtyTerminal term(on_terminal);
+  ASSERT_TRUE(term.wait_for("Z3")) << term.out();
   term.type(command("outer") + "\r");
-  ASSERT_TRUE(term.wait_for("looping")) << term.screen();
+  ASSERT_TRUE(term.wait_for("looping")) << term.out();
   term.type("\x03");
-  ASSERT_TRUE(term.wait_for("^C\nTerminate batch job (Y/N)?")) << term.screen();
+  ASSERT_TRUE(term.wait_for("^C\r\nTerminate batch job (Y/N)?")) << term.out();
   term.type("xn");  // only Y or N answers
-  ASSERT_TRUE(term.wait_for("n\n")) << term.screen();
+  ASSERT_TRUE(term.wait_for("n\r\n")) << term.out();
   term.type("\x03");
-  ASSERT_TRUE(term.wait_for("Terminate batch job (Y/N)?")) << term.screen();
+  ASSERT_TRUE(term.wait_for("Terminate batch job (Y/N)?")) << term.out();
   term.type("Y");
-  ASSERT_TRUE(term.wait_for("Y\n")) << term.screen();
+  ASSERT_TRUE(term.wait_for("Y\r\n")) << term.out();
   term.type("3 4 add pop\r");  // the prompt is back
-  EXPECT_TRUE(term.wait_for("7\n")) << term.screen();
+  EXPECT_TRUE(term.wait_for("7\r\n")) << term.out();
   term.type("xo\r");
   EXPECT_EQ(term.wait_exit(), 0);
   EXPECT_FALSE(d.has("after.txt"));

@@ -22,7 +22,7 @@ PtyTerminal::PtyTerminal(const TerminalOptions& opt) : screen_(opt.cols, opt.row
   ws.ws_col = static_cast<unsigned short>(opt.cols);
   if (openpty(&master_, &slave_, nullptr, nullptr, &ws) != 0) return;
   if (!opt.typed_ahead.empty()) type(opt.typed_ahead);
-  root_ = e2e::fresh_root();
+  root_ = opt.root.empty() ? e2e::fresh_root() : opt.root;
   for (const auto& [name, bytes] : opt.files) e2e::put_file(root_, name, bytes);
   e2e::Options run;
   run.args = opt.args;
@@ -67,10 +67,13 @@ bool PtyTerminal::read_some(int timeout_ms) {
 
 bool PtyTerminal::wait_for(const std::string& mark, int seconds) {
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-  while (out_.find(mark) == std::string::npos) {
+  for (;;) {
+    if (const auto at = out_.find(mark, seen_); at != std::string::npos) {
+      seen_ = at + mark.size();
+      return true;
+    }
     if (!read_some(50) && std::chrono::steady_clock::now() > deadline) return false;
   }
-  return true;
 }
 
 bool PtyTerminal::wait_until(const std::function<bool(const vt::Terminal&)>& ready, int seconds) {

@@ -20,6 +20,7 @@ struct TerminalOptions {
   std::map<std::string, std::string> env;  // settings over those of e2e::run_settings
   std::vector<std::string> args;           // command-line arguments
   std::map<std::string, std::string> files;  // put into drive C: first
+  std::filesystem::path root;    // the drive C: to use; a fresh one when empty
   std::string typed_ahead;       // keys waiting before the program starts
   std::string shown_before;      // what the user's screen showed before the start
 };
@@ -32,8 +33,8 @@ class PtyTerminal {
   PtyTerminal& operator=(const PtyTerminal&) = delete;
 
   void type(const std::string& keys);
-  // Reads what the program prints until `mark` shows up in the bytes (or
-  // time runs out).
+  // Reads what the program prints until `mark` shows up in the bytes after
+  // the mark the previous wait found (or time runs out).
   bool wait_for(const std::string& mark, int seconds = 10);
   // Reads until the screen satisfies `ready` (or time runs out).
   bool wait_until(const std::function<bool(const vt::Terminal&)>& ready, int seconds = 10);
@@ -56,6 +57,7 @@ class PtyTerminal {
   pid_t pid_ = -1;
   bool exited_ = false;
   std::string out_;
+  std::size_t seen_ = 0;  // where the next wait_for starts looking
   vt::Terminal screen_;
   std::filesystem::path root_;
 };
