@@ -8,6 +8,8 @@
 #include <iterator>
 #include <memory>
 
+#include "platform/atomic_file.hpp"
+
 namespace korva {
 
 namespace {
@@ -111,9 +113,7 @@ std::string graphics_datafile_bytes() {
 }
 
 bool write_graphics_datafile(const std::filesystem::path& folder) {
-  std::ofstream f(folder / kGraphicsDatafileName, std::ios::binary);
-  f << graphics_datafile_bytes();
-  return static_cast<bool>(f.flush());
+  return platform::replace_file(folder / kGraphicsDatafileName, graphics_datafile_bytes()) == 0;
 }
 
 bool load_datafile_palette(const std::string& dos_name, Palette& palette) {

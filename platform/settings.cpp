@@ -1,10 +1,10 @@
 #include "platform/settings.hpp"
 
 #include <cstdlib>
-#include <fstream>
 #include <optional>
 #include <system_error>
 
+#include "platform/atomic_file.hpp"
 #include "platform/dos_path.hpp"
 
 namespace platform {
@@ -70,8 +70,7 @@ bool prepare_drive(const fs::path& root) {
   const bool fresh = !fs::exists(root, ec);
   fs::create_directories(root / "draun" / "draunian", ec);
   if (!fresh || ec) return false;
-  std::ofstream demo(root / "draun" / "draunian" / "DEMO.TXT", std::ios::binary);
-  demo << kDemoText;
+  replace_file(root / "draun" / "draunian" / "DEMO.TXT", kDemoText);
   return true;
 }
 
