@@ -59,7 +59,7 @@ class Decoder {
     if (!is_code_field(w)) return refused(w);
     if (r == run_primitive) {
       const Routine own = routine_at(lang::rd32(w + 4));
-      if (own && is_quiet_routine(own)) return called(Step::call_quiet, w, own);
+      if (own && is_quiet_routine(own)) return called(quiet_step(own), w, own);
       return called(Step::call_builtin, w, own ? own : finish_definition);
     }
     if (r == run_colon_definition) {
@@ -159,7 +159,7 @@ void check_code_block(CodeBlock& block) {
   // A loop's step back to its test runs the test at once.
   for (std::uint32_t i = 0; i <= block.words; ++i) {
     CodeStep& s = block.steps[i];
-    if (s.step == Step::loop_next && s.to && s.to->step == Step::loop_test) s.step = Step::loop_back;
+    set_step(s, s.step == Step::loop_next && s.to && s.to->step == Step::loop_test ? Step::loop_back : s.step);
   }
   block.checked_at = lang::code_writes();
 }

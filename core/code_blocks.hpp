@@ -29,6 +29,17 @@ enum class Step : std::uint8_t {
   simple_number,
   var_number,
   rich_number,
+  // The commonest simple-stack words, run in place with the effect their
+  // routines have in the raised window.
+  simple_add,
+  simple_sub,
+  simple_mul,
+  simple_drop,
+  simple_dup,
+  simple_over,
+  simple_swap,
+  simple_inc,
+  simple_dec,
   refuse,           // the cell names no code field
   past_end,         // the cell or its operands lie beyond the block
 };
@@ -36,6 +47,7 @@ enum class Step : std::uint8_t {
 struct CodeBlock;
 
 struct CodeStep {
+  const void* label = nullptr;  // where the executor runs the step
   Step step = Step::past_end;
   // text: the number of cells it takes; numbers: the value; calls: the code
   // field; refuse: the cell's word.
@@ -45,7 +57,7 @@ struct CodeStep {
     // jump, loop_next, loop_back, test, loop_test: the target step, null
     // when the target is no cell of the block.
     const CodeStep* to;
-    Routine routine;         // call_builtin, call_other
+    Routine routine;         // the calls, and the simple-stack steps
     CodeBlock* callee;       // call_definition
     double real;             // rich_number
     struct {
@@ -85,5 +97,10 @@ bool locate_cell(Addr position, CodeBlock*& block, std::uint32_t& index);
 // What the executor's primitive routine `r` does as a step; Step::call_other
 // for every other routine.
 Step primitive_step(Routine r);
+// Gives the step its kind and the executor's label for that kind.
+void set_step(CodeStep& s, Step kind);
+// The step that runs the quiet word routine `r` in place; Step::call_quiet
+// for those called as routines.
+Step quiet_step(Routine r);
 
 }  // namespace korva

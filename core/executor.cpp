@@ -6,7 +6,9 @@
 #include "core/abort.hpp"
 #include "core/code_blocks.hpp"
 #include "core/routines.hpp"
+#include "core/word_routines.hpp"
 #include "core/word_table.hpp"
+#include "stacks/arith.hpp"
 #include "stacks/number_text.hpp"
 #include "text/console_output.hpp"
 
@@ -196,27 +198,41 @@ Addr make_cell(Routine r) {
   return a;
 }
 
-std::int32_t lowered(std::int32_t depth) { return depth >= kWindow ? depth - kWindow : 0; }
+// Depths in the executor's locals are as wide as a pointer, so they index
+// the stacks as they are.
+using Depth = std::ptrdiff_t;
+
+Depth lowered(Depth depth) { return depth >= kWindow ? depth - kWindow : 0; }
 
 // Runs threaded code from `position` until the level it started on ends or
 // the run stops. The instruction pointer, the depths of the return and
 // simple stacks and the number of definition levels entered stay in locals;
 // the globals are brought up to date around every routine that runs. Each
-// step goes straight to the next through a table of labels.
-void run_threaded(Addr position) {
+// step goes straight to the label its decoding chose. Asked for `labels`, it
+// gives the table of those labels instead and runs nothing.
+void run_threaded(Addr position, const void* const** labels = nullptr) {
   static const void* const kHandlers[] = {
       &&finish,    &&call_builtin, &&call_quiet,      &&call_definition, &&call_other,  &&jump,          &&loop_next,
       &&test,      &&loop_start,   &&loop_test,       &&loop_back,   &&text,          &&simple_number, &&var_number,
-      &&rich_number, &&refuse,     &&past_end};
+      &&rich_number, &&simple_add, &&simple_sub,     &&simple_mul,      &&simple_drop, &&simple_dup,    &&simple_over,
+      &&simple_swap, &&simple_inc, &&simple_dec,     &&refuse,          &&past_end};
   static_assert(sizeof kHandlers / sizeof kHandlers[0] == static_cast<std::size_t>(Step::past_end) + 1);
+  if (labels) {
+    *labels = kHandlers;
+    return;
+  }
 
   CodeBlock* block = nullptr;
   const CodeStep* ip = nullptr;     // the step to run
   CodeStep loose;                   // a position outside every block runs no code
-  std::int32_t rsp = return_depth;
-  std::int32_t sp = simple_depth;
-  std::int32_t level = 0;  // definitions entered from this run
+  Depth rsp = return_depth;
+  Depth sp = simple_depth;
+  Depth level = 0;  // definitions entered from this run
   Addr resume_position = 0;  // where a return or a routine said to go on
+  auto store_depths = [&](Depth simple) {
+    return_depth = static_cast<std::int32_t>(rsp);
+    simple_depth = static_cast<std::int32_t>(simple);
+  };
   auto enter_block = [&](CodeBlock* b, std::uint32_t index) {
     block = b;
     keep_checked(*b);
@@ -232,7 +248,7 @@ void run_threaded(Addr position) {
     }
     const auto w = static_cast<Addr>(lang::rd32(p));
     loose = CodeStep{};
-    loose.step = w == finish_cell ? Step::finish : Step::refuse;
+    set_step(loose, w == finish_cell ? Step::finish : Step::refuse);
     loose.arg = static_cast<std::int32_t>(w);
     block = nullptr;
     ip = &loose;
@@ -240,7 +256,7 @@ void run_threaded(Addr position) {
   // A loop's counter is the top cell of the raised window.
   auto step_counter = [&] {
     auto& counter = simple_cells[static_cast<std::size_t>(sp + kWindow)];
-    counter = static_cast<std::int32_t>(static_cast<std::uint32_t>(counter) + 1u);
+    counter = wrap_add(counter, 1);
   };
   // Runs the routine of the current step's cell as every call from compiled
   // code runs: its position on the return stack, the window raised, the
@@ -248,8 +264,7 @@ void run_threaded(Addr position) {
   auto run_routine = [&](Addr field) {
     const Addr from = ip->position;
     return_cells[static_cast<std::size_t>(++rsp)] = from;
-    return_depth = rsp;
-    simple_depth = sp + kWindow;
+    store_depths(sp + kWindow);
     instruction_pointer = field;
     ip->routine();
     rsp = return_depth;
@@ -259,7 +274,7 @@ void run_threaded(Addr position) {
     return from;
   };
 
-#define KORVA_NEXT_STEP goto* kHandlers[static_cast<std::size_t>(ip->step)]
+#define KORVA_NEXT_STEP goto* ip->label
 // Every taken jump first looks whether a position of 0 was written from
 // outside (a watchdog ending a runaway program): a loop that calls no routine
 // stops there as the executor stops anywhere else.
@@ -287,8 +302,7 @@ finish : {
   --rsp;
   if (level == 0) {
     instruction_pointer = entry + 4;
-    return_depth = rsp;
-    simple_depth = sp;
+    store_depths(sp);
     return;
   }
   --level;
@@ -332,7 +346,7 @@ call_builtin : {
 call_quiet:
   // Nothing but the value stacks can see the call: only the window is raised.
   KORVA_ROOM_CHECK;
-  simple_depth = sp + kWindow;
+  simple_depth = static_cast<std::int32_t>(sp + kWindow);
   ip->routine();
   sp = lowered(simple_depth);
   if (!block->is_current()) check_code_block(*block);  // a text it changed may lie on code
@@ -384,13 +398,12 @@ loop_back:
 loop_start : {
   KORVA_ROOM_CHECK;
   if (main_depth <= 0) {
-    return_depth = rsp;
-    simple_depth = sp;
+    store_depths(sp);
     no_loop_limit();
     return;
   }
   const std::int32_t limit = pop_int();
-  const std::int32_t top = sp + kWindow;
+  const Depth top = sp + kWindow;
   if (top + 2 > kSimpleMax) goto too_deep_here;
   simple_cells[static_cast<std::size_t>(top + 1)] = limit;
   simple_cells[static_cast<std::size_t>(top + 2)] = 1;
@@ -429,14 +442,71 @@ rich_number:
   rich_push(ip->real);
   ip += 3;
   KORVA_NEXT_STEP;
+  // The simple-stack words as their routines run them in the raised window:
+  // the window holds 11 cells or more, so every operand is there, and a
+  // depth that falls below the window comes back as 0, as for any call.
+#define KORVA_SIMPLE_TOP simple_cells[static_cast<std::size_t>(sp + kWindow)]
+#define KORVA_SIMPLE_SECOND simple_cells[static_cast<std::size_t>(sp + kWindow - 1)]
+simple_add:
+  KORVA_ROOM_CHECK;
+  KORVA_SIMPLE_SECOND = wrap_add(KORVA_SIMPLE_SECOND, KORVA_SIMPLE_TOP);
+  goto simple_dropped;
+simple_sub:
+  KORVA_ROOM_CHECK;
+  KORVA_SIMPLE_SECOND = wrap_sub(KORVA_SIMPLE_TOP, KORVA_SIMPLE_SECOND);
+  goto simple_dropped;
+simple_mul:
+  KORVA_ROOM_CHECK;
+  KORVA_SIMPLE_SECOND = wrap_mul(KORVA_SIMPLE_SECOND, KORVA_SIMPLE_TOP);
+  goto simple_dropped;
+simple_drop:
+  KORVA_ROOM_CHECK;
+simple_dropped:
+  sp = sp > 0 ? sp - 1 : 0;
+  ++ip;
+  KORVA_NEXT_STEP;
+simple_dup:
+  KORVA_ROOM_CHECK;
+  if (sp + kWindow < kSimpleMax) {  // a full stack takes no copy
+    simple_cells[static_cast<std::size_t>(sp + kWindow + 1)] = KORVA_SIMPLE_TOP;
+    ++sp;
+  }
+  ++ip;
+  KORVA_NEXT_STEP;
+simple_over:
+  KORVA_ROOM_CHECK;
+  if (sp + kWindow < kSimpleMax) {
+    simple_cells[static_cast<std::size_t>(sp + kWindow + 1)] = KORVA_SIMPLE_SECOND;
+    ++sp;
+  }
+  ++ip;
+  KORVA_NEXT_STEP;
+simple_swap : {
+  KORVA_ROOM_CHECK;
+  const std::int32_t top = KORVA_SIMPLE_TOP;
+  KORVA_SIMPLE_TOP = KORVA_SIMPLE_SECOND;
+  KORVA_SIMPLE_SECOND = top;
+  ++ip;
+  KORVA_NEXT_STEP;
+}
+simple_inc:
+  KORVA_ROOM_CHECK;
+  KORVA_SIMPLE_TOP = wrap_add(KORVA_SIMPLE_TOP, 1);
+  ++ip;
+  KORVA_NEXT_STEP;
+simple_dec:
+  KORVA_ROOM_CHECK;
+  KORVA_SIMPLE_TOP = wrap_sub(KORVA_SIMPLE_TOP, 1);
+  ++ip;
+  KORVA_NEXT_STEP;
+#undef KORVA_SIMPLE_SECOND
+#undef KORVA_SIMPLE_TOP
 refuse:
-  return_depth = rsp;
-  simple_depth = sp;
+  store_depths(sp);
   refuse_to_run(static_cast<Addr>(ip->arg));
   return;
 past_end:
-  return_depth = rsp;
-  simple_depth = sp;
+  store_depths(sp);
   ran_past_end();
   return;
 
@@ -445,20 +515,17 @@ past_end:
 #undef KORVA_NEXT_STEP
 
 too_deep_here:
-  return_depth = rsp;
-  simple_depth = sp;
+  store_depths(sp);
   too_deep();
   return;
 jump_refused:
-  return_depth = rsp;
-  simple_depth = sp;
+  store_depths(sp);
   jump_not_taken();
   return;
 stopped:
   // Every level entered from this run ends, each lowering the window it had.
   instruction_pointer = 0;
-  return_depth = rsp;
-  simple_depth = sp - kWindow * level > 0 ? sp - kWindow * level : 0;
+  store_depths(sp - kWindow * level > 0 ? sp - kWindow * level : 0);
 }
 
 }  // namespace
@@ -474,6 +541,28 @@ Step primitive_step(Routine r) {
   if (r == run_var_literal) return Step::var_number;
   if (r == run_rich_literal) return Step::rich_number;
   return Step::call_other;
+}
+
+void set_step(CodeStep& s, Step kind) {
+  static const void* const* const labels = [] {
+    const void* const* table = nullptr;
+    run_threaded(0, &table);
+    return table;
+  }();
+  s.step = kind;
+  s.label = labels[static_cast<std::size_t>(kind)];
+}
+
+Step quiet_step(Routine r) {
+  static constexpr struct {
+    Routine routine;
+    Step step;
+  } kInPlace[] = {{word_adds, Step::simple_add},     {word_subs, Step::simple_sub},  {word_muls, Step::simple_mul},
+                  {word_rms, Step::simple_drop},     {word_ones, Step::simple_dup},  {word_bridges, Step::simple_over},
+                  {word_switchs, Step::simple_swap}, {word_incs, Step::simple_inc},  {word_decs, Step::simple_dec}};
+  for (const auto& w : kInPlace)
+    if (w.routine == r) return w.step;
+  return Step::call_quiet;
 }
 
 void forget_return_blocks() { return_notes.fill(ReturnNote{}); }

@@ -26,6 +26,16 @@ std::string large_unclosed_loop() {
   return lines + "super|\nzbig\n1 pop\n";
 }
 
+// Calls itself until the stacks are all but full, then pushes, copies with
+// ones and bridges and pushes again, after `items` simple items at the prompt.
+std::string full_stack_copies(int items) {
+  std::string typed;
+  for (int i = 0; i < items; ++i) typed += "~1 ";
+  return "//sublime zr one ispro not maybe// ~3 ones bridges ~4 (lns (lns (lns (lns |on one ispro maybe// dec zr |on "
+         "super|\n" +
+         typed + "907 zr pop\n";
+}
+
 class PrintedCase : public ::testing::TestWithParam<Case> {};
 
 TEST_P(PrintedCase, PrintsExactly) {
@@ -109,7 +119,18 @@ INSTANTIATE_TEST_SUITE_P(StackWordsInDefinitions, PrintedCase, ::testing::Values
     Case{"//sublime zq2 ~9 rms rms rms (lns super|\nzq2\n", "1\n"},
     Case{"//sublime zq3 3 for// ones (lns |next super|\nzq3\n", "1\n2\n3\n"},
     Case{"//sublime zq4 ~5 ~6 switchs subs (lns 7 2 switch sub pop 1 2 3 angel pop pop pop super|\nzq4\n",
-         "-1\n-5\n1\n3\n2\n"}));
+         "-1\n-5\n1\n3\n2\n"},
+    Case{"//sublime zq5 ~7 ~3 subs (lns ~6 ~7 muls (lns ~2147483647 incs (lns ~-2147483648 decs (lns ~1 ~2 bridges "
+         "(lns (lns (lns super|\nzq5\n",
+         "-4\n42\n-2147483648\n2147483647\n1\n2\n1\n"},
+    // Operands below the window are the cells left there before.
+    Case{"//sublime zq6 ~4 ~5 rms rms adds adds (lns ~8 rms rms ones (lns ~5 switchs (lns (lns super|\nzq6\n",
+         "1\n1\n1\n5\n"},
+    // Copies into a full stack are not made: ~1 eleven times less `full`,
+    // then 907 nested calls of eleven cells each.
+    Case{full_stack_copies(9), "3\n3\n3\n1\n0\n"},
+    Case{full_stack_copies(10), "3\n3\n1\n1\n0\n"},
+    Case{full_stack_copies(11), "3\n1\n1\n1\n0\n"}));
 
 INSTANTIATE_TEST_SUITE_P(LeavingEarly, PrintedCase, ::testing::Values(
     Case{"//sublime inner :a ( exit :b ( super|\n//sublime outer inner :c ( super|\nouter\n", "ac"},
