@@ -4,6 +4,7 @@
 
 #include "core/executor.hpp"
 #include "core/word_table.hpp"
+#include "stacks/number_text.hpp"
 
 namespace korva {
 
@@ -129,6 +130,7 @@ class Decoder {
         b_.texts.push_back(static_cast<std::uint8_t>(kept));
         for (std::uint32_t k = 0; k < kept; ++k) b_.texts.push_back(static_cast<std::uint8_t>(word(i + 2 + k) & 0xFF));
         b_.texts.resize((b_.texts.size() + 1 + 15) / 16 * 16, 0);
+        s.number = text_to_int(&b_.texts[s.text.start]);
         break;
       }
       case Step::simple_number:
@@ -156,10 +158,14 @@ void check_code_block(CodeBlock& block) {
     block.steps[i] = decoder.cell(i);
     block.steps[i].position = block.position(i);
   }
-  // A loop's step back to its test runs the test at once.
+  // A loop's step back to its test runs the test at once; a short literal
+  // may run with the step behind it.
   for (std::uint32_t i = 0; i <= block.words; ++i) {
     CodeStep& s = block.steps[i];
-    set_step(s, s.step == Step::loop_next && s.to && s.to->step == Step::loop_test ? Step::loop_back : s.step);
+    Step kind = s.step;
+    if (kind == Step::loop_next && s.to && s.to->step == Step::loop_test) kind = Step::loop_back;
+    if (kind == Step::text && s.text.length <= 13) kind = short_literal_step(block.steps[i + static_cast<std::uint32_t>(s.arg)]);
+    set_step(s, kind);
   }
   block.checked_at = lang::code_writes();
 }

@@ -40,6 +40,9 @@ enum class Step : std::uint8_t {
   simple_swap,
   simple_inc,
   simple_dec,
+  // A short text literal with the add or sub behind it, run as one.
+  literal_add,
+  literal_sub,
   refuse,           // the cell names no code field
   past_end,         // the cell or its operands lie beyond the block
 };
@@ -53,6 +56,7 @@ struct CodeStep {
   // field; refuse: the cell's word.
   std::int32_t arg = 0;
   Addr position = 0;  // of the cell itself
+  std::int32_t number = 0;  // text: the literal read by the integer rule
   union {
     // jump, loop_next, loop_back, test, loop_test: the target step, null
     // when the target is no cell of the block.
@@ -97,6 +101,8 @@ bool locate_cell(Addr position, CodeBlock*& block, std::uint32_t& index);
 // What the executor's primitive routine `r` does as a step; Step::call_other
 // for every other routine.
 Step primitive_step(Routine r);
+// The step that runs a short text literal followed by the step `next`.
+Step short_literal_step(const CodeStep& next);
 // Gives the step its kind and the executor's label for that kind.
 void set_step(CodeStep& s, Step kind);
 // The step that runs the quiet word routine `r` in place; Step::call_quiet

@@ -215,7 +215,7 @@ void run_threaded(Addr position, const void* const** labels = nullptr) {
       &&finish,    &&call_builtin, &&call_quiet,      &&call_definition, &&call_other,  &&jump,          &&loop_next,
       &&test,      &&loop_start,   &&loop_test,       &&loop_back,   &&text,          &&simple_number, &&var_number,
       &&rich_number, &&simple_add, &&simple_sub,     &&simple_mul,      &&simple_drop, &&simple_dup,    &&simple_over,
-      &&simple_swap, &&simple_inc, &&simple_dec,     &&refuse,          &&past_end};
+      &&simple_swap, &&simple_inc, &&simple_dec,     &&literal_add,     &&literal_sub, &&refuse,        &&past_end};
   static_assert(sizeof kHandlers / sizeof kHandlers[0] == static_cast<std::size_t>(Step::past_end) + 1);
   if (labels) {
     *labels = kHandlers;
@@ -421,8 +421,22 @@ test:
   KORVA_JUMP_TO(ip->to);
 text:
   KORVA_ROOM_CHECK;
+text_with_room:
   push_granule_text(block->texts.data() + ip->text.start);
   ip += ip->arg;
+  KORVA_NEXT_STEP;
+literal_add:
+  KORVA_ROOM_CHECK;
+  if (!push_and_add_literal(block->texts.data() + ip->text.start, ip->number)) goto text_with_room;
+  goto literal_combined;
+literal_sub:
+  KORVA_ROOM_CHECK;
+  if (!push_and_add_literal(block->texts.data() + ip->text.start, wrap_neg(ip->number))) goto text_with_room;
+literal_combined:
+  // The call behind the literal has run with it; the digits written may lie
+  // on code, as for any call.
+  ip += ip->arg + 1;
+  if (!block->is_current()) check_code_block(*block);
   KORVA_NEXT_STEP;
 simple_number:
   KORVA_ROOM_CHECK;
@@ -551,6 +565,12 @@ void set_step(CodeStep& s, Step kind) {
   }();
   s.step = kind;
   s.label = labels[static_cast<std::size_t>(kind)];
+}
+
+Step short_literal_step(const CodeStep& next) {
+  if (next.step == Step::call_quiet && next.routine == word_add) return Step::literal_add;
+  if (next.step == Step::call_quiet && next.routine == word_sub) return Step::literal_sub;
+  return Step::text;
 }
 
 Step quiet_step(Routine r) {

@@ -91,6 +91,14 @@ inline Addr alloc(std::uint32_t bytes) {
   }
   return detail::alloc_from_heap(bytes);
 }
+// The block that alloc(bytes) would hand out next when blocks of that size
+// were given back before; 0 when it would take a new one.
+inline Addr next_recycled_block(std::uint32_t bytes) {
+  const std::uint32_t granules = (bytes + (1u << kGranuleBits) - 1) >> kGranuleBits;
+  if (granules - 1u >= detail::kQuickGranules) return 0;
+  const detail::FreeOffsets& list = detail::quick_free[granules];
+  return list.count != 0 ? kBias + list.items[list.count - 1] : 0;
+}
 // Allocates and clears.
 Addr alloc_zeroed(std::uint32_t bytes);
 // Frees a block; ignored unless `a` is the start of a live block.

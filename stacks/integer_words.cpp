@@ -22,9 +22,7 @@ void unary(Unary op) {
 }
 
 void binary(Binary op) {
-  if (!main_has(2)) return;
-  const std::int32_t b = pop_int();
-  replace_top_int(op(top_int(), b));
+  if (main_has(2)) combine_top_ints(op);
 }
 
 // ( x y k -- x OP k  y OP k )

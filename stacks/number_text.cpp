@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "core/line_state.hpp"
+#include "stacks/arith.hpp"
 #include "text/text_slots.hpp"
 
 namespace korva {
@@ -49,18 +50,6 @@ void push_text(const std::uint8_t* chars, std::size_t len) {
 }
 
 void push_counted(const std::uint8_t* ct) { push_text(ct + 1, ct[0]); }
-
-void push_granule_text(const std::uint8_t* text) {
-  if (text[0] > 13) {
-    push_counted(text);
-    return;
-  }
-  if (main_depth >= kMainMax) return;
-  const Addr a = lang::alloc(16);
-  if (a == 0) return;
-  std::memcpy(lang::new_block_host(a), text, 16);
-  set_main_slot(++main_depth, a);
-}
 
 void push_cstring(const char* s) { push_text(reinterpret_cast<const std::uint8_t*>(s), std::strlen(s)); }
 
@@ -152,7 +141,7 @@ void pop_free() {
 namespace {
 // The integer rule on a main-stack text, whose span of 258 bytes can always
 // be read: a text of one to eight digits is read eight bytes at once.
-std::int32_t text_int(const std::uint8_t* t) {
+[[gnu::always_inline]] inline std::int32_t text_int(const std::uint8_t* t) {
   const std::uint32_t len = t[0];
   if (len == 1 && static_cast<std::uint32_t>(t[1] - '0') <= 9) return t[1] - '0';
   if (len - 1u < 8u) {
@@ -193,6 +182,14 @@ std::int32_t top_int() {
 }
 
 namespace {
+// Makes the counted text at `p`, which has room for 13 characters, the "%d"
+// text of n.
+void write_int(std::uint8_t* p, std::int32_t n) {
+  const std::size_t len = format_int(n, p + 1);
+  p[0] = static_cast<std::uint8_t>(len);
+  p[len + 1] = 0;
+}
+
 // The top text's own block when it is a block of one granule, which a pop
 // and a push of a short text would hand out again; nullptr otherwise.
 std::uint8_t* top_granule_block() { return main_depth > 0 ? lang::granule_block_host(main_slot(main_depth)) : nullptr; }
@@ -213,13 +210,47 @@ void replace_top_short(const std::uint8_t* chars, std::size_t len) {
 
 void replace_top_int(std::int32_t n) {
   if (std::uint8_t* p = top_granule_block()) {  // the digits go straight into the block
-    const std::size_t len = format_int(n, p + 1);
-    p[0] = static_cast<std::uint8_t>(len);
-    p[len + 1] = 0;
+    write_int(p, n);
     return;
   }
   std::uint8_t text[12];
   replace_top_short(text, format_int(n, text));
+}
+
+void combine_top_ints(std::int32_t (*op)(std::int32_t, std::int32_t)) {
+  if (main_depth >= 2) {
+    // Two blocks of one granule each, as short texts have: both are read in
+    // place, the top block goes back, and the digits go into the other one.
+    const Addr top = main_slot(main_depth);
+    const Addr below = main_slot(main_depth - 1);
+    if (top != below && lang::quick_block_granules(top) == 1) {
+      if (std::uint8_t* p = lang::granule_block_host(below)) {
+        const std::int32_t b = text_int(text_for_reading(top));
+        const std::int32_t a = text_int(p);
+        lang::release(top);
+        --main_depth;
+        write_int(p, op(a, b));
+        return;
+      }
+    }
+  }
+  const std::int32_t b = pop_int();
+  replace_top_int(op(top_int(), b));
+}
+
+bool push_and_add_literal(const std::uint8_t* literal, std::int32_t value) {
+  if (literal[0] > 13 || main_depth < 1 || main_depth >= kMainMax) return false;
+  const Addr below = main_slot(main_depth);
+  const Addr spare = lang::next_recycled_block(16);
+  if (spare == 0 || spare == below) return false;
+  std::uint8_t* p = lang::granule_block_host(below);
+  if (!p) return false;
+  // The literal's block would be handed out and given back at once: only its
+  // bytes and the slot above the top keep a trace of it.
+  std::memcpy(lang::new_block_host(spare), literal, 16);
+  set_main_slot(main_depth + 1, spare);
+  write_int(p, wrap_add(text_int(p), value));
+  return true;
 }
 
 void replace_top_flag(bool yes) {

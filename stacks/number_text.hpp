@@ -4,6 +4,7 @@
 // reals both ways, the tidy form shown to users).
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 #include "core/state.hpp"
 
@@ -14,7 +15,18 @@ namespace korva {
 void push_text(const std::uint8_t* chars, std::size_t len);
 void push_counted(const std::uint8_t* ct);  // a counted text
 // A counted text with its final 0 in whole 16-byte granules (zeros after).
-void push_granule_text(const std::uint8_t* text);
+// Short ones, which most literals are, take one granule block and one copy.
+inline void push_granule_text(const std::uint8_t* text) {
+  if (text[0] > 13) {
+    push_counted(text);
+    return;
+  }
+  if (main_depth >= kMainMax) return;
+  const Addr a = lang::alloc(16);
+  if (a == 0) return;
+  std::memcpy(lang::new_block_host(a), text, 16);
+  set_main_slot(++main_depth, a);
+}
 void push_cstring(const char* s);
 void push_cstring_forward_slashes(const char* s);
 void push_char(std::uint8_t c);  // one-character text
@@ -30,6 +42,15 @@ std::int32_t pop_int();
 std::int32_t top_int();
 // The top text becomes the "%d" text of n, or the flag; as a pop and a push.
 void replace_top_int(std::int32_t n);
+// Pops b and makes the top text a the "%d" text of op(a, b): pop_int, then
+// top_int and replace_top_int, in one go when both are short texts.
+void combine_top_ints(std::int32_t (*op)(std::int32_t, std::int32_t));
+// push_granule_text(literal) and then add, where `value` is the literal by
+// the integer rule (a sub adds its negation): done when the text below is
+// short and the literal would take a block given back before (whose bytes
+// and slot are then left as that push and pop leave them). False, with
+// nothing done, otherwise.
+bool push_and_add_literal(const std::uint8_t* literal, std::int32_t value);
 void replace_top_flag(bool yes);
 // Pops the top text and reads it by the real rule; 0.0 on an empty stack.
 double pop_real();

@@ -70,6 +70,15 @@ TEST(CodeSafety, ADefinitionThatChangesItsOwnLaterCellRunsTheChange) {
   EXPECT_EQ(printed("//sublime zqr 99 :zqr ? 76 add poke :a pop super|\nzqr\n"), "c\n");
 }
 
+TEST(CodeSafety, ALiteralAndTheAddBehindItSeeWritesOverEither) {
+  // zqf's words: 2 the number cell, 3 length 1, 4 '5', 5 the call of add
+  // (warp + 16). The call becomes sub, then pop; then add again behind an 'x'.
+  EXPECT_EQ(printed("//sublime zqf 5 add super|\n3 zqf pop\n:sub ? :zqf ? 16 add poke\n3 zqf pop\n"
+                    ":pop ? :zqf ? 16 add poke\n3 zqf pop pop\n120 :zqf ? 12 add poke :add ? :zqf ? 16 add poke\n"
+                    "3 zqf pop\n"),
+            "8\n-2\n5\n3\n3\n");
+}
+
 TEST(CodeSafety, JumpsAndLiteralsPastTheBlockAreRefused) {
   // The length of zqp's first literal made to reach past the block's end.
   const std::string out = printed(kDefinitions + "99999 :zqp ? 8 add poke zqp\n");

@@ -97,6 +97,17 @@ INSTANTIATE_TEST_SUITE_P(TwoOperands, StackCase, ::testing::Values(
     Case{":a 5 add", "5"},
     Case{"5 add", "5"}));
 
+// A literal with add or sub behind it in compiled code, whatever its text
+// and whatever lies below it.
+INSTANTIATE_TEST_SUITE_P(LiteralThenAddInDefinitions, StackCase, ::testing::Values(
+    Case{"//sublime zq 2147483647 1 add -2147483648 1 sub super| zq", "-2147483648 2147483647"},
+    Case{"//sublime zq 007 add +5 sub 5.9 add -2147483648 sub super| 10 zq", "-2147483631"},
+    Case{"//sublime zq 3 sub super| :007 zq :12xy zq :a zq :-0 zq", "4 9 -3 -3"},
+    Case{"//sublime zq 12345678901234 add 1 add super| :abcdefghijklmnopq zq", "1942892531"},
+    Case{"//sublime zq 99999999 add 9 sub :4x add super| 1 zq", "99999995"},
+    Case{"//sublime zq 5 add super| zq", "5"},
+    Case{"//sublime zq 5 add :b sub super| :a zq", "5"}));
+
 INSTANTIATE_TEST_SUITE_P(OneOperand, StackCase, ::testing::Values(
     Case{"5 inc 5 inc4 5 inc8 5 inc12 5 inc16 5 inc20 5 inc24", "6 9 13 17 21 25 29"},
     Case{"0 inc28 0 inc32 0 inc36 0 inc40 -44 inc44 0 inc48 0 add4", "28 32 36 40 0 48 4"},
@@ -145,6 +156,20 @@ TEST(IntegerWords, RowsStopAtTheMainStackCapacity) {
   EXPECT_EQ(stack_after("2147483647 os rm rm 2220 severalrm", 3), "0");
   // Copies at capacity do nothing either, and the stack stays usable.
   EXPECT_EQ(stack_after("3000 tops six one bridge rm rm 2220 severalrm 5 add", 3), "6");
+}
+
+TEST(IntegerWords, CompiledLiteralThenAddLeavesWhatAPushAndAPopLeave) {
+  // Next to a full stack the literal is not pushed and add takes the two
+  // texts below; one below full it is.
+  const std::string fill = "//sublime zfill for// 7 |next super|\n//sublime zq 1 add super|\n";
+  EXPECT_EQ(e2e::printed(fill + "2223 zfill zq pop\n"), "14\n");
+  EXPECT_EQ(e2e::printed(fill + "2222 zfill zq pop\n"), "8\n");
+  // The slot above the top still names the literal's block, which still
+  // holds its text (length 1, then '5': 13569 read as a number).
+  for (const char* op : {"add", "sub"})
+    EXPECT_EQ(e2e::printed("//sublime zq :a 7 5 " + std::string(op) + " pop pop super|\n" +
+                           "zq 0 getmem switch pop inc4 inc4 inc4 peek peek pop\n"),
+              std::string(op) == "add" ? "12\na\n4\n13569\n" : "2\na\n4\n13569\n");
 }
 
 }  // namespace
