@@ -2,6 +2,8 @@
 // The display-mode flag and the return to text mode.
 #include <cstdint>
 
+#include "graphics/palette.hpp"
+
 namespace korva {
 
 // Set (-1) while the graphics library is installed, 0 in text mode; any
@@ -17,6 +19,7 @@ struct GraphicsHooks {
   int (*readkey)() = nullptr;        // key number << 8 | character, waiting
   int (*key_shifts)() = nullptr;     // 1 Shift, 2 Ctrl, 4 Alt
   void (*clear_keybuf)() = nullptr;
+  void (*show_palette)(const Palette&) = nullptr;  // while a screen is set
 };
 extern GraphicsHooks graphics_hooks;
 

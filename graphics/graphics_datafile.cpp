@@ -1,12 +1,9 @@
 #include "graphics/graphics_datafile.hpp"
 
-#include <allegro.h>
-
 #include <array>
 #include <cstdint>
 #include <fstream>
 #include <iterator>
-#include <memory>
 
 #include "platform/atomic_file.hpp"
 
@@ -14,14 +11,27 @@ namespace korva {
 
 namespace {
 
+// The library's four-letter tags and magic numbers.
+constexpr std::uint32_t tag(char a, char b, char c, char d) {
+  return static_cast<std::uint32_t>(a) << 24 | static_cast<std::uint32_t>(b) << 16 |
+         static_cast<std::uint32_t>(c) << 8 | static_cast<std::uint32_t>(d);
+}
+constexpr std::uint32_t kUnpackedMagic = 0x736C682E;
+constexpr std::uint32_t kDatafileMagic = tag('A', 'L', 'L', '.');
+constexpr std::uint32_t kProperty = tag('p', 'r', 'o', 'p');
+constexpr std::uint32_t kNameProperty = tag('N', 'A', 'M', 'E');
+constexpr std::uint32_t kNestedFile = tag('F', 'I', 'L', 'E');
+constexpr std::uint32_t kDataObject = tag('D', 'A', 'T', 'A');
+constexpr std::uint32_t kPaletteObject = tag('P', 'A', 'L', ' ');
+
 // Numbers in the datafile are big-endian.
 void put32(std::string& out, std::uint32_t v) {
   for (int shift = 24; shift >= 0; shift -= 8) out += static_cast<char>((v >> shift) & 0xFF);
 }
 
 void put_object(std::string& out, const char* name, std::uint32_t type, const std::string& data) {
-  put32(out, static_cast<std::uint32_t>(DAT_PROPERTY));
-  put32(out, static_cast<std::uint32_t>(DAT_ID('N', 'A', 'M', 'E')));
+  put32(out, kProperty);
+  put32(out, kNameProperty);
   put32(out, static_cast<std::uint32_t>(std::char_traits<char>::length(name)));
   out += name;
   put32(out, type);
@@ -39,8 +49,8 @@ class LayoutCheck {
 
   bool sound() {
     std::uint32_t count = 0;
-    if (!get(magic_) || magic_ != static_cast<std::uint32_t>(F_NOPACK_MAGIC)) return false;
-    if (!get(magic_) || magic_ != static_cast<std::uint32_t>(DAT_MAGIC) || !get(count)) return false;
+    if (!get(magic_) || magic_ != kUnpackedMagic) return false;
+    if (!get(magic_) || magic_ != kDatafileMagic || !get(count)) return false;
     return objects(count, 0);
   }
 
@@ -61,11 +71,11 @@ class LayoutCheck {
     for (std::uint32_t i = 0; i < count; ++i) {
       std::uint32_t type = 0, size = 0, unpacked = 0;
       if (!get(type)) return false;
-      while (type == static_cast<std::uint32_t>(DAT_PROPERTY)) {
+      while (type == kProperty) {
         if (!get(type) || !get(size) || !skip(size) || !get(type)) return false;
       }
       if (!get(size) || !get(unpacked) || static_cast<std::int32_t>(unpacked) < 0 || size != unpacked) return false;
-      if (type == static_cast<std::uint32_t>(DAT_FILE)) {
+      if (type == kNestedFile) {
         const std::size_t end = at_ + size;
         std::uint32_t inner = 0;
         if (!get(inner) || !objects(inner, depth + 1) || at_ != end) return false;
@@ -81,53 +91,35 @@ class LayoutCheck {
   std::uint32_t magic_ = 0;
 };
 
-bool datafile_is_whole(const std::string& host) {
+}  // namespace
+
+bool graphics_datafile_is_whole(const std::string& host) {
   std::ifstream f(host, std::ios::binary);
   if (!f) return false;
   std::string bytes((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
   return LayoutCheck(std::move(bytes)).sound();
 }
 
-struct DatafileDeleter {
-  void operator()(DATAFILE* d) const noexcept { unload_datafile(d); }
-};
-
-}  // namespace
-
 std::string graphics_datafile_bytes() {
   std::string out;
-  put32(out, static_cast<std::uint32_t>(F_NOPACK_MAGIC));
-  put32(out, static_cast<std::uint32_t>(DAT_MAGIC));
+  put32(out, kUnpackedMagic);
+  put32(out, kDatafileMagic);
   put32(out, 4);
-  put_object(out, "KORVA_TITLE", static_cast<std::uint32_t>(DAT_DATA), "KORVA QV2 WOX3");
-  put_object(out, "KORVA_SCREEN", static_cast<std::uint32_t>(DAT_DATA), "1024 768 256");
-  put_object(out, "KORVA_SCALES", static_cast<std::uint32_t>(DAT_DATA), "64 95 96 127 128 255");
+  put_object(out, "KORVA_TITLE", kDataObject, "KORVA QV2 WOX3");
+  put_object(out, "KORVA_SCREEN", kDataObject, "1024 768 256");
+  put_object(out, "KORVA_SCALES", kDataObject, "64 95 96 127 128 255");
   // A grey ramp: every entry 4 bytes, components 0..63, filler 0.
   std::string palette;
   for (int i = 0; i < 256; ++i) {
     const char grey = static_cast<char>(i / 4);
     palette += {grey, grey, grey, '\0'};
   }
-  put_object(out, "KORVA_PALETTE", static_cast<std::uint32_t>(DAT_PALETTE), palette);
+  put_object(out, "KORVA_PALETTE", kPaletteObject, palette);
   return out;
 }
 
 bool write_graphics_datafile(const std::filesystem::path& folder) {
   return platform::replace_file(folder / kGraphicsDatafileName, graphics_datafile_bytes()) == 0;
-}
-
-bool load_datafile_palette(const std::string& dos_name, Palette& palette) {
-  const std::string host = graphics_file_path(dos_name);
-  if (!datafile_is_whole(host)) return false;
-  const std::unique_ptr<DATAFILE, DatafileDeleter> data(load_datafile(host.c_str()));
-  if (!data) return false;
-  constexpr int kPaletteObject = 3;
-  for (int i = 0; i <= kPaletteObject; ++i)
-    if (data.get()[i].type == DAT_END) return false;
-  const DATAFILE& object = data.get()[kPaletteObject];
-  if (object.type != DAT_PALETTE || object.size < static_cast<long>(sizeof(PALETTE))) return false;
-  palette_from_library(static_cast<const RGB*>(object.dat), palette);
-  return true;
 }
 
 }  // namespace korva

@@ -1,7 +1,5 @@
 #include "graphics/graphics_mode.hpp"
 
-#include <allegro.h>
-
 #include "core/startup.hpp"
 #include "graphics/display_mode.hpp"
 #include "graphics/graphics_datafile.hpp"
@@ -19,21 +17,17 @@ namespace {
 // program's own. A missing or broken datafile is reported and skipped.
 void show_datafile_palette() {
   Palette from_file;
-  const FileWorkLibrary library;
-  if (library.ok() && load_datafile_palette(kGraphicsDatafileName, from_file)) {
+  if (load_datafile_palette(kGraphicsDatafileName, from_file)) {
     set_live_palette(from_file);
     return;
   }
   print_line("  NO PALETTE IN kq.dat: THE PROGRAM'S OWN PALETTES ARE USED.  ");
 }
 
-// The second half of the set-up: dialog colours, datafile palette, the
-// program's palettes, the interrupt handler, pointer, keys and a clear.
+// The second half of the set-up: datafile palette, the program's palettes,
+// the interrupt handler, pointer, keys and a clear.
 void finish_setup() {
-  gui_fg_color = 0;
-  gui_bg_color = 230;
   show_datafile_palette();
-  set_uformat(U_ASCII);
   build_blue_scales(builder_palette);
   set_live_palette(builder_palette);
   block_interrupt_signal();
@@ -54,13 +48,13 @@ void finish_setup() {
 }  // namespace
 
 void enter_graphics_full_setup() {
-  enter_graphics_mode_quietly();
+  enter_graphics_for_setup();
   graphics_on = -1;
   finish_setup();
 }
 
 void leave_graphics_mode() {
-  remove_graphics_library();
+  if (graphics_hooks.leave) graphics_hooks.leave();
   graphics_on = 0;
   text_mode();
 }

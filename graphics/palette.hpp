@@ -1,6 +1,6 @@
 #pragma once
-// Palettes: the program's palette records, its own copy of the live palette
-// and the palettes of BMP files.
+// Palettes: the program's palette records and its own copy of the live
+// palette.
 //
 // The display shows 6-bit components (0..63). Several words store larger
 // values: the program's copy keeps them whole, and the library is handed
@@ -8,10 +8,6 @@
 #include <array>
 #include <cstdint>
 #include <string>
-
-#include "graphics/screen.hpp"
-
-struct RGB;
 
 namespace korva {
 
@@ -30,29 +26,16 @@ extern Palette program_palette;       // the program's own: getpal, putpal, read
 extern Palette dialog_saved_palette;  // the palette saved around the folder dialog
 
 // Makes `p` the live palette: the program's copy takes it whole, and when a
-// screen is set the library gets it masked to 6 bits.
+// screen is set it is shown there.
 void set_live_palette(const Palette& p);
 // The program's copy of the live palette (what the words read back).
 const Palette& live_palette();
-// After a mode set the library shows its default palette: the program's
-// copy takes it over.
-void live_palette_from_library();
+// The program's copy takes `p`, which the screen shows already.
+void keep_live_palette(const Palette& p);
 
-// Copies a palette as the library lays it out (256 entries).
-void palette_from_library(const RGB* in, Palette& p);
-
-// A colour of the live palette on the 0..255 scale the library reads it back
-// with (getr, getg, getb of an 8-bit colour).
-int red_of(int index);
-int green_of(int index);
-int blue_of(int index);
-
-// Loads a BMP file (a DOS name, through the drive mapping) and its palette.
-// Needs graphics mode or a live FileWorkLibrary; nullptr (and `palette`
-// untouched) when the file cannot be read as a picture.
-BitmapHandle load_bmp_file(const std::string& dos_name, Palette& palette);
-// Reads just the palette of a BMP file, in either mode and without a
-// display. False, `palette` untouched, when the file cannot be read.
+// Reads just the palette of a BMP file (a DOS name, through the drive
+// mapping), in either mode and without a display. False, `palette`
+// untouched, when the file cannot be read. In the graphics module.
 bool load_bmp_palette(const std::string& dos_name, Palette& palette);
 
 }  // namespace korva

@@ -7,6 +7,7 @@
 #include "graphics/display_mode.hpp"
 #include "graphics/palette.hpp"
 #include "graphics/palette_builders.hpp"
+#include "graphics/screen.hpp"
 #include "stacks/cell_stack.hpp"
 #include "text/text_primitives.hpp"
 

@@ -8,7 +8,7 @@
 #include <cstdlib>
 
 #include "graphics/display_mode.hpp"
-#include "graphics/palette.hpp"
+#include "graphics/palette_library.hpp"
 #include "graphics/window_keys.hpp"
 #include "platform/dos_path.hpp"
 #include "text/console_output.hpp"
@@ -82,11 +82,13 @@ void set_dialog_colours() {
   gui_bg_color = makecol(100, 180, 254);
 }
 
-void lend_keys(bool on) {
+// The window's keys and palette, lent while a mode is set.
+void lend_window(bool on) {
   graphics_hooks.keypressed = on ? window_keypressed : nullptr;
   graphics_hooks.readkey = on ? window_readkey : nullptr;
   graphics_hooks.key_shifts = on ? window_key_shifts : nullptr;
   graphics_hooks.clear_keybuf = on ? window_clear_keybuf : nullptr;
+  graphics_hooks.show_palette = on ? show_palette : nullptr;
 }
 
 // Sets a mode of the given size: the window driver, then whatever the
@@ -96,7 +98,7 @@ bool set_mode(int card, int w, int h) {
   bool ok = set_gfx_mode(card, w, h, 0, 0) == 0;
   if (!ok && card != GFX_SAFE) ok = set_gfx_mode(GFX_AUTODETECT, w, h, 0, 0) == 0;
   mode_set = ok && screen != nullptr;
-  lend_keys(mode_set);
+  lend_window(mode_set);
   window_keys_reset();
   if (mode_set) {
     set_window_title("KORVA");
@@ -139,7 +141,7 @@ void remove_graphics_library() {
   allegro_exit();
   installed = false;
   mode_set = false;
-  lend_keys(false);
+  lend_window(false);
   window_keys_reset();
 }
 
@@ -154,8 +156,16 @@ bool enter_graphics_mode_quietly() {
 
 bool enter_graphics_mode() {
   if (enter_graphics_mode_quietly()) return true;
-  console_puts("Is your PC standard with a Vesa1-compatible videocard?");
+  console_puts(kNoGraphicsModeMessage);
   return false;
+}
+
+bool enter_graphics_for_setup() {
+  const bool entered = enter_graphics_mode_quietly();
+  gui_fg_color = 0;
+  gui_bg_color = 230;
+  set_uformat(U_ASCII);
+  return entered;
 }
 
 bool enter_graphics_with_pointer() {
@@ -171,7 +181,7 @@ bool enter_test_mode() {
     return true;
   }
   mode_set = false;
-  console_puts("videocard?");
+  console_puts(kNoTestModeMessage);
   return false;
 }
 

@@ -16,19 +16,26 @@ struct BitmapDeleter {
 };
 using BitmapHandle = std::unique_ptr<BITMAP, BitmapDeleter>;
 
+// What a failed mode set prints.
+inline constexpr const char kNoGraphicsModeMessage[] = "Is your PC standard with a Vesa1-compatible videocard?";
+inline constexpr const char kNoTestModeMessage[] = "videocard?";
+
 // Enters 1024x768 graphics in 256 colours without pointer or backup bitmap:
 // installs the library (with keyboard, mouse and timer) unless it is
 // installed, sets graphics_on to -1 and sets the mode. When no mode can be
-// set it prints "Is your PC standard with a Vesa1-compatible videocard?" and
-// returns false; the flag stays -1 and the caller goes on.
+// set it prints kNoGraphicsModeMessage and returns false; the flag stays -1
+// and the caller goes on.
 bool enter_graphics_mode();
-// The same without the message (the "@" set-up does not test the outcome).
+// The same without the message.
 bool enter_graphics_mode_quietly();
+// The mode of the "@" set-up, which does not test the outcome: quietly,
+// with the set-up's dialog colours.
+bool enter_graphics_for_setup();
 // The same as enter_graphics_mode, then the screen-sized backup bitmap (made once a run) and a
 // freshly built mouse pointer, shown on the screen.
 bool enter_graphics_with_pointer();
-// The 320x200 test mode. False (after "videocard?") when it cannot be set;
-// the caller aborts.
+// The 320x200 test mode. False (after kNoTestModeMessage) when it cannot be
+// set; the caller aborts.
 bool enter_test_mode();
 
 // Installs the library with keyboard, mouse and timer unless it is already

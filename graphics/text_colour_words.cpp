@@ -5,7 +5,7 @@
 
 #include "core/word_routines.hpp"
 #include "graphics/drawing.hpp"
-#include "graphics/palette.hpp"
+#include "graphics/palette_library.hpp"
 #include "stacks/number_text.hpp"
 #include "text/text_primitives.hpp"
 

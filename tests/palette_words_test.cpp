@@ -8,6 +8,7 @@
 #include "core/state.hpp"
 #include "graphics/display_mode.hpp"
 #include "graphics/palette.hpp"
+#include "graphics/screen.hpp"
 #include "tests/graphics_fixture.hpp"
 
 namespace {

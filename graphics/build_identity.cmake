@@ -1,0 +1,29 @@
+# Writes build_identity.hpp: a digest of every source file the executable and
+# the graphics module are built from, and of the build's configuration. Both
+# hold it, and the executable refuses a module whose digest differs (one
+# left from another build) rather than run code made for other sources.
+#
+#   cmake -DSOURCE_DIR=... -DCONFIGURATION=... -DOUTPUT=... -P build_identity.cmake
+set(folders core stacks text dos graphics scene3d platform)
+set(patterns)
+foreach(folder IN LISTS folders)
+  list(APPEND patterns ${SOURCE_DIR}/${folder}/*)
+endforeach()
+file(GLOB files LIST_DIRECTORIES false RELATIVE ${SOURCE_DIR} ${patterns})
+list(SORT files)
+set(inputs "${CONFIGURATION}\n")
+foreach(file IN LISTS files)
+  file(SHA256 ${SOURCE_DIR}/${file} digest)
+  string(APPEND inputs "${file} ${digest}\n")
+endforeach()
+string(SHA256 identity "${inputs}")
+string(SUBSTRING ${identity} 0 32 identity)
+
+set(text "#pragma once\n// Made by the build (graphics/build_identity.cmake).\nnamespace korva {\ninline constexpr char kBuildIdentity[] = \"${identity}\";\n}  // namespace korva\n")
+set(old "")
+if(EXISTS ${OUTPUT})
+  file(READ ${OUTPUT} old)
+endif()
+if(NOT old STREQUAL text)
+  file(WRITE ${OUTPUT} "${text}")
+endif()

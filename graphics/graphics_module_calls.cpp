@@ -1,0 +1,80 @@
+// The executable's side of the graphics module: every routine that
+// graphics_module.inc lists is defined here under its own name, loads the
+// module on its first call and goes on in the module's routine.
+//
+// Without the module there is no screen to be had: the mode sets fail as on
+// a machine without a display (the flag raised, their message printed, the
+// run going on in text mode), files are not read through the library, and
+// the words of the module do nothing.
+//
+// These definitions stay out of the executable's exported symbols, so that
+// the module's own routines of the same names always bind to themselves.
+#include "graphics/graphics_module.hpp"
+
+#include "graphics/display_mode.hpp"
+#include "text/console_output.hpp"
+
+#define KORVA_EXECUTABLE_SIDE __attribute__((visibility("hidden")))
+
+namespace korva {
+
+namespace {
+
+bool no_mode(const char* message) {
+  graphics_on = -1;
+  if (message) console_puts(message);
+  return false;
+}
+
+}  // namespace
+
+#define KORVA_GRAPHICS_CALL(routine)
+#define KORVA_GRAPHICS_WORD(routine)                                                        \
+  KORVA_EXECUTABLE_SIDE void routine() {                                                    \
+    if (const GraphicsModuleTable* module = graphics_module())                              \
+      module->words[static_cast<std::size_t>(GraphicsModuleWord::routine)]();               \
+  }
+#include "graphics/graphics_module.inc"
+#undef KORVA_GRAPHICS_CALL
+#undef KORVA_GRAPHICS_WORD
+
+KORVA_EXECUTABLE_SIDE bool enter_graphics_mode() {
+  if (const GraphicsModuleTable* module = graphics_module()) return module->enter_graphics_mode();
+  return no_mode(kNoGraphicsModeMessage);
+}
+
+KORVA_EXECUTABLE_SIDE bool enter_graphics_for_setup() {
+  if (const GraphicsModuleTable* module = graphics_module()) return module->enter_graphics_for_setup();
+  return no_mode(nullptr);
+}
+
+KORVA_EXECUTABLE_SIDE bool enter_graphics_with_pointer() {
+  if (const GraphicsModuleTable* module = graphics_module()) return module->enter_graphics_with_pointer();
+  return no_mode(kNoGraphicsModeMessage);
+}
+
+KORVA_EXECUTABLE_SIDE bool enter_test_mode() {
+  if (const GraphicsModuleTable* module = graphics_module()) return module->enter_test_mode();
+  return no_mode(kNoTestModeMessage);
+}
+
+KORVA_EXECUTABLE_SIDE void show_new_pointer() {
+  if (const GraphicsModuleTable* module = graphics_module()) module->show_new_pointer();
+}
+
+KORVA_EXECUTABLE_SIDE bool load_bmp_palette(const std::string& dos_name, Palette& palette) {
+  const GraphicsModuleTable* module = graphics_module();
+  return module && module->load_bmp_palette(dos_name, palette);
+}
+
+KORVA_EXECUTABLE_SIDE bool load_datafile_palette(const std::string& dos_name, Palette& palette) {
+  const GraphicsModuleTable* module = graphics_module();
+  return module && module->load_datafile_palette(dos_name, palette);
+}
+
+KORVA_EXECUTABLE_SIDE int run_folder_dialog(char* path) {
+  const GraphicsModuleTable* module = graphics_module();
+  return module ? module->run_folder_dialog(path) : 0;
+}
+
+}  // namespace korva

@@ -1,0 +1,57 @@
+#include "graphics/palette_library.hpp"
+
+#include <allegro.h>
+
+namespace korva {
+
+namespace {
+
+static_assert(sizeof(PaletteEntry) == sizeof(RGB) && sizeof(Palette) == sizeof(PALETTE));
+
+void to_library(const Palette& p, PALETTE out) {
+  for (std::size_t i = 0; i < p.size(); ++i)
+    out[i] = RGB{static_cast<unsigned char>(p[i].r & 63), static_cast<unsigned char>(p[i].g & 63),
+                 static_cast<unsigned char>(p[i].b & 63), p[i].filler};
+}
+
+std::size_t entry(int index) { return static_cast<std::size_t>(index & 255); }
+
+}  // namespace
+
+void palette_from_library(const RGB* in, Palette& p) {
+  for (std::size_t i = 0; i < p.size(); ++i) p[i] = {in[i].r, in[i].g, in[i].b, in[i].filler};
+}
+
+void show_palette(const Palette& p) {
+  PALETTE shown;
+  to_library(p, shown);
+  set_palette(shown);
+}
+
+void live_palette_from_library() {
+  if (!screen_is_set()) return;
+  PALETTE shown;
+  get_palette(shown);
+  Palette p;
+  palette_from_library(shown, p);
+  keep_live_palette(p);
+}
+
+int red_of(int index) { return _rgb_scale_6[live_palette()[entry(index)].r & 63]; }
+int green_of(int index) { return _rgb_scale_6[live_palette()[entry(index)].g & 63]; }
+int blue_of(int index) { return _rgb_scale_6[live_palette()[entry(index)].b & 63]; }
+
+BitmapHandle load_bmp_file(const std::string& dos_name, Palette& palette) {
+  PALETTE read;
+  BitmapHandle b(load_bitmap(graphics_file_path(dos_name).c_str(), read));
+  if (b) palette_from_library(read, palette);
+  return b;
+}
+
+bool load_bmp_palette(const std::string& dos_name, Palette& palette) {
+  const FileWorkLibrary library;
+  if (!library.ok()) return false;
+  return load_bmp_file(dos_name, palette) != nullptr;
+}
+
+}  // namespace korva

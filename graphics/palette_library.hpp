@@ -1,0 +1,33 @@
+#pragma once
+// Palettes as the graphics library holds them, and BMP files read through it.
+#include <string>
+
+#include "graphics/palette.hpp"
+#include "graphics/screen.hpp"
+
+struct RGB;
+
+namespace korva {
+
+// Shows `p` on the screen, each component masked to 6 bits; lent to the
+// text side while a screen is set.
+void show_palette(const Palette& p);
+// After a mode set the library shows its default palette: the program's
+// copy takes it over.
+void live_palette_from_library();
+
+// Copies a palette as the library lays it out (256 entries).
+void palette_from_library(const RGB* in, Palette& p);
+
+// A colour of the live palette on the 0..255 scale the library reads it back
+// with (getr, getg, getb of an 8-bit colour).
+int red_of(int index);
+int green_of(int index);
+int blue_of(int index);
+
+// Loads a BMP file (a DOS name, through the drive mapping) and its palette.
+// Needs graphics mode or a live FileWorkLibrary; nullptr (and `palette`
+// untouched) when the file cannot be read as a picture.
+BitmapHandle load_bmp_file(const std::string& dos_name, Palette& palette);
+
+}  // namespace korva
