@@ -19,7 +19,9 @@ endforeach()
 string(SHA256 identity "${inputs}")
 string(SUBSTRING ${identity} 0 32 identity)
 
-set(text "#pragma once\n// Made by the build (graphics/build_identity.cmake).\nnamespace korva {\ninline constexpr char kBuildIdentity[] = \"${identity}\";\n}  // namespace korva\n")
+# Not inline: each side keeps a copy of its own, which the module's symbols
+# cannot bind to the executable's.
+set(text "#pragma once\n// Made by the build (graphics/build_identity.cmake).\nnamespace korva {\nconstexpr char kBuildIdentity[] = \"${identity}\";\n}  // namespace korva\n")
 set(old "")
 if(EXISTS ${OUTPUT})
   file(READ ${OUTPUT} old)

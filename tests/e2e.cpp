@@ -57,12 +57,12 @@ void become_korva(const std::map<std::string, std::string>& env, const Options& 
   }
   unsetenv("DISPLAY");
   if (auto d = env.find("DISPLAY"); d != env.end() && !d->second.empty()) setenv("DISPLAY", d->second.c_str(), 1);
-  std::vector<std::string> args = {KORVA_BIN};
+  std::vector<std::string> args = {opt.program.empty() ? std::string(KORVA_BIN) : opt.program.string()};
   args.insert(args.end(), opt.args.begin(), opt.args.end());
   std::vector<char*> argv;
   for (auto& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);
-  execv(KORVA_BIN, argv.data());
+  execv(argv[0], argv.data());
   _exit(127);
 }
 

@@ -19,6 +19,7 @@ struct Options {
   std::vector<std::string> args;            // command-line arguments
   std::map<std::string, std::string> env;   // extra or overriding settings
   std::filesystem::path root;               // reuse this drive C: (made when empty)
+  std::filesystem::path program;            // run this copy of varno234 (the build's when empty)
   int timeout_seconds = 30;
 };
 

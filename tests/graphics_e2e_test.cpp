@@ -1,21 +1,30 @@
-// Graphics mode through the real varno234: without a display every route
-// into graphics fails with its message and the run goes on in text mode;
+// Graphics mode through the real varno234: without a display, or without
+// its graphics module, every route into graphics fails with its message and
+// the run goes on in text mode;
 // with a display of the test's own, keys typed into the window reach the
 // line editor and the key words.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <optional>
 #include <string>
 #include <thread>
 
+#include "build_identity.hpp"
+#include "graphics/graphics_module.hpp"
 #include "tests/e2e.hpp"
 #include "tests/private_display.hpp"
 
 namespace {
 
+namespace fs = std::filesystem;
+
 const std::string kNoMode = "Is your PC standard with a Vesa1-compatible videocard?";
 
-TEST(GraphicsE2E, WithoutADisplayEveryEntryFailsAndTheRunGoesOn) {
+// Every route into graphics fails with its message and the run goes on in
+// text mode, as without a display.
+void expect_graphics_to_fail_cleanly(const e2e::Options& opt) {
   struct Case {
     const char* line;
     std::string printed;
@@ -30,11 +39,65 @@ TEST(GraphicsE2E, WithoutADisplayEveryEntryFailsAndTheRunGoesOn) {
       // The test mode aborts: the stacks are emptied, the line is dropped.
       {"7 8 txt2 9 pop", "videocard?   txt :end pop\n"},
       {"-1 14 @ 3 pop", "  NO PALETTE IN kq.dat: THE PROGRAM'S OWN PALETTES ARE USED.  \n3\n"},
+      {"1 1 9 9 3 line 5 5 2 4 circlefill 7 pop", "7\n"},
   };
   for (const Case& c : cases) {
-    const std::string out = e2e::printed(std::string(c.line) + "\ntxt :end pop\n");
+    const std::string out = e2e::printed(std::string(c.line) + "\ntxt :end pop\n", opt);
     EXPECT_EQ(out, c.printed + "end\n") << c.line;
   }
+}
+
+TEST(GraphicsE2E, WithoutADisplayEveryEntryFailsAndTheRunGoesOn) { expect_graphics_to_fail_cleanly({}); }
+
+// varno234 alone in a folder, or beside a module it cannot use, goes on as
+// without a display, though one is there.
+TEST(GraphicsE2E, WithoutAUsableModuleGraphicsFailAsWithoutADisplay) {
+  testing_display::PrivateDisplay display;
+  ASSERT_FALSE(display.name().empty()) << "Xvfb did not start";
+  const fs::path built = fs::path(KORVA_BIN).parent_path();
+  // The module of another build: the same but for its build identity.
+  std::string other_build = e2e::read_file(built / korva::kGraphicsModuleFile);
+  const std::string identity = korva::kBuildIdentity;
+  std::size_t found = 0;
+  for (std::size_t at = other_build.find(identity); at != std::string::npos; at = other_build.find(identity, at)) {
+    other_build[at] = identity[0] == '0' ? '1' : '0';
+    ++found;
+  }
+  ASSERT_GT(found, 0u);
+  struct Situation {
+    const char* what;
+    std::optional<std::string> module;
+  };
+  const Situation situations[] = {
+      {"no module", std::nullopt},
+      {"not a module", "not a shared object\n"},
+      {"a module of another build", other_build},
+  };
+  for (const Situation& s : situations) {
+    SCOPED_TRACE(s.what);
+    const fs::path folder = e2e::fresh_root().string() + ".program";
+    fs::create_directories(folder);
+    fs::copy_file(KORVA_BIN, folder / "varno234");
+    if (s.module) e2e::put_file(folder, korva::kGraphicsModuleFile, *s.module);
+    e2e::Options opt;
+    opt.program = folder / "varno234";
+    opt.env["DISPLAY"] = display.name();
+    expect_graphics_to_fail_cleanly(opt);
+    fs::remove_all(folder);
+  }
+}
+
+// A run that uses no graphics never loads the module, nor the graphics
+// library and the X client libraries behind it.
+TEST(GraphicsE2E, OnlyGraphicsLoadTheModule) {
+  e2e::Options opt;
+  opt.env["LD_DEBUG"] = "files";
+  const std::string text_only = e2e::korva("3 4 add pop\n", opt).out;
+  for (const char* file : {korva::kGraphicsModuleFile, "liballeg", "libX11"})
+    EXPECT_EQ(text_only.find(file), std::string::npos) << file;
+  const std::string graphics = e2e::korva("graph txt\n", opt).out;
+  for (const char* file : {korva::kGraphicsModuleFile, "liballeg"})
+    EXPECT_NE(graphics.find(file), std::string::npos) << file;
 }
 
 // Types keys into the varno234 window once it is there.
