@@ -11,6 +11,8 @@
 // the module's own routines of the same names always bind to themselves.
 #include "graphics/graphics_module.hpp"
 
+#include <utility>
+
 #include "graphics/display_mode.hpp"
 #include "text/console_output.hpp"
 
@@ -20,6 +22,15 @@ namespace korva {
 
 namespace {
 
+// The module's routine `Entry` with `args`, or `without()` when there is no
+// module.
+template <auto Entry, typename Without, typename... Args>
+auto in_module(Without without, Args&&... args) {
+  if (const GraphicsModuleTable* module = graphics_module()) return (module->*Entry)(std::forward<Args>(args)...);
+  return without();
+}
+
+// A mode set without the module: as when no display can be opened.
 bool no_mode(const char* message) {
   graphics_on = -1;
   if (message) console_puts(message);
@@ -38,43 +49,38 @@ bool no_mode(const char* message) {
 #undef KORVA_GRAPHICS_CALL
 #undef KORVA_GRAPHICS_WORD
 
+using Table = GraphicsModuleTable;
+
 KORVA_EXECUTABLE_SIDE bool enter_graphics_mode() {
-  if (const GraphicsModuleTable* module = graphics_module()) return module->enter_graphics_mode();
-  return no_mode(kNoGraphicsModeMessage);
+  return in_module<&Table::enter_graphics_mode>([] { return no_mode(kNoGraphicsModeMessage); });
 }
 
 KORVA_EXECUTABLE_SIDE bool enter_graphics_for_setup() {
-  if (const GraphicsModuleTable* module = graphics_module()) return module->enter_graphics_for_setup();
-  return no_mode(nullptr);
+  return in_module<&Table::enter_graphics_for_setup>([] { return no_mode(nullptr); });
 }
 
 KORVA_EXECUTABLE_SIDE bool enter_graphics_with_pointer() {
-  if (const GraphicsModuleTable* module = graphics_module()) return module->enter_graphics_with_pointer();
-  return no_mode(kNoGraphicsModeMessage);
+  return in_module<&Table::enter_graphics_with_pointer>([] { return no_mode(kNoGraphicsModeMessage); });
 }
 
 KORVA_EXECUTABLE_SIDE bool enter_test_mode() {
-  if (const GraphicsModuleTable* module = graphics_module()) return module->enter_test_mode();
-  return no_mode(kNoTestModeMessage);
+  return in_module<&Table::enter_test_mode>([] { return no_mode(kNoTestModeMessage); });
 }
 
 KORVA_EXECUTABLE_SIDE void show_new_pointer() {
-  if (const GraphicsModuleTable* module = graphics_module()) module->show_new_pointer();
+  in_module<&Table::show_new_pointer>([] {});
 }
 
 KORVA_EXECUTABLE_SIDE bool load_bmp_palette(const std::string& dos_name, Palette& palette) {
-  const GraphicsModuleTable* module = graphics_module();
-  return module && module->load_bmp_palette(dos_name, palette);
+  return in_module<&Table::load_bmp_palette>([] { return false; }, dos_name, palette);
 }
 
 KORVA_EXECUTABLE_SIDE bool load_datafile_palette(const std::string& dos_name, Palette& palette) {
-  const GraphicsModuleTable* module = graphics_module();
-  return module && module->load_datafile_palette(dos_name, palette);
+  return in_module<&Table::load_datafile_palette>([] { return false; }, dos_name, palette);
 }
 
 KORVA_EXECUTABLE_SIDE int run_folder_dialog(char* path) {
-  const GraphicsModuleTable* module = graphics_module();
-  return module ? module->run_folder_dialog(path) : 0;
+  return in_module<&Table::run_folder_dialog>([] { return 0; }, path);
 }
 
 }  // namespace korva
