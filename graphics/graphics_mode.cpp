@@ -54,6 +54,7 @@ void enter_graphics_full_setup() {
 }
 
 void leave_graphics_mode() {
+  // Shuts the library down when it is installed.
   if (graphics_hooks.leave) graphics_hooks.leave();
   graphics_on = 0;
   text_mode();
