@@ -22,10 +22,5 @@ string(SUBSTRING ${identity} 0 32 identity)
 # Not inline: each side keeps a copy of its own, which the module's symbols
 # cannot bind to the executable's.
 set(text "#pragma once\n// Made by the build (graphics/build_identity.cmake).\nnamespace korva {\nconstexpr char kBuildIdentity[] = \"${identity}\";\n}  // namespace korva\n")
-set(old "")
-if(EXISTS ${OUTPUT})
-  file(READ ${OUTPUT} old)
-endif()
-if(NOT old STREQUAL text)
-  file(WRITE ${OUTPUT} "${text}")
-endif()
+# Left as it is when unchanged, so that nothing is rebuilt for it.
+file(CONFIGURE OUTPUT ${OUTPUT} CONTENT "${text}" @ONLY)
