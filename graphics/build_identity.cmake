@@ -4,11 +4,9 @@
 # left from another build) rather than run code made for other sources.
 #
 #   cmake -DSOURCE_DIR=... -DCONFIGURATION=... -DOUTPUT=... -P build_identity.cmake
-set(folders core stacks text dos graphics scene3d platform)
-set(patterns)
-foreach(folder IN LISTS folders)
-  list(APPEND patterns ${SOURCE_DIR}/${folder}/*)
-endforeach()
+include(${SOURCE_DIR}/scripts/source_folders.cmake)
+list(TRANSFORM KORVA_SOURCE_FOLDERS PREPEND ${SOURCE_DIR}/ OUTPUT_VARIABLE patterns)
+list(TRANSFORM patterns APPEND /*)
 file(GLOB files LIST_DIRECTORIES false RELATIVE ${SOURCE_DIR} ${patterns})
 list(SORT files)
 set(inputs "${CONFIGURATION}\n")
