@@ -19,8 +19,9 @@ shift $(($# > 0 ? 1 : 0))
 targets=()
 [ $# -gt 0 ] && targets=(--target "$@")
 # A folder configured before (by hand, say with `cmake -S . -B build`) keeps
-# its generator; a new one gets Ninja where it is installed.
-if [ ! -f "$dir/CMakeCache.txt" ] && command -v ninja >/dev/null; then
+# its generator; a new one gets CMAKE_GENERATOR when that is set, else Ninja
+# where it is installed.
+if [ ! -f "$dir/CMakeCache.txt" ] && [ -z "${CMAKE_GENERATOR:-}" ] && command -v ninja >/dev/null; then
   flags+=(-G Ninja)
 fi
 cmake -S . -B "$dir" "${flags[@]}" >/dev/null
