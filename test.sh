@@ -12,3 +12,22 @@ for config in release sanitize; do
   echo "== tests ($config)"
   (cd "$dir" && ASAN_OPTIONS=detect_leaks=1 ctest --output-on-failure -j"$jobs" --timeout 300)
 done
+
+# The run command: what installing and building print stays off standard
+# output, which holds the session alone, from the first start line on.
+echo "== run command"
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+if ! session=$(printf '3 4 add pop\nbye\n' |
+  KORVA_ROOT="$work/drive" KORVA_NOWAIT=1 KORVA_SPEAKER=off KORVA_CMDDRY=1 ./run.sh 2>"$work/stderr"); then
+  echo "run.sh failed:"
+  tail -n 20 "$work/stderr"
+  exit 1
+fi
+if [ "$(head -n 1 <<<"$session")" != "KORVA QV2 WOX3 WILL NORMALLY START WITH   :WOX3 IN" ] ||
+  ! grep -qx 7 <<<"$session"; then
+  echo "run.sh: standard output is not the session alone; it begins:"
+  head -n 5 <<<"$session"
+  exit 1
+fi
+echo "run.sh: standard output holds the session alone"

@@ -6,8 +6,9 @@
 #
 #   bench/versus_gforth.sh [--install-gforth] [--build DIR] [--runs R]
 #
-# --install-gforth installs Debian's gforth package when gforth-itc is
-# missing (never done otherwise); without gforth the peer columns stay empty.
+# --install-gforth installs Debian's gforth package through
+# scripts/install-deps.sh when gforth-itc is missing (never done otherwise);
+# without gforth the peer columns stay empty.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -30,7 +31,7 @@ if [ ! -x "$korva_bin" ]; then
   exit 1
 fi
 if ! command -v gforth-itc >/dev/null && [ "$install" = yes ]; then
-  apt-get install -y gforth >/dev/null
+  scripts/install-deps.sh gforth
 fi
 have_gforth=no
 command -v gforth-itc >/dev/null && have_gforth=yes
