@@ -62,7 +62,10 @@ std::string write_failure_text(int error) {
   return "File creation error";
 }
 
-void say(const std::string& text) { korva::console_puts((text + "\n").c_str()); }
+void say(const std::string& text) {
+  const std::string line = text + "\n";  // a name in the text may hold any byte
+  korva::console_write(line.data(), line.size());
+}
 
 Builtin find_builtin(const std::string& word) {
   const std::string up = fold_upper(word);

@@ -12,6 +12,11 @@ namespace fs = std::filesystem;
 
 Matches find_matches(const std::string& dos_arg, MatchKind kind) {
   Matches m;
+  if (!valid_dos_name(dos_arg)) {  // names nothing, not even through its pattern
+    m.folder = host_path(dos_arg);
+    m.pattern = "*";
+    return m;
+  }
   std::error_code ec;
   std::string folder_arg;
   if (!has_wildcards(dos_arg) && fs::is_directory(host_path(dos_arg), ec)) {

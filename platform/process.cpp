@@ -37,6 +37,15 @@ void after_child() {
   console_reclaim();
 }
 
+// An argument vector cannot carry a NUL byte: the program would get a
+// shorter argument than the one given ("a<NUL>b" as "a"), so it is not
+// started at all.
+bool fits_argument_vector(const std::vector<std::string>& argv) {
+  for (const auto& a : argv)
+    if (a.find('\0') != std::string::npos) return false;
+  return true;
+}
+
 std::vector<char*> c_argv(std::vector<std::string>& argv) {
   std::vector<char*> out;
   for (auto& a : argv) out.push_back(a.data());
@@ -61,6 +70,7 @@ std::vector<std::string> with_translated_args(const std::vector<std::string>& ar
 }  // namespace
 
 int spawn_and_wait(const std::string& path, const std::vector<std::string>& argv, ChildIo io) {
+  if (!fits_argument_vector(argv)) return -1;
   std::vector<std::string> args = argv.empty() ? std::vector<std::string>{path} : argv;
   auto cargv = c_argv(args);
 
@@ -97,6 +107,10 @@ int spawn_and_wait(const std::string& path, const std::vector<std::string>& argv
 }
 
 int exec_program(const std::string& path, const std::vector<std::string>& argv) {
+  if (!fits_argument_vector(argv)) {
+    errno = EINVAL;
+    return -1;
+  }
   std::vector<std::string> args = argv.empty() ? std::vector<std::string>{path} : argv;
   auto cargv = c_argv(args);
 

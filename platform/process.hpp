@@ -17,7 +17,8 @@ struct ChildIo {
 
 // Low level: starts the host program at `path` with `argv` (argv[0] included)
 // and waits. The exit status, 128 + the signal when killed, or -1 when it
-// could not be started.
+// could not be started (an argument holding a NUL byte, which the program
+// would get cut short, among the reasons).
 int spawn_and_wait(const std::string& path, const std::vector<std::string>& argv, ChildIo io = {});
 
 // Low level: replaces the running program. Returns -1, with everything as it
