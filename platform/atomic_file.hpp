@@ -1,13 +1,14 @@
 #pragma once
 // The one way a user's file is written: whole or not at all.
 //
-// Replacing: the new contents go to a temporary file in the target's folder
-// (".NAME.XXXXXX"), which commit() flushes, syncs, closes and only then
-// renames over the target. Until then the old file stays as it was, and
-// after any failure (a write, the flush, the sync, the close, the rename) the
-// temporary file is removed and the old file is still there byte for byte.
-// A kill in the middle leaves the old file whole too (and at worst the
-// temporary file beside it).
+// Replacing: the new contents go to a work file in the target's folder
+// (".NAME.korva-XXXXXX", platform/work_files.hpp), which commit() flushes,
+// syncs, closes and only then renames over the target. Until then the old
+// file stays as it was, and after any failure (a write, the flush, the sync,
+// the close, the rename) the work file is removed and the old file is still
+// there byte for byte. A signal that ends the process in the middle removes
+// the work file too; a kill leaves the old file whole (and at worst the work
+// file beside it).
 //
 // Appending ('>>'): the target itself is written at its end; a failure cuts
 // it back to its old length (or removes it when the append made it).

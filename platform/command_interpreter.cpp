@@ -21,6 +21,7 @@
 #include "platform/program_search.hpp"
 #include "platform/settings.hpp"
 #include "platform/text_file.hpp"
+#include "platform/work_files.hpp"
 #include "text/console_output.hpp"
 
 namespace platform {
@@ -267,15 +268,20 @@ std::vector<std::string> pipeline_stages(const std::string& line) {
   return stages;
 }
 
-// A new empty file in the root folder to carry one stage's output to the
-// next, as DOS piped through files; its DOS path, or empty when it cannot be
-// made.
-std::string make_pipe_file() {
-  std::string name = (korva_root() / ".pipe-XXXXXX").string();
-  const int fd = mkostemp(name.data(), O_CLOEXEC);
+// The file that carries one stage's output to the next, as DOS piped
+// through files: a new empty work file in the root folder.
+struct PipeFile {
+  std::string dos;   // for the stages' redirections
+  std::string host;  // empty when it could not be made
+};
+
+PipeFile make_pipe_file() {
+  PipeFile pipe;
+  const int fd = make_work_file(korva_root(), "pipe", pipe.host);
   if (fd < 0) return {};
   close(fd);
-  return "\\" + fs::path(name).filename().string();
+  pipe.dos = "\\" + fs::path(pipe.host).filename().string();
+  return pipe;
 }
 
 // Each stage runs with its output in a file that the next stage reads.
@@ -285,26 +291,26 @@ int run_pipeline(const std::vector<std::string>& stages, Batch* batch) {
       say("Syntax error");
       return 1;
     }
-  std::string from;
+  PipeFile from;
   int status = 0;
   for (std::size_t i = 0; i < stages.size(); ++i) {
     std::string line = stages[i];
-    std::string to;
+    PipeFile to;
     if (i + 1 < stages.size()) {
       to = make_pipe_file();
-      if (to.empty()) {
+      if (to.host.empty()) {
         say("Intermediate file error during pipe");
         status = 1;
         break;
       }
-      line += ">" + to;  // no blank of ours: "ECHO x | ..." keeps its own, as on DOS
+      line += ">" + to.dos;  // no blank of ours: "ECHO x | ..." keeps its own, as on DOS
     }
-    if (!from.empty()) line += "<" + from;
+    if (!from.host.empty()) line += "<" + from.dos;
     status = run_line(line, batch, false);
-    if (!from.empty()) ::unlink(host_path(from).c_str());
-    from = to;
+    if (!from.host.empty()) remove_work_file(from.host);
+    from = std::move(to);
   }
-  if (!from.empty()) ::unlink(host_path(from).c_str());
+  if (!from.host.empty()) remove_work_file(from.host);
   return status;
 }
 

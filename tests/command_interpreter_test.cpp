@@ -157,6 +157,17 @@ TEST_F(CommandTest, MakeAndRemoveFolders) {
   EXPECT_FALSE(fs::exists(home_ / "Sub"));
   EXPECT_EQ(output_of("rd \\draun"), "Attempt to remove current directory - \\draun\r\n");
   EXPECT_TRUE(fs::is_directory(root_ / "draun"));
+
+  // What a killed write left is not the user's: listings do not show it and
+  // RD takes it with the folder. A hidden file of the user's own stays.
+  put(home_ / "Left" / ".a.txt.korva-Ab12Cd", "half");
+  EXPECT_EQ(output_of("dir /b left"), "File not found\r\n");
+  EXPECT_EQ(output_of("dir /b left\\.*"), "File not found\r\n");
+  EXPECT_EQ(output_of("rd left"), "");
+  EXPECT_FALSE(fs::exists(home_ / "Left"));
+  put(home_ / "Kept" / ".a.txt.backup", "mine");
+  EXPECT_EQ(output_of("rd kept"), "Invalid path, not directory,\r\nor directory not empty\r\n");
+  EXPECT_TRUE(fs::exists(home_ / "Kept" / ".a.txt.backup"));
 }
 
 TEST_F(CommandTest, CopyTypeRenameDelete) {

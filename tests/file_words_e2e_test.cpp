@@ -169,6 +169,7 @@ TEST(FolderWords, CfolderListsTheTreeAndStopsAtXxxxx) {
   d.put("tree/a.txt", "12345");
   d.put("tree/sub/b.txt", "1");
   d.put("tree/z.txt", "");
+  d.put("tree/sub/.b.txt.korva-Ab12Cd", "what a killed write left");
   const std::string heading = "CFOLDER: SEE FULL CONTENTS OF A FOLDER\n";
   EXPECT_EQ(d.run(":tree cfolder"),
             heading + "\t0\t  tree\n\t5\t  tree/a.txt\n\t0\t  tree/sub\n\t1\t  tree/sub/b.txt\n\t0\t  tree/z.txt\n");
