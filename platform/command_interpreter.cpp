@@ -46,6 +46,9 @@ bool batch_jobs_ended = false;
 // The environment's own fixed command lines: a program that is missing is
 // passed over without a word.
 bool silent_when_missing = false;
+// Redirected outputs that could not be written (not opened, or not made
+// final); a stage of a pipe that adds to it ends the pipe.
+int failed_outputs = 0;
 
 struct Batch {
   std::vector<std::string> lines;
@@ -124,9 +127,16 @@ std::optional<CommandOutput> open_output(const CommandLine& cl) {
   AtomicFile f = open_redirection(cl);
   if (!f) {
     say("File creation error");
+    ++failed_outputs;
     return std::nullopt;
   }
   return CommandOutput(std::move(f));
+}
+
+bool finish_output(CommandOutput& out) {
+  if (out.finish()) return true;
+  ++failed_outputs;
+  return false;
 }
 
 int run_line(const std::string& line, Batch* batch, bool called);
@@ -210,7 +220,7 @@ int run_builtin(Builtin routine, const Command& c, const CommandLine& cl) {
   auto out = open_output(cl);
   if (!out) return 1;
   const int status = routine(BuiltinCall{c.args, *out, in.get()});
-  return out->finish() ? status : 1;
+  return finish_output(*out) ? status : 1;
 }
 
 int run_external(const Command& c, const CommandLine& cl, Batch* batch, bool called) {
@@ -235,15 +245,19 @@ int run_external(const Command& c, const CommandLine& cl, Batch* batch, bool cal
       AtomicFile out = cl.out.empty() ? AtomicFile() : open_redirection(cl);
       if (!cl.out.empty() && !out) {
         say("File creation error");
+        ++failed_outputs;
         return 1;
       }
       log_start(argv);
       std::vector<std::string> host_argv = host_arguments(argv);
       host_argv[0] = fs::path(prog.path).filename().string();
-      const int status = spawn_and_wait(prog.path, host_argv, ChildIo{in.get(), out.fd()});
+      // The program's output passes through the write, so that a full disk
+      // or a failing device is seen here and not only by the program.
+      const int status = spawn_and_wait(prog.path, host_argv, ChildIo{in.get(), -1, out.get()});
       if (status < 0) break;
       if (out && !out.commit()) {
         say(write_failure_text(out.error()));
+        ++failed_outputs;
         return 1;
       }
       return status;
@@ -284,7 +298,10 @@ PipeFile make_pipe_file() {
   return pipe;
 }
 
-// Each stage runs with its output in a file that the next stage reads.
+// Each stage runs with its output in a file that the next stage reads. A
+// stage whose output could not be written whole ends the pipe there: the
+// next stage would only see a part of it (and a '>' at the end would
+// replace its file with that part).
 int run_pipeline(const std::vector<std::string>& stages, Batch* batch) {
   for (const auto& stage : stages)
     if (trimmed(stage).empty()) {
@@ -306,9 +323,14 @@ int run_pipeline(const std::vector<std::string>& stages, Batch* batch) {
       line += ">" + to.dos;  // no blank of ours: "ECHO x | ..." keeps its own, as on DOS
     }
     if (!from.host.empty()) line += "<" + from.dos;
+    const int failures_before = failed_outputs;
     status = run_line(line, batch, false);
     if (!from.host.empty()) remove_work_file(from.host);
     from = std::move(to);
+    if (failed_outputs != failures_before) {
+      status = 1;
+      break;
+    }
   }
   if (!from.host.empty()) remove_work_file(from.host);
   return status;
@@ -348,7 +370,7 @@ int run_line(const std::string& line, Batch* batch, bool called) {
     auto out = open_output(cl);
     if (!out) return 1;
     run_echo(c, *out);
-    return out->finish() ? 0 : 1;
+    return finish_output(*out) ? 0 : 1;
   }
   if (const Builtin routine = find_builtin(up)) return error_level = run_builtin(routine, c, cl);
   return error_level = run_external(c, cl, batch, called);

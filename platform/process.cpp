@@ -1,5 +1,6 @@
 #include "platform/process.hpp"
 
+#include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -9,6 +10,7 @@
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <utility>
 
 #include "platform/command_interpreter.hpp"
 #include "platform/command_log.hpp"
@@ -61,6 +63,43 @@ void default_child_signals(sigset_t& set) {
   sigaddset(&set, SIGPIPE);
 }
 
+// The pipe between a child's output and the environment.
+struct Pipe {
+  int read_end = -1, write_end = -1;
+  Pipe() = default;
+  Pipe(const Pipe&) = delete;
+  Pipe& operator=(const Pipe&) = delete;
+  ~Pipe() {
+    close_read_end();
+    close_write_end();
+  }
+  bool open() {
+    int fds[2];
+    if (pipe2(fds, O_CLOEXEC) != 0) return false;
+    read_end = fds[0];
+    write_end = fds[1];
+    return true;
+  }
+  void close_read_end() {
+    if (read_end >= 0) close(std::exchange(read_end, -1));
+  }
+  void close_write_end() {
+    if (write_end >= 0) close(std::exchange(write_end, -1));
+  }
+};
+
+// Writes what comes through `from` to `to` until the child closes its end
+// or `to` fails.
+void copy_through(int from, std::FILE* to) {
+  char buf[65536];
+  for (;;) {
+    const ssize_t n = read(from, buf, sizeof buf);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return;
+    if (std::fwrite(buf, 1, static_cast<std::size_t>(n), to) != static_cast<std::size_t>(n) || std::ferror(to)) return;
+  }
+}
+
 std::vector<std::string> with_translated_args(const std::vector<std::string>& argv, const std::string& path) {
   std::vector<std::string> out = host_arguments(argv);
   out[0] = argv[0].empty() ? path : argv[0];
@@ -73,6 +112,12 @@ int spawn_and_wait(const std::string& path, const std::vector<std::string>& argv
   if (!fits_argument_vector(argv)) return -1;
   std::vector<std::string> args = argv.empty() ? std::vector<std::string>{path} : argv;
   auto cargv = c_argv(args);
+
+  Pipe through;
+  if (io.copy_out) {
+    if (!through.open()) return -1;
+    io.out = through.write_end;
+  }
 
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
@@ -96,6 +141,11 @@ int spawn_and_wait(const std::string& path, const std::vector<std::string>& argv
 
   int result = -1;
   if (err == 0) {
+    if (io.copy_out) {
+      through.close_write_end();  // the end of the child's output is seen
+      copy_through(through.read_end, io.copy_out);
+      through.close_read_end();
+    }
     int status = 0;
     pid_t r;
     do r = waitpid(pid, &status, 0);

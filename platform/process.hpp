@@ -4,15 +4,20 @@
 // an argument vector and never pass through a shell.
 // The console and the keyboard hand the terminal over around every child
 // and take it back afterwards, or after a start in place failed.
+#include <cstdio>
 #include <string>
 #include <vector>
 
 namespace platform {
 
 // Standard input and output of a child; -1 keeps the environment's own.
+// With `copy_out` set, the child writes into a pipe and the environment
+// writes what comes through it to that stream; when the stream fails, the
+// pipe is closed and the child's further writes fail (SIGPIPE).
 struct ChildIo {
   int in = -1;
   int out = -1;
+  std::FILE* copy_out = nullptr;
 };
 
 // Low level: starts the host program at `path` with `argv` (argv[0] included)

@@ -90,6 +90,13 @@ TEST(FileSafety, AFullDiskKeepsTheOldFileAndSaysSo) {
       {"}TYPE big.txt >> old.txt} korvacode", "Insufficient disk space\n", "old.txt"},
       {"}DIR > old.txt} korvacode", "Insufficient disk space\n", "old.txt"},
       {"}ECHO hello > echo.txt} korvacode", "Insufficient disk space\n", "echo.txt"},
+      {"}cat big.txt > old.txt} korvacode", "Insufficient disk space\n", "old.txt"},
+      // A stage whose output was not written whole ends the pipe: the next
+      // stage never runs on a part of it.
+      {"}TYPE big.txt | MORE > old.txt} korvacode", "Insufficient disk space\n", "old.txt"},
+      {"}TYPE big.txt | MORE > new.txt} korvacode", "Insufficient disk space\n", "new.txt"},
+      {"}cat big.txt | cat > old.txt} korvacode", "Insufficient disk space\n", "old.txt"},
+      {"}TYPE big.txt | cat | MORE >> old.txt} korvacode", "Insufficient disk space\n", "old.txt"},
   };
   for (const auto& c : cases) {
     Drive d;
