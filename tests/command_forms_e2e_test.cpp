@@ -105,6 +105,34 @@ TEST(CommandForms, PipesRunThroughFiles) {
   EXPECT_EQ(root_entries, 0u) << "no pipe file is left";
 }
 
+std::string times(const std::string& s, int n) {
+  std::string out;
+  for (int i = 0; i < n; ++i) out += s;
+  return out;
+}
+
+// A batch line is taken up to DOS's 127 characters; a longer one does not
+// run (DOS cut it short, which could leave a different command), the lines
+// around it do.
+TEST(CommandForms, BatchLinesLongerThanDosTookDoNotRun) {
+  const std::string x121(121, 'x');  // "@ECHO " and these make 127
+  const LineCase cases[] = {
+      {"@ECHO " + x121, x121 + "\n"},
+      {"@ECHO " + x121 + "y", "Line too long\n"},
+      {"@ECHO " + x121 + "y> long.txt", "Line too long\n"},
+      {"@REM " + std::string(300, 'r'), ""},
+      {":" + std::string(300, 'l'), ""},
+      {"@" + times("IF a==a ", 1000) + "ECHO x", "Line too long\n"},
+      {"@" + times("CALL ", 10000) + "ECHO x", "Line too long\n"},
+  };
+  for (const auto& c : cases) {
+    const Drive d = real_drive();
+    d.put("long.bat", "@ECHO before\r\n" + c.line + "\r\n@ECHO after\r\n");
+    EXPECT_EQ(d.printed(command("long")), "before\n" + c.printed + "after\n") << c.line.substr(0, 40);
+    EXPECT_FALSE(d.has("long.txt"));
+  }
+}
+
 // A name holding a control byte is no DOS name; a NUL above all, which the
 // host would take for the end of the name ("dd<NUL>x" as "dd"). The command
 // says what it says for a name that is not there and touches nothing.

@@ -252,6 +252,33 @@ TEST_F(CommandTest, BatchFiles) {
   EXPECT_NE(log.find("cmd: echo first A > log.txt\n"), std::string::npos);
 }
 
+// A line of many IF and CALL prefixes is walked once: ten thousand of them
+// run at once and in little memory (each used to copy and split the rest of
+// the line again).
+TEST_F(CommandTest, LongChainsOfIfAndCall) {
+  const auto times = [](const std::string& s, int n) {
+    std::string out;
+    for (int i = 0; i < n; ++i) out += s;
+    return out;
+  };
+  const struct {
+    std::string line;
+    const char* written;  // what chain.txt then holds; empty when nothing ran
+  } cases[] = {
+      {times("IF a==a ", 10000) + "ECHO if> chain.txt", "if\r\n"},
+      {times("CALL ", 10000) + "ECHO call> chain.txt", "call\r\n"},
+      {times("IF NOT a==b CALL ", 10000) + "ECHO both> chain.txt", "both\r\n"},
+      {times("IF EXIST demo.txt ", 3000) + "IF a==b ECHO no> chain.txt", ""},
+      {times("IF a==a ", 3000) + "IF nonsense ECHO no> chain.txt", ""},
+      {"IF a== a IF NOT EXIST nothing.txt ECHO spaced> chain.txt", "spaced\r\n"},
+  };
+  for (const auto& c : cases) {
+    fs::remove(home_ / "chain.txt");
+    run_command_line(c.line);
+    EXPECT_EQ(fs::exists(home_ / "chain.txt") ? slurp(home_ / "chain.txt") : "", c.written) << c.line.substr(0, 40);
+  }
+}
+
 TEST_F(CommandTest, BatchThatCallsItselfStops) {
   put(home_ / "loop.bat", "@echo x >> n.txt\r\n@call loop.bat\r\n");
   run_command_line("loop");
