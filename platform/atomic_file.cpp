@@ -101,8 +101,6 @@ AtomicFile& AtomicFile::operator=(AtomicFile&& other) noexcept {
 
 AtomicFile::~AtomicFile() { discard(); }
 
-int AtomicFile::fd() const { return sink_ ? sink_->fd : -1; }
-
 AtomicFile AtomicFile::open(const fs::path& target, Mode mode) {
   AtomicFile f;
   f.mode_ = mode;

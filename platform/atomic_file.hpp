@@ -51,9 +51,6 @@ class AtomicFile {
   // Buffered writes (fwrite, fputc, TextWriter). Errors are remembered and
   // make commit() fail.
   std::FILE* get() const { return file_; }
-  // The descriptor under get(), for a child's standard output. Write through
-  // one of the two only.
-  int fd() const;
   // Where the new contents are written before the commit (empty when the
   // target is written directly): for a library that writes a file by name.
   const std::filesystem::path& temp_path() const { return temp_; }
