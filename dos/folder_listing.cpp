@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/dos_path.hpp"
+#include "platform/work_files.hpp"
 #include "text/console_output.hpp"
 #include "text/keyboard.hpp"
 
@@ -56,7 +57,9 @@ int walk(const fs::path& host, const std::string& shown) {
   std::vector<std::string> names;
   std::error_code ec;
   for (fs::directory_iterator it(host, ec), end; !ec && it != end; it.increment(ec))
-    names.push_back(it->path().filename().string());
+    // The files of an unfinished write are not the user's.
+    if (std::string name = it->path().filename().string(); !platform::is_work_file_name(name))
+      names.push_back(std::move(name));
   std::sort(names.begin(), names.end());
   const std::string prefix = shown.ends_with('/') || shown.ends_with('\\') ? shown : shown + "/";
   for (const auto& name : names)

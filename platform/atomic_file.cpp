@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "platform/dos_path.hpp"
+#include "platform/work_files.hpp"
 
 namespace platform {
 
@@ -18,7 +19,6 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr long long kNoLimit = -1;
-constexpr std::size_t kLongestTempStem = 64;  // keeps ".NAME.XXXXXX" within a file name's limit
 
 long long& full_disk_limit() {
   static long long limit = [] {
@@ -101,8 +101,6 @@ AtomicFile& AtomicFile::operator=(AtomicFile&& other) noexcept {
 
 AtomicFile::~AtomicFile() { discard(); }
 
-int AtomicFile::fd() const { return sink_ ? sink_->fd : -1; }
-
 AtomicFile AtomicFile::open(const fs::path& target, Mode mode) {
   AtomicFile f;
   f.mode_ = mode;
@@ -133,9 +131,8 @@ AtomicFile AtomicFile::open(const fs::path& target, Mode mode) {
       f.old_size_ = exists ? static_cast<long long>(st.st_size) : -1;
       fd = ::open(f.target_.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
     } else {
-      std::string stem = f.target_.filename().string().substr(0, kLongestTempStem);
-      std::string name = (f.target_.parent_path() / ("." + stem + ".XXXXXX")).string();
-      fd = mkostemp(name.data(), O_CLOEXEC);
+      std::string name;
+      fd = make_work_file(f.target_.parent_path(), f.target_.filename().string(), name);
       if (fd >= 0) {
         f.temp_ = name;
         // A failure here loses only the permission bits, not the contents.
@@ -176,7 +173,7 @@ void AtomicFile::roll_back() {
       (void)!(fd >= 0 ? ftruncate(fd, static_cast<off_t>(old_size_)) : truncate(target_.c_str(), static_cast<off_t>(old_size_)));
   }
   if (fd >= 0) close(fd);
-  if (!temp_.empty()) ::unlink(temp_.c_str());
+  if (!temp_.empty()) remove_work_file(temp_.string());
   temp_.clear();
 }
 
@@ -204,6 +201,7 @@ bool AtomicFile::commit() {
       fail(errno);
       return false;
     }
+    forget_work_file(temp_.string());
     temp_.clear();
     sync_folder(target_.parent_path());
   }

@@ -1,13 +1,14 @@
 #pragma once
 // The one way a user's file is written: whole or not at all.
 //
-// Replacing: the new contents go to a temporary file in the target's folder
-// (".NAME.XXXXXX"), which commit() flushes, syncs, closes and only then
-// renames over the target. Until then the old file stays as it was, and
-// after any failure (a write, the flush, the sync, the close, the rename) the
-// temporary file is removed and the old file is still there byte for byte.
-// A kill in the middle leaves the old file whole too (and at worst the
-// temporary file beside it).
+// Replacing: the new contents go to a work file in the target's folder
+// (".NAME.korva-XXXXXX", platform/work_files.hpp), which commit() flushes,
+// syncs, closes and only then renames over the target. Until then the old
+// file stays as it was, and after any failure (a write, the flush, the sync,
+// the close, the rename) the work file is removed and the old file is still
+// there byte for byte. A signal that ends the process in the middle removes
+// the work file too; a kill leaves the old file whole (and at worst the work
+// file beside it).
 //
 // Appending ('>>'): the target itself is written at its end; a failure cuts
 // it back to its old length (or removes it when the append made it).
@@ -50,9 +51,6 @@ class AtomicFile {
   // Buffered writes (fwrite, fputc, TextWriter). Errors are remembered and
   // make commit() fail.
   std::FILE* get() const { return file_; }
-  // The descriptor under get(), for a child's standard output. Write through
-  // one of the two only.
-  int fd() const;
   // Where the new contents are written before the commit (empty when the
   // target is written directly): for a library that writes a file by name.
   const std::filesystem::path& temp_path() const { return temp_; }

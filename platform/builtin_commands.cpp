@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "platform/work_files.hpp"
 #include "text/console_output.hpp"
 #include "text/keyboard.hpp"
 
@@ -32,6 +33,23 @@ constexpr Entry kBuiltins[] = {
 bool is_folder(const std::string& host) {
   std::error_code ec;
   return fs::is_directory(host, ec);
+}
+
+// Removes a folder that holds nothing but work files left by an
+// interrupted write (listings do not show them, so to the user it is
+// empty), those files with it. False when it holds anything else.
+bool remove_empty_folder(const std::string& host) {
+  std::vector<fs::path> leftovers;
+  std::error_code ec;
+  for (fs::directory_iterator it(host, ec), end; !ec && it != end; it.increment(ec)) {
+    std::error_code sec;
+    if (!is_work_file_name(it->path().filename().string()) || it->symlink_status(sec).type() != fs::file_type::regular)
+      return false;
+    leftovers.push_back(it->path());
+  }
+  if (ec) return false;
+  for (const auto& f : leftovers) fs::remove(f, ec);
+  return fs::remove(host, ec) && !ec;
 }
 
 }  // namespace
@@ -62,7 +80,10 @@ std::string write_failure_text(int error) {
   return "File creation error";
 }
 
-void say(const std::string& text) { korva::console_puts((text + "\n").c_str()); }
+void say(const std::string& text) {
+  const std::string line = text + "\n";  // a name in the text may hold any byte
+  korva::console_write(line.data(), line.size());
+}
 
 Builtin find_builtin(const std::string& word) {
   const std::string up = fold_upper(word);
@@ -146,8 +167,7 @@ int command_rd(const BuiltinCall& c) {
       c.out.line("Attempt to remove current directory - " + ops[0]);
       return 1;
     }
-    std::error_code ec;
-    if (fs::is_empty(host, ec) && !ec && fs::remove(host, ec) && !ec) return 0;
+    if (remove_empty_folder(host)) return 0;
   }
   c.out.line("Invalid path, not directory,");
   c.out.line("or directory not empty");

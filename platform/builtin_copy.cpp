@@ -170,7 +170,7 @@ Destination find_destination(const Name* dest, bool join_default) {
   const std::string arg = dest ? dest->text : std::string(".");
   std::error_code ec;
   const std::string last = arg.substr(folder_part(arg).size());
-  if (device_of(arg) != Device::none) {
+  if (device_of(arg) != Device::none || !valid_dos_name(arg)) {
     d.file = host_path(arg);
   } else if (fs::is_directory(host_path(arg), ec)) {
     d.folder = host_path(arg);

@@ -92,7 +92,7 @@ int command_ren(const BuiltinCall& c) {
     c.out.line("Required parameter missing");
     return 1;
   }
-  if (ops[1].find_first_of("\\/:") != std::string::npos) {
+  if (ops[1].find_first_of("\\/:") != std::string::npos || !valid_dos_name(ops[1])) {
     c.out.line("Invalid parameter");
     return 1;
   }

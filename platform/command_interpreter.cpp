@@ -21,6 +21,7 @@
 #include "platform/program_search.hpp"
 #include "platform/settings.hpp"
 #include "platform/text_file.hpp"
+#include "platform/work_files.hpp"
 #include "text/console_output.hpp"
 
 namespace platform {
@@ -36,6 +37,10 @@ constexpr int kMaxBatchNesting = 16;
 // The key Ctrl-C gives.
 constexpr int kCtrlC = 3;
 
+// The longest batch line DOS's command interpreter took (its line buffer
+// held 127 characters and the line end). A longer line does not run.
+constexpr std::size_t kLongestBatchLine = 127;
+
 bool echo_on = true;
 int error_level = 0;
 int batch_depth = 0;
@@ -45,6 +50,9 @@ bool batch_jobs_ended = false;
 // The environment's own fixed command lines: a program that is missing is
 // passed over without a word.
 bool silent_when_missing = false;
+// Redirected outputs that could not be written (not opened, or not made
+// final); a stage of a pipe that adds to it ends the pipe.
+int failed_outputs = 0;
 
 struct Batch {
   std::vector<std::string> lines;
@@ -123,12 +131,19 @@ std::optional<CommandOutput> open_output(const CommandLine& cl) {
   AtomicFile f = open_redirection(cl);
   if (!f) {
     say("File creation error");
+    ++failed_outputs;
     return std::nullopt;
   }
   return CommandOutput(std::move(f));
 }
 
-int run_line(const std::string& line, Batch* batch, bool called);
+bool finish_output(CommandOutput& out) {
+  if (out.finish()) return true;
+  ++failed_outputs;
+  return false;
+}
+
+int run_simple(std::string_view line, Batch* batch, bool called);
 
 void run_echo(const Command& c, CommandOutput& out) {
   const std::string text = trimmed(c.tail);
@@ -161,7 +176,7 @@ void go_to(Batch& b, const std::string& target) {
 }
 
 // One token of an IF condition: up to a blank outside double quotes, quotes kept.
-std::string next_token(const std::string& s, std::size_t& i) {
+std::string next_token(std::string_view s, std::size_t& i) {
   while (i < s.size() && (s[i] == ' ' || s[i] == '\t')) ++i;
   std::string tok;
   bool quoted = false;
@@ -172,32 +187,34 @@ std::string next_token(const std::string& s, std::size_t& i) {
   return tok;
 }
 
-int run_if(const std::string& rest, Batch* batch) {
-  std::size_t i = 0;
-  std::string tok = next_token(rest, i);
+enum class Condition { holds, fails, malformed };
+
+// The condition at the start of an IF's text ([NOT] EXIST f, [NOT]
+// ERRORLEVEL n, [NOT] a==b); `i` is left where the command after it starts.
+Condition test_condition(std::string_view text, std::size_t& i) {
+  std::string tok = next_token(text, i);
   bool negate = false;
   if (fold_upper(tok) == "NOT") {
     negate = true;
-    tok = next_token(rest, i);
+    tok = next_token(text, i);
   }
   bool holds = false;
   const std::string up = fold_upper(tok);
   if (up == "EXIST") {
-    const std::string name = next_token(rest, i);
+    const std::string name = next_token(text, i);
     std::error_code ec;
     holds = !name.empty() && (has_wildcards(name) ? !find_matches(name, MatchKind::folders_too).names.empty()
                                                   : fs::exists(host_path(name), ec));
   } else if (up == "ERRORLEVEL") {
-    holds = error_level >= std::atoi(next_token(rest, i).c_str());
+    holds = error_level >= std::atoi(next_token(text, i).c_str());
   } else if (const auto eq = tok.find("=="); eq != std::string::npos) {
     std::string right = tok.substr(eq + 2);
-    if (right.empty()) right = next_token(rest, i);
+    if (right.empty()) right = next_token(text, i);
     holds = tok.substr(0, eq) == right;
   } else {
-    say("Syntax error");
-    return 1;
+    return Condition::malformed;
   }
-  return holds != negate ? run_line(rest.substr(i), batch, false) : 0;
+  return holds != negate ? Condition::holds : Condition::fails;
 }
 
 int run_builtin(Builtin routine, const Command& c, const CommandLine& cl) {
@@ -209,7 +226,7 @@ int run_builtin(Builtin routine, const Command& c, const CommandLine& cl) {
   auto out = open_output(cl);
   if (!out) return 1;
   const int status = routine(BuiltinCall{c.args, *out, in.get()});
-  return out->finish() ? status : 1;
+  return finish_output(*out) ? status : 1;
 }
 
 int run_external(const Command& c, const CommandLine& cl, Batch* batch, bool called) {
@@ -234,15 +251,19 @@ int run_external(const Command& c, const CommandLine& cl, Batch* batch, bool cal
       AtomicFile out = cl.out.empty() ? AtomicFile() : open_redirection(cl);
       if (!cl.out.empty() && !out) {
         say("File creation error");
+        ++failed_outputs;
         return 1;
       }
       log_start(argv);
       std::vector<std::string> host_argv = host_arguments(argv);
       host_argv[0] = fs::path(prog.path).filename().string();
-      const int status = spawn_and_wait(prog.path, host_argv, ChildIo{in.get(), out.fd()});
+      // The program's output passes through the write, so that a full disk
+      // or a failing device is seen here and not only by the program.
+      const int status = spawn_and_wait(prog.path, host_argv, ChildIo{in.get(), -1, out.get()});
       if (status < 0) break;
       if (out && !out.commit()) {
         say(write_failure_text(out.error()));
+        ++failed_outputs;
         return 1;
       }
       return status;
@@ -267,49 +288,108 @@ std::vector<std::string> pipeline_stages(const std::string& line) {
   return stages;
 }
 
-// A new empty file in the root folder to carry one stage's output to the
-// next, as DOS piped through files; its DOS path, or empty when it cannot be
-// made.
-std::string make_pipe_file() {
-  std::string name = (korva_root() / ".pipe-XXXXXX").string();
-  const int fd = mkostemp(name.data(), O_CLOEXEC);
+// The file that carries one stage's output to the next, as DOS piped
+// through files: a new empty work file in the root folder.
+struct PipeFile {
+  std::string dos;   // for the stages' redirections
+  std::string host;  // empty when it could not be made
+};
+
+PipeFile make_pipe_file() {
+  PipeFile pipe;
+  const int fd = make_work_file(korva_root(), "pipe", pipe.host);
   if (fd < 0) return {};
   close(fd);
-  return "\\" + fs::path(name).filename().string();
+  pipe.dos = "\\" + fs::path(pipe.host).filename().string();
+  return pipe;
 }
 
-// Each stage runs with its output in a file that the next stage reads.
+// Each stage runs with its output in a file that the next stage reads. A
+// stage whose output could not be written whole ends the pipe there: the
+// next stage would only see a part of it (and a '>' at the end would
+// replace its file with that part).
 int run_pipeline(const std::vector<std::string>& stages, Batch* batch) {
   for (const auto& stage : stages)
     if (trimmed(stage).empty()) {
       say("Syntax error");
       return 1;
     }
-  std::string from;
+  PipeFile from;
   int status = 0;
   for (std::size_t i = 0; i < stages.size(); ++i) {
     std::string line = stages[i];
-    std::string to;
+    PipeFile to;
     if (i + 1 < stages.size()) {
       to = make_pipe_file();
-      if (to.empty()) {
+      if (to.host.empty()) {
         say("Intermediate file error during pipe");
         status = 1;
         break;
       }
-      line += ">" + to;  // no blank of ours: "ECHO x | ..." keeps its own, as on DOS
+      line += ">" + to.dos;  // no blank of ours: "ECHO x | ..." keeps its own, as on DOS
     }
-    if (!from.empty()) line += "<" + from;
-    status = run_line(line, batch, false);
-    if (!from.empty()) ::unlink(host_path(from).c_str());
-    from = to;
+    if (!from.host.empty()) line += "<" + from.dos;
+    const int failures_before = failed_outputs;
+    status = run_simple(line, batch, false);
+    if (!from.host.empty()) remove_work_file(from.host);
+    from = std::move(to);
+    if (failed_outputs != failures_before) {
+      status = 1;
+      break;
+    }
   }
-  if (!from.empty()) ::unlink(host_path(from).c_str());
+  if (!from.host.empty()) remove_work_file(from.host);
   return status;
 }
 
-int run_line(const std::string& line, Batch* batch, bool called) {
-  if (const auto stages = pipeline_stages(line); stages.size() > 1) return run_pipeline(stages, batch);
+// A line's '@' and '?' and its command word, read without going through
+// the rest of the line.
+struct LineStart {
+  bool ask = false;
+  std::string_view shown;  // the line after '@' and '?'
+  std::string word;        // up to a blank outside double quotes, quotes removed
+  std::string_view rest;   // after the word and one blank
+};
+
+LineStart line_start(std::string_view line) {
+  LineStart s;
+  const auto skip = [&](std::size_t i) {
+    while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
+    return i;
+  };
+  std::size_t i = skip(0);
+  if (i < line.size() && line[i] == '@') i = skip(i + 1);
+  if (i < line.size() && line[i] == '?') {
+    s.ask = true;
+    i = skip(i + 1);
+  }
+  s.shown = line.substr(i);
+  bool quoted = false;
+  for (; i < line.size() && (quoted || (line[i] != ' ' && line[i] != '\t')); ++i) {
+    if (line[i] == '"')
+      quoted = !quoted;
+    else
+      s.word += line[i];
+  }
+  s.rest = line.substr(i < line.size() ? i + 1 : i);
+  return s;
+}
+
+// The status of an IF whose command does not run.
+int not_run(Condition condition) {
+  if (condition != Condition::malformed) return 0;
+  say("Syntax error");
+  return 1;
+}
+
+int run_if(std::string_view text, Batch* batch, bool called) {
+  std::size_t i = 0;
+  const Condition condition = test_condition(text, i);
+  return condition == Condition::holds ? run_simple(text.substr(i), batch, called) : not_run(condition);
+}
+
+// One command after its IF and CALL prefixes.
+int run_command(std::string_view line, Batch* batch, bool called) {
   const CommandLine cl = parse_command_line(line);
   if (cl.word.empty()) return 0;
   if (cl.ask) {
@@ -336,16 +416,47 @@ int run_line(const std::string& line, Batch* batch, bool called) {
     if (batch) batch->stop = true;
     return 0;
   }
-  if (up == "CALL") return run_line(after_word(cl.shown), batch, true);
-  if (up == "IF") return run_if(after_word(cl.shown), batch);
+  // Only a redirection joined to the word ("IF>x ...") brings these here.
+  if (up == "CALL") return run_simple(after_word(cl.shown), batch, true);
+  if (up == "IF") return run_if(after_word(cl.shown), batch, called);
   if (up == "ECHO") {
     auto out = open_output(cl);
     if (!out) return 1;
     run_echo(c, *out);
-    return out->finish() ? 0 : 1;
+    return finish_output(*out) ? 0 : 1;
   }
   if (const Builtin routine = find_builtin(up)) return error_level = run_builtin(routine, c, cl);
   return error_level = run_external(c, cl, batch, called);
+}
+
+// A line without pipes. Its IF and CALL prefixes are taken one after the
+// other in a loop over the one line, so that a line of many of them costs
+// no more than its length.
+int run_simple(std::string_view line, Batch* batch, bool called) {
+  while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.remove_suffix(1);
+  for (;;) {
+    const LineStart start = line_start(line);
+    const std::string up = fold_upper(start.word);
+    if (up != "CALL" && up != "IF") return run_command(line, batch, called);
+    if (start.ask) {
+      CommandOutput console;
+      if (!ask_yes_no(console, std::string(start.shown) + " [Y/N]?")) return 0;
+    }
+    line = start.rest;
+    if (up == "CALL") {
+      called = true;
+      continue;
+    }
+    std::size_t i = 0;
+    const Condition condition = test_condition(line, i);
+    if (condition != Condition::holds) return not_run(condition);
+    line.remove_prefix(i);
+  }
+}
+
+int run_line(const std::string& line, Batch* batch, bool called) {
+  if (const auto stages = pipeline_stages(line); stages.size() > 1) return run_pipeline(stages, batch);
+  return run_simple(line, batch, called);
 }
 
 std::string expand_batch_line(const std::string& line, const std::vector<std::string>& args) {
@@ -465,6 +576,10 @@ int run_batch_file(const std::string& host_path, const std::vector<std::string>&
     const std::string& raw = b.lines[b.next++];
     const std::string t = trimmed(raw);
     if (t.empty() || t[0] == ':') continue;
+    if (raw.size() > kLongestBatchLine && fold_upper(line_start(raw).word) != "REM") {
+      say("Line too long");
+      continue;
+    }
     const std::string line = expand_batch_line(raw, b.args);
     if (echo_on && t[0] != '@') {
       CommandOutput console;

@@ -12,9 +12,15 @@
 // (platform/program_search.hpp): a batch file runs line by line through this
 // same interpreter (%0-%9, %% and %NAME% from the environment, :labels,
 // ECHO ON/OFF, '@'; Ctrl-C between two lines asks "Terminate batch job
-// (Y/N)?", and Y ends every batch file that runs); a host program gets an argument vector, its DOS-looking
-// arguments translated to host paths, and its own output goes straight to
-// the terminal. Nothing found prints "Bad command or file name".
+// (Y/N)?", and Y ends every batch file that runs; a line longer than DOS's
+// 127 characters does not run and shows "Line too long", since one cut
+// short could be a different command); a host program gets an argument
+// vector, its DOS-looking arguments translated to host paths, and its own
+// output goes straight to the terminal (a '>' file gets it through the
+// environment). Nothing found prints "Bad command or file name".
+//
+// A pipe ('|') runs its stages one after the other through work files; a
+// stage whose output could not be written ends it.
 //
 // Output of built-in commands goes through the console (or the '>' file).
 // The current folder is the one of platform/dos_path.hpp, shared with every

@@ -18,6 +18,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// Where a name that is not valid leads: below a file, where nothing can be.
+constexpr const char* kNowhere = "/dev/null/invalid-name";
+
 std::optional<std::vector<std::string>>& stored_folder() {
   static std::optional<std::vector<std::string>> folder;
   return folder;
@@ -150,7 +153,13 @@ std::vector<std::string> resolve_components(const std::string& dos_path) {
   return comps;
 }
 
+bool valid_dos_name(const std::string& dos_path) {
+  const std::string s = trimmed(dos_path);
+  return std::none_of(s.begin(), s.end(), [](char c) { return static_cast<unsigned char>(c) < 32; });
+}
+
 std::string host_path(const std::string& dos_path) {
+  if (!valid_dos_name(dos_path)) return kNowhere;
   switch (device_of(dos_path)) {
     case Device::nul: return "/dev/null";
     case Device::com1: return settings().com1;
@@ -169,7 +178,7 @@ std::string current_folder() {
 fs::path current_host_folder() { return join(korva_root(), folder_components()); }
 
 bool change_folder(const std::string& dos_path) {
-  if (trimmed(dos_path).empty() || device_of(dos_path) != Device::none) return false;
+  if (trimmed(dos_path).empty() || !valid_dos_name(dos_path) || device_of(dos_path) != Device::none) return false;
   auto comps = resolve_components(dos_path);
   const fs::path host = join(korva_root(), comps);
   std::error_code ec;

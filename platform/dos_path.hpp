@@ -24,8 +24,15 @@ enum class Device { none, nul, com1, com2 };
 // NUL, COM1 and COM2 (any folder, any extension, any case) name devices.
 Device device_of(const std::string& dos_path);
 
+// A DOS name holds no control byte (below 32): a NUL would cut it short on
+// the host, where "dd<NUL>x" would mean "dd". Blanks and tabs around the
+// name do not count; they are trimmed.
+bool valid_dos_name(const std::string& dos_path);
+
 // Host path of a DOS path: "/dev/null" for NUL, the serial device of the
-// settings for COM1 and COM2.
+// settings for COM1 and COM2. For a name that is not valid, a path through a
+// file ("/dev/null/..."), so that every open, create, rename or removal
+// fails as for a name that is not there, and nothing is touched.
 std::string host_path(const std::string& dos_path);
 
 // Folder names below the root that a DOS path leads to, as found on disk
@@ -38,7 +45,7 @@ std::string current_folder();
 std::filesystem::path current_host_folder();
 
 // Makes the folder named by the DOS path the current one. False (and nothing
-// changed) when it is not an existing folder.
+// changed) when it is not an existing folder or not a valid name.
 bool change_folder(const std::string& dos_path);
 
 // Forgets the current folder; the next use starts again from the host's

@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "platform/dos_path.hpp"
+#include "platform/work_files.hpp"
 
 namespace platform {
 
@@ -12,6 +13,11 @@ namespace fs = std::filesystem;
 
 Matches find_matches(const std::string& dos_arg, MatchKind kind) {
   Matches m;
+  if (!valid_dos_name(dos_arg)) {  // names nothing, not even through its pattern
+    m.folder = host_path(dos_arg);
+    m.pattern = "*";
+    return m;
+  }
   std::error_code ec;
   std::string folder_arg;
   if (!has_wildcards(dos_arg) && fs::is_directory(host_path(dos_arg), ec)) {
@@ -26,9 +32,9 @@ Matches find_matches(const std::string& dos_arg, MatchKind kind) {
   m.folder = host_path(folder_arg);
   for (fs::directory_iterator it(m.folder, ec), end; !ec && it != end; it.increment(ec)) {
     const std::string name = it->path().filename().string();
-    // Hidden host files (a write in progress among them) match only a
-    // pattern that names them.
-    if (name[0] == '.' && m.pattern[0] != '.') continue;
+    // Hidden host files match only a pattern that names them; the
+    // environment's own work files none.
+    if (name[0] == '.' && (m.pattern[0] != '.' || is_work_file_name(name))) continue;
     if (!wildcard_match(m.pattern, name)) continue;
     std::error_code sec;
     if (kind == MatchKind::files && fs::is_directory(it->path(), sec)) continue;

@@ -2,7 +2,8 @@
 // The entries a command argument names: a folder (everything in it), or a
 // folder part and a name pattern ("\X\*.TXT", "DEMO.TXT", "*.*"). Names
 // starting with a dot (hidden on the host) match only a pattern that starts
-// with one.
+// with one; the environment's work files (platform/work_files.hpp) match
+// none, and a name that is not valid (platform/dos_path.hpp) matches nothing.
 #include <string>
 #include <vector>
 

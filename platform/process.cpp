@@ -1,5 +1,6 @@
 #include "platform/process.hpp"
 
+#include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -9,6 +10,7 @@
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <utility>
 
 #include "platform/command_interpreter.hpp"
 #include "platform/command_log.hpp"
@@ -37,6 +39,15 @@ void after_child() {
   console_reclaim();
 }
 
+// An argument vector cannot carry a NUL byte: the program would get a
+// shorter argument than the one given ("a<NUL>b" as "a"), so it is not
+// started at all.
+bool fits_argument_vector(const std::vector<std::string>& argv) {
+  for (const auto& a : argv)
+    if (a.find('\0') != std::string::npos) return false;
+  return true;
+}
+
 std::vector<char*> c_argv(std::vector<std::string>& argv) {
   std::vector<char*> out;
   for (auto& a : argv) out.push_back(a.data());
@@ -52,6 +63,43 @@ void default_child_signals(sigset_t& set) {
   sigaddset(&set, SIGPIPE);
 }
 
+// The pipe between a child's output and the environment.
+struct Pipe {
+  int read_end = -1, write_end = -1;
+  Pipe() = default;
+  Pipe(const Pipe&) = delete;
+  Pipe& operator=(const Pipe&) = delete;
+  ~Pipe() {
+    close_read_end();
+    close_write_end();
+  }
+  bool open() {
+    int fds[2];
+    if (pipe2(fds, O_CLOEXEC) != 0) return false;
+    read_end = fds[0];
+    write_end = fds[1];
+    return true;
+  }
+  void close_read_end() {
+    if (read_end >= 0) close(std::exchange(read_end, -1));
+  }
+  void close_write_end() {
+    if (write_end >= 0) close(std::exchange(write_end, -1));
+  }
+};
+
+// Writes what comes through `from` to `to` until the child closes its end
+// or `to` fails.
+void copy_through(int from, std::FILE* to) {
+  char buf[65536];
+  for (;;) {
+    const ssize_t n = read(from, buf, sizeof buf);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return;
+    if (std::fwrite(buf, 1, static_cast<std::size_t>(n), to) != static_cast<std::size_t>(n) || std::ferror(to)) return;
+  }
+}
+
 std::vector<std::string> with_translated_args(const std::vector<std::string>& argv, const std::string& path) {
   std::vector<std::string> out = host_arguments(argv);
   out[0] = argv[0].empty() ? path : argv[0];
@@ -61,8 +109,15 @@ std::vector<std::string> with_translated_args(const std::vector<std::string>& ar
 }  // namespace
 
 int spawn_and_wait(const std::string& path, const std::vector<std::string>& argv, ChildIo io) {
+  if (!fits_argument_vector(argv)) return -1;
   std::vector<std::string> args = argv.empty() ? std::vector<std::string>{path} : argv;
   auto cargv = c_argv(args);
+
+  Pipe through;
+  if (io.copy_out) {
+    if (!through.open()) return -1;
+    io.out = through.write_end;
+  }
 
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
@@ -86,6 +141,11 @@ int spawn_and_wait(const std::string& path, const std::vector<std::string>& argv
 
   int result = -1;
   if (err == 0) {
+    if (io.copy_out) {
+      through.close_write_end();  // the end of the child's output is seen
+      copy_through(through.read_end, io.copy_out);
+      through.close_read_end();
+    }
     int status = 0;
     pid_t r;
     do r = waitpid(pid, &status, 0);
@@ -97,6 +157,10 @@ int spawn_and_wait(const std::string& path, const std::vector<std::string>& argv
 }
 
 int exec_program(const std::string& path, const std::vector<std::string>& argv) {
+  if (!fits_argument_vector(argv)) {
+    errno = EINVAL;
+    return -1;
+  }
   std::vector<std::string> args = argv.empty() ? std::vector<std::string>{path} : argv;
   auto cargv = c_argv(args);
 

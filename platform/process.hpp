@@ -4,20 +4,26 @@
 // an argument vector and never pass through a shell.
 // The console and the keyboard hand the terminal over around every child
 // and take it back afterwards, or after a start in place failed.
+#include <cstdio>
 #include <string>
 #include <vector>
 
 namespace platform {
 
 // Standard input and output of a child; -1 keeps the environment's own.
+// With `copy_out` set, the child writes into a pipe and the environment
+// writes what comes through it to that stream; when the stream fails, the
+// pipe is closed and the child's further writes fail (SIGPIPE).
 struct ChildIo {
   int in = -1;
   int out = -1;
+  std::FILE* copy_out = nullptr;
 };
 
 // Low level: starts the host program at `path` with `argv` (argv[0] included)
 // and waits. The exit status, 128 + the signal when killed, or -1 when it
-// could not be started.
+// could not be started (an argument holding a NUL byte, which the program
+// would get cut short, among the reasons).
 int spawn_and_wait(const std::string& path, const std::vector<std::string>& argv, ChildIo io = {});
 
 // Low level: replaces the running program. Returns -1, with everything as it

@@ -55,7 +55,7 @@ bool has_drive(const std::string& s) {
 }  // namespace
 
 FoundProgram find_program(const std::string& word) {
-  if (word.empty() || device_of(word) != Device::none) return {};
+  if (word.empty() || !valid_dos_name(word) || device_of(word) != Device::none) return {};
   const auto cands = candidates(word);
   for (const auto& cand : cands)
     if (auto f = found(host_path(cand), cand); f.kind != FoundProgram::Kind::none) return f;

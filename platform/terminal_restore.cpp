@@ -13,9 +13,12 @@ constexpr int kEndingSignals[] = {SIGTERM, SIGHUP, SIGQUIT, SIGABRT, SIGSEGV, SI
 
 std::array<TerminalUndo, 4> undos{};
 volatile sig_atomic_t undo_count = 0;
+std::array<TerminalUndo, 2> cleanups{};
+volatile sig_atomic_t cleanup_count = 0;
 std::array<struct sigaction, std::size(kEndingSignals)> previous{};
 
 void run_undos() {
+  for (int i = cleanup_count; i-- > 0;) cleanups[static_cast<std::size_t>(i)]();
   for (int i = undo_count; i-- > 0;) undos[static_cast<std::size_t>(i)]();
 }
 
@@ -45,16 +48,21 @@ void install_once() {
   }
 }
 
-}  // namespace
-
-void restore_terminal_on_exit(TerminalUndo undo) {
+template <std::size_t N>
+void add_once(std::array<TerminalUndo, N>& steps, volatile sig_atomic_t& count, TerminalUndo step) {
   install_once();
-  for (int i = 0; i < undo_count; ++i)
-    if (undos[static_cast<std::size_t>(i)] == undo) return;
-  if (undo_count < static_cast<int>(undos.size())) {
-    undos[static_cast<std::size_t>(undo_count)] = undo;
-    undo_count = undo_count + 1;
+  for (int i = 0; i < count; ++i)
+    if (steps[static_cast<std::size_t>(i)] == step) return;
+  if (count < static_cast<int>(N)) {
+    steps[static_cast<std::size_t>(count)] = step;
+    count = count + 1;
   }
 }
+
+}  // namespace
+
+void restore_terminal_on_exit(TerminalUndo undo) { add_once(undos, undo_count, undo); }
+
+void clean_up_on_exit(TerminalUndo step) { add_once(cleanups, cleanup_count, step); }
 
 }  // namespace platform

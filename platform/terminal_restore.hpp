@@ -1,5 +1,6 @@
 #pragma once
-// Putting the terminal back however the process ends. Each layer that
+// Putting the terminal back however the process ends (and removing the
+// files of unfinished writes). Each layer that
 // changes the terminal (raw keys, the alternate screen) registers what
 // undoes it; the undos run at exit and, before the signal takes its course,
 // from the handlers of the signals that end the process. An undo must be
@@ -10,5 +11,10 @@ using TerminalUndo = void (*)();
 
 // Registers `undo` (once per function; at most a handful).
 void restore_terminal_on_exit(TerminalUndo undo);
+
+// Registers a step of the same kind for what an end must not leave on the
+// disk (the work files of platform/work_files.hpp); the handlers are set up
+// even when the terminal is never changed. Clean-ups run before the undos.
+void clean_up_on_exit(TerminalUndo step);
 
 }  // namespace platform

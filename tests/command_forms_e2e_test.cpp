@@ -28,8 +28,8 @@ std::string command(const std::string& line) { return "}" + line + "} korvacode"
 
 // A command line and what it prints.
 struct LineCase {
-  const char* line;
-  const char* printed;
+  std::string line;
+  std::string printed;
 };
 
 TEST(CommandForms, Copy) {
@@ -103,6 +103,75 @@ TEST(CommandForms, PipesRunThroughFiles) {
   std::size_t root_entries = 0;
   for (const auto& e : fs::directory_iterator(d.root)) root_entries += e.path().filename() != "draun";
   EXPECT_EQ(root_entries, 0u) << "no pipe file is left";
+}
+
+std::string times(const std::string& s, int n) {
+  std::string out;
+  for (int i = 0; i < n; ++i) out += s;
+  return out;
+}
+
+// A batch line is taken up to DOS's 127 characters; a longer one does not
+// run (DOS cut it short, which could leave a different command), the lines
+// around it do.
+TEST(CommandForms, BatchLinesLongerThanDosTookDoNotRun) {
+  const std::string x121(121, 'x');  // "@ECHO " and these make 127
+  const LineCase cases[] = {
+      {"@ECHO " + x121, x121 + "\n"},
+      {"@ECHO " + x121 + "y", "Line too long\n"},
+      {"@ECHO " + x121 + "y> long.txt", "Line too long\n"},
+      {"@REM " + std::string(300, 'r'), ""},
+      {":" + std::string(300, 'l'), ""},
+      {"@" + times("IF a==a ", 1000) + "ECHO x", "Line too long\n"},
+      {"@" + times("CALL ", 10000) + "ECHO x", "Line too long\n"},
+  };
+  for (const auto& c : cases) {
+    const Drive d = real_drive();
+    d.put("long.bat", "@ECHO before\r\n" + c.line + "\r\n@ECHO after\r\n");
+    EXPECT_EQ(d.printed(command("long")), "before\n" + c.printed + "after\n") << c.line.substr(0, 40);
+    EXPECT_FALSE(d.has("long.txt"));
+  }
+}
+
+// A name holding a control byte is no DOS name; a NUL above all, which the
+// host would take for the end of the name ("dd<NUL>x" as "dd"). The command
+// says what it says for a name that is not there and touches nothing.
+TEST(CommandForms, ControlBytesInNamesTouchNothing) {
+  using namespace std::string_literals;
+  const std::string not_removed = "Invalid path, not directory,\nor directory not empty\n";
+  const std::string none_copied = "        0 file(s) copied\n";
+  const LineCase cases[] = {
+      {"RD dd\0x"s, not_removed},
+      {"RD dd\x01"s, not_removed},
+      {"TYPE sec\0.txt"s, "File not found - sec\0.txt\n"s},
+      {"MORE sec\0.txt"s, "Cannot access file sec\0.txt\n"s},
+      {"MD d\0e"s, "Unable to create directory\n"},
+      {"MD new\x1f"s, "Unable to create directory\n"},
+      {"CD dd\0x"s, "Invalid directory\n"},
+      {"DEL sec\0.txt"s, "File not found\n"},
+      {"DEL dd\\*.*\0x"s, "File not found\n"},
+      {"REN sec\0.txt new"s, "Duplicate file name or file not found\n"},
+      {"REN sec new\0.txt"s, "Invalid parameter\n"},
+      {"COPY sec\0.txt new"s, "File not found - sec\0.txt\n"s + none_copied},
+      {"COPY sec new\0.txt"s, "File creation error\n" + none_copied},
+      {"COPY sec *.\x01"s, "File creation error\n" + none_copied},
+      {"ECHO x > sec\0.txt"s, "File creation error\n"},
+      {"TYPE < sec\0.txt a.txt"s, "File not found - sec\0.txt\n"s},
+      {"IF EXIST sec\0.txt ECHO found"s, ""},
+      {"cat\0x sec"s, "Bad command or file name\n"},
+      {"cat sec\0.txt"s, "Bad command or file name\n"},
+  };
+  for (const auto& c : cases) {
+    const Drive d = real_drive();
+    fs::create_directories(d.path("dd"));
+    d.put("sec", "secret\r\n");
+    d.put("x.bat", "@" + c.line + "\r\n");
+    EXPECT_EQ(d.printed(command("x")), c.printed) << c.line;
+    EXPECT_TRUE(fs::is_directory(d.path("dd"))) << c.line;
+    EXPECT_EQ(d.get("sec"), "secret\r\n") << c.line;
+    EXPECT_EQ(std::distance(fs::directory_iterator(d.path("")), fs::directory_iterator()), 6) << c.line;
+    EXPECT_EQ(std::distance(fs::directory_iterator(d.root), fs::directory_iterator()), 1) << c.line;
+  }
 }
 
 TEST(CommandForms, ClosingCommandLinesAreQuietWhenTheirToolIsMissing) {

@@ -157,6 +157,17 @@ TEST_F(CommandTest, MakeAndRemoveFolders) {
   EXPECT_FALSE(fs::exists(home_ / "Sub"));
   EXPECT_EQ(output_of("rd \\draun"), "Attempt to remove current directory - \\draun\r\n");
   EXPECT_TRUE(fs::is_directory(root_ / "draun"));
+
+  // What a killed write left is not the user's: listings do not show it and
+  // RD takes it with the folder. A hidden file of the user's own stays.
+  put(home_ / "Left" / ".a.txt.korva-Ab12Cd", "half");
+  EXPECT_EQ(output_of("dir /b left"), "File not found\r\n");
+  EXPECT_EQ(output_of("dir /b left\\.*"), "File not found\r\n");
+  EXPECT_EQ(output_of("rd left"), "");
+  EXPECT_FALSE(fs::exists(home_ / "Left"));
+  put(home_ / "Kept" / ".a.txt.backup", "mine");
+  EXPECT_EQ(output_of("rd kept"), "Invalid path, not directory,\r\nor directory not empty\r\n");
+  EXPECT_TRUE(fs::exists(home_ / "Kept" / ".a.txt.backup"));
 }
 
 TEST_F(CommandTest, CopyTypeRenameDelete) {
@@ -239,6 +250,33 @@ TEST_F(CommandTest, BatchFiles) {
   const std::string log = slurp(log_);
   EXPECT_NE(log.find("cmd: t A\n"), std::string::npos);
   EXPECT_NE(log.find("cmd: echo first A > log.txt\n"), std::string::npos);
+}
+
+// A line of many IF and CALL prefixes is walked once: ten thousand of them
+// run at once and in little memory (each used to copy and split the rest of
+// the line again).
+TEST_F(CommandTest, LongChainsOfIfAndCall) {
+  const auto times = [](const std::string& s, int n) {
+    std::string out;
+    for (int i = 0; i < n; ++i) out += s;
+    return out;
+  };
+  const struct {
+    std::string line;
+    const char* written;  // what chain.txt then holds; empty when nothing ran
+  } cases[] = {
+      {times("IF a==a ", 10000) + "ECHO if> chain.txt", "if\r\n"},
+      {times("CALL ", 10000) + "ECHO call> chain.txt", "call\r\n"},
+      {times("IF NOT a==b CALL ", 10000) + "ECHO both> chain.txt", "both\r\n"},
+      {times("IF EXIST demo.txt ", 3000) + "IF a==b ECHO no> chain.txt", ""},
+      {times("IF a==a ", 3000) + "IF nonsense ECHO no> chain.txt", ""},
+      {"IF a== a IF NOT EXIST nothing.txt ECHO spaced> chain.txt", "spaced\r\n"},
+  };
+  for (const auto& c : cases) {
+    fs::remove(home_ / "chain.txt");
+    run_command_line(c.line);
+    EXPECT_EQ(fs::exists(home_ / "chain.txt") ? slurp(home_ / "chain.txt") : "", c.written) << c.line.substr(0, 40);
+  }
 }
 
 TEST_F(CommandTest, BatchThatCallsItselfStops) {

@@ -2,10 +2,17 @@
 // result as if the inputs were read whole first; a full disk or a kill in
 // the middle of a write leaves the old file byte for byte and nothing
 // beside it; a failed write is reported, never passed off as done.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "tests/array_fixtures.hpp"
 #include "tests/drive.hpp"
@@ -17,6 +24,14 @@ using fixtures::Drive;
 
 std::size_t entries(const fs::path& folder) {
   return static_cast<std::size_t>(std::distance(fs::directory_iterator(folder), fs::directory_iterator()));
+}
+
+// Names in the folder that are hidden on the host (work files among them).
+std::vector<std::string> hidden_entries(const fs::path& folder) {
+  std::vector<std::string> names;
+  for (const auto& e : fs::directory_iterator(folder))
+    if (e.path().filename().string().starts_with(".")) names.push_back(e.path().filename().string());
+  return names;
 }
 
 TEST(FileSafety, OutputNamingAnInputGetsTheWholeResult) {
@@ -75,6 +90,13 @@ TEST(FileSafety, AFullDiskKeepsTheOldFileAndSaysSo) {
       {"}TYPE big.txt >> old.txt} korvacode", "Insufficient disk space\n", "old.txt"},
       {"}DIR > old.txt} korvacode", "Insufficient disk space\n", "old.txt"},
       {"}ECHO hello > echo.txt} korvacode", "Insufficient disk space\n", "echo.txt"},
+      {"}cat big.txt > old.txt} korvacode", "Insufficient disk space\n", "old.txt"},
+      // A stage whose output was not written whole ends the pipe: the next
+      // stage never runs on a part of it.
+      {"}TYPE big.txt | MORE > old.txt} korvacode", "Insufficient disk space\n", "old.txt"},
+      {"}TYPE big.txt | MORE > new.txt} korvacode", "Insufficient disk space\n", "new.txt"},
+      {"}cat big.txt | cat > old.txt} korvacode", "Insufficient disk space\n", "old.txt"},
+      {"}TYPE big.txt | cat | MORE >> old.txt} korvacode", "Insufficient disk space\n", "old.txt"},
   };
   for (const auto& c : cases) {
     Drive d;
@@ -93,6 +115,7 @@ TEST(FileSafety, AFullDiskKeepsTheOldFileAndSaysSo) {
     }
     EXPECT_EQ(entries(d.path("")), 6u) << c.input << ": nothing left beside the files";
     EXPECT_EQ(entries(d.path("sub")), 0u) << c.input;
+    EXPECT_EQ(entries(d.root), 1u) << c.input << ": no pipe file left";
   }
 }
 
@@ -112,6 +135,54 @@ TEST(FileSafety, AKillInTheMiddleOfAWriteLeavesTheOldFileWhole) {
   for (const auto& e : fs::directory_iterator(d.path("")))
     half_written |= e.path().filename().string().starts_with(".doc.NEW.");
   EXPECT_TRUE(half_written) << "the kill came before the write began";
+}
+
+// SIGTERM, or SIGHUP when the terminal window closes, in the middle of a
+// replacing write or a pipe: the old file is whole and no work file is left
+// in the home folder or the root (where the pipe files are).
+TEST(FileSafety, AnEndingSignalLeavesNoWorkFiles) {
+  const std::string old = "the old conversion\r\n";
+  const struct {
+    const char* name;
+    std::string input;
+    const char* written;  // the folder where a work file shows that the write began
+  } writes[] = {
+      {"a replacing write", "//sublime slow 1 secs super|\n:doc :slow warpaddress txt2new\n", "draun/draunian"},
+      {"a pipe", "}sleep 3 | MORE > doc.NEW} korvacode\n", ""},
+  };
+  for (const int sig : {SIGTERM, SIGHUP}) {
+    for (const auto& w : writes) {
+      SCOPED_TRACE(std::string(w.name) + ", signal " + std::to_string(sig));
+      Drive d;
+      d.env = {{"KORVA_NOWAIT", ""}, {"KORVA_CMDDRY", ""}};
+      d.put("doc.TXT", std::string(100, 'x'));
+      d.put("doc.NEW", old);
+      const fs::path input = d.root.string() + ".typed";
+      e2e::put_file(input.parent_path(), input.filename().string(), w.input);
+      const auto env = e2e::run_settings(d.root, d.root.string() + ".log", d.options());
+      const pid_t pid = fork();
+      if (pid == 0) {
+        dup2(open(input.c_str(), O_RDONLY), 0);
+        const int quiet = open("/dev/null", O_WRONLY);
+        dup2(quiet, 1);
+        dup2(quiet, 2);
+        signal(sig, SIG_DFL);  // as a user's shell leaves it
+        e2e::become_korva(env, d.options());
+      }
+      const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+      while (hidden_entries(d.root / w.written).empty() && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+      const bool began = !hidden_entries(d.root / w.written).empty();
+      kill(pid, sig);
+      int status = 0;
+      waitpid(pid, &status, 0);
+      ASSERT_TRUE(began) << "the write never began";
+      EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == sig) << status;
+      EXPECT_EQ(d.get("doc.NEW"), old);
+      EXPECT_EQ(hidden_entries(d.path("")), std::vector<std::string>{});
+      EXPECT_EQ(hidden_entries(d.root), std::vector<std::string>{});
+    }
+  }
 }
 
 }  // namespace

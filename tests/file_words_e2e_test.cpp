@@ -147,11 +147,29 @@ TEST(FileWords, AlreadyfileAndShowhex) {
   EXPECT_EQ(d.run("}Az 09~} showhex :|| pop"), "41 7A 20 30 39 7E ||\n");
 }
 
+// A name holding a control byte names no file; a NUL in it is not its end
+// ("sec<NUL>.txt" is not "sec"). The names come from a program text, which
+// carries any byte.
+TEST(FileWords, ControlBytesInANameNameNoFile) {
+  using namespace std::string_literals;
+  const Drive d;
+  d.put("sec", "secret\r\n");
+  d.put("T.TXT",
+        "}sec\0.txt} alreadyfile pop }sec\x01} alreadyfile pop }sec} alreadyfile pop\r\n"
+        "}sec\0.txt} }new\x01.txt} file2upc }sec} }new\0.txt} file2upc\r\n"s);
+  e2e::Options opt = d.options();
+  opt.args = {"t"};
+  const std::string shown = e2e::transcript(e2e::korva("", opt).out);
+  EXPECT_NE(shown.find("n\nn\ny\n"), std::string::npos) << shown;
+  EXPECT_EQ(std::distance(fs::directory_iterator(d.root / kHome), fs::directory_iterator()), 2) << "nothing written";
+}
+
 TEST(FolderWords, CfolderListsTheTreeAndStopsAtXxxxx) {
   const Drive d;
   d.put("tree/a.txt", "12345");
   d.put("tree/sub/b.txt", "1");
   d.put("tree/z.txt", "");
+  d.put("tree/sub/.b.txt.korva-Ab12Cd", "what a killed write left");
   const std::string heading = "CFOLDER: SEE FULL CONTENTS OF A FOLDER\n";
   EXPECT_EQ(d.run(":tree cfolder"),
             heading + "\t0\t  tree\n\t5\t  tree/a.txt\n\t0\t  tree/sub\n\t1\t  tree/sub/b.txt\n\t0\t  tree/z.txt\n");
