@@ -10,7 +10,14 @@ for config in release sanitize; do
   dir=build
   [ "$config" = sanitize ] && dir=build-sanitize
   echo "== tests ($config)"
+  # The tests' drives and files go to a folder of the build's own, emptied
+  # at every run, so that runs do not pile up in the host's /tmp; the last
+  # run's stay there for inspection.
+  export TMPDIR="$PWD/$dir/test-files"
+  [ -d "$TMPDIR" ] && chmod -R u+w "$TMPDIR" && rm -rf "$TMPDIR"
+  mkdir -p "$TMPDIR"
   (cd "$dir" && ASAN_OPTIONS=detect_leaks=1 ctest --output-on-failure -j"$jobs" --timeout 300)
+  unset TMPDIR
 done
 
 # The run command: what installing and building print stays off standard
