@@ -92,10 +92,10 @@ TEST(GraphicsE2E, WithoutAUsableModuleGraphicsFailAsWithoutADisplay) {
 TEST(GraphicsE2E, OnlyGraphicsLoadTheModule) {
   e2e::Options opt;
   opt.env["LD_DEBUG"] = "files";
-  const std::string text_only = e2e::korva("3 4 add pop\n", opt).out;
+  const std::string text_only = e2e::korva("3 4 add pop\n", opt).err;
   for (const char* file : {korva::kGraphicsModuleFile, "liballeg", "libX11"})
     EXPECT_EQ(text_only.find(file), std::string::npos) << file;
-  const std::string graphics = e2e::korva("graph txt\n", opt).out;
+  const std::string graphics = e2e::korva("graph txt\n", opt).err;
   for (const char* file : {korva::kGraphicsModuleFile, "liballeg"})
     EXPECT_NE(graphics.find(file), std::string::npos) << file;
 }
