@@ -61,6 +61,10 @@ bool circle_reaches_screen(BITMAP* screen, std::int64_t x, std::int64_t y, std::
 // (0-based). The filled circle says whether it covered the whole screen.
 void circle_outline(BITMAP* screen, std::int64_t x, std::int64_t y, std::int64_t r, int colour);
 bool filled_circle(BITMAP* screen, std::int64_t x, std::int64_t y, std::int64_t r, int colour);
+// The same worked out without the library's walk, which they hand small
+// circles to (what they draw is the same).
+void walked_circle_outline(BITMAP* screen, std::int64_t x, std::int64_t y, std::int64_t r, int colour);
+void walked_filled_circle(BITMAP* screen, std::int64_t x, std::int64_t y, std::int64_t r, int colour);
 // Angles in the library's 16.16 fixed point, 256 to the full turn.
 void arc_outline(BITMAP* screen, std::int64_t x, std::int64_t y, std::int32_t from, std::int32_t to, std::int64_t r,
                  int colour);

@@ -115,14 +115,26 @@ std::vector<PointF> clip_to_box(std::vector<PointF> poly, double left, double to
   return poly;
 }
 
+// The filled circle's rows on the screen.
+void fill_rows(BITMAP* s, const CircleSteps& steps, std::int64_t x, std::int64_t y, std::int64_t r, int colour) {
+  const std::int64_t first = std::max<std::int64_t>(0, y - r), last = std::min<std::int64_t>(s->h - 1, y + r);
+  for (std::int64_t row = first; row <= last; ++row) {
+    const std::int64_t w = steps.half_width(std::llabs(row - y));
+    if (w >= 0) span_on_screen(s, x - w, x + w, row, colour);
+  }
+}
+
 }  // namespace
 
 void circle_outline(BITMAP* s, std::int64_t x, std::int64_t y, std::int64_t r, int colour) {
   if (!circle_reaches_screen(s, x, y, std::llabs(r) + 1)) return;
-  if (library_takes(x, y, r, kLibraryRadius)) {
+  if (library_takes(x, y, r, kLibraryRadius))
     circle(s, static_cast<int>(x), static_cast<int>(y), static_cast<int>(r), colour);
-    return;
-  }
+  else
+    walked_circle_outline(s, x, y, r, colour);
+}
+
+void walked_circle_outline(BITMAP* s, std::int64_t x, std::int64_t y, std::int64_t r, int colour) {
   auto point = [&](std::int64_t dx, std::int64_t dy) { put_on_screen(s, x + dx, y + dy, colour); };
   if (r < 0)
     negative_radius_points(r, point);
@@ -147,16 +159,15 @@ bool filled_circle(BITMAP* s, std::int64_t x, std::int64_t y, std::int64_t r, in
   // whole, so is every other.
   const std::int64_t far_row = std::max(std::llabs(y), std::llabs(s->h - 1 - y));
   const bool covers = far_row <= r && steps.half_width(far_row) >= std::max(x, s->w - 1 - x);
-  if (library_takes(x, y, r, kLibraryRadius)) {
+  if (library_takes(x, y, r, kLibraryRadius))
     circlefill(s, static_cast<int>(x), static_cast<int>(y), static_cast<int>(r), colour);
-    return covers;
-  }
-  const std::int64_t first = std::max<std::int64_t>(0, y - r), last = std::min<std::int64_t>(s->h - 1, y + r);
-  for (std::int64_t row = first; row <= last; ++row) {
-    const std::int64_t w = steps.half_width(std::llabs(row - y));
-    if (w >= 0) span_on_screen(s, x - w, x + w, row, colour);
-  }
+  else
+    fill_rows(s, steps, x, y, r, colour);
   return covers;
+}
+
+void walked_filled_circle(BITMAP* s, std::int64_t x, std::int64_t y, std::int64_t r, int colour) {
+  if (r >= 0) fill_rows(s, CircleSteps(r), x, y, r, colour);
 }
 
 void arc_outline(BITMAP* s, std::int64_t x, std::int64_t y, std::int32_t from, std::int32_t to, std::int64_t r,
