@@ -93,7 +93,9 @@ bool display_named() {
 void report_no_mode() {
   static std::string last;
   std::string reason = allegro_error;
-  if (reason.empty()) reason = display_named() ? "the display refused the graphics mode" : "no display (DISPLAY is not set)";
+  if (reason.empty() && !display_named()) reason = "no display (DISPLAY is not set)";
+  if (reason.empty() && !installed) reason = std::string("the graphics library cannot open the display ") + std::getenv("DISPLAY");
+  if (reason.empty()) reason = "the display refused the graphics mode";
   if (reason == last) return;
   last = reason;
   std::fprintf(stderr, "varno234: no graphics: %s\n", reason.c_str());
