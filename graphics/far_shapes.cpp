@@ -55,6 +55,15 @@ void span_on_screen(BITMAP* s, std::int64_t x1, std::int64_t x2, std::int64_t y,
         static_cast<int>(std::min<std::int64_t>(x2, s->w - 1)), colour);
 }
 
+// True when the screen lies well inside the circle, out of reach of its
+// outline.
+bool screen_inside(BITMAP* s, std::int64_t x, std::int64_t y, std::int64_t r) {
+  const Wide reach = Wide{std::llabs(r) - 2};
+  if (reach <= 0) return false;
+  const Wide dx = std::max(std::llabs(x), std::llabs(s->w - 1 - x)), dy = std::max(std::llabs(y), std::llabs(s->h - 1 - y));
+  return dx * dx + dy * dy < reach * reach;
+}
+
 // Every point of the circle's walk that can land on the screen, mirrored
 // eight ways, to `point`.
 template <typename Point>
@@ -127,7 +136,7 @@ void fill_rows(BITMAP* s, const CircleSteps& steps, std::int64_t x, std::int64_t
 }  // namespace
 
 void circle_outline(BITMAP* s, std::int64_t x, std::int64_t y, std::int64_t r, int colour) {
-  if (!circle_reaches_screen(s, x, y, std::llabs(r) + 1)) return;
+  if (!circle_reaches_screen(s, x, y, std::llabs(r) + 1) || screen_inside(s, x, y, r)) return;
   if (library_takes(x, y, r, kLibraryRadius))
     circle(s, static_cast<int>(x), static_cast<int>(y), static_cast<int>(r), colour);
   else
@@ -172,7 +181,7 @@ void walked_filled_circle(BITMAP* s, std::int64_t x, std::int64_t y, std::int64_
 
 void arc_outline(BITMAP* s, std::int64_t x, std::int64_t y, std::int32_t from, std::int32_t to, std::int64_t r,
                  int colour) {
-  if (!circle_reaches_screen(s, x, y, std::llabs(r) + 1)) return;
+  if (!circle_reaches_screen(s, x, y, std::llabs(r) + 1) || screen_inside(s, x, y, r)) return;
   if (library_takes(x, y, r, kLibraryArcRadius)) {
     arc(s, static_cast<int>(x), static_cast<int>(y), from, to, static_cast<int>(r), colour);
     return;
