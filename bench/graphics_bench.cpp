@@ -43,11 +43,17 @@ int main() {
   platform::skip_waits(true);
   korva::session_start();
 
+  // A cycle whose mode set failed would be timed as a quick one.
   constexpr int kCycles = 20;
   const auto start = Clock::now();
   for (int i = 0; i < kCycles; ++i) {
     korva::word_graph();
+    const bool entered = korva::screen_is_set();
     korva::text_mode();
+    if (!entered) {
+      std::fprintf(stderr, "graphics_bench: cycle %d could not set the graphics mode\n", i + 1);
+      return 1;
+    }
   }
   const double cycle = seconds_since(start) / kCycles;
 
@@ -74,6 +80,19 @@ int main() {
     korva::push_int(i % 256);
     korva::word_putpixel();
   });
+  // Brushes and shapes that reach far beyond the screen.
+  const double far_brush = per_second(1, [](int) {
+    for (const int v : {-9000, -9000, 9000, 9000, 8191, 1, 5}) korva::push_int(v);
+    korva::word_paintline();
+  });
+  const double far_triangle_brush = per_second(1, [](int) {
+    for (const int v : {100, 100, 101, 101, 8000, 3, 77}) korva::push_int(v);
+    korva::word_paintline();
+  });
+  const double far_circles = per_second(100, [](int) {
+    for (const int v : {-8500, 384, 9000, 30}) korva::push_int(v);
+    korva::word_circlefill();
+  });
   const double adds = per_second(10000, [](int i) {
     korva::push_int(i);
     korva::push_int(7);
@@ -89,5 +108,8 @@ int main() {
   std::printf("  putpixel                        %10.0f per second\n", points);
   std::printf("  add (two texts in, one out)     %10.0f per second\n", adds);
   std::printf("  putpixel costs %.1f times an add\n", adds / points);
+  std::printf("  -9000 -9000 9000 9000 8191 1 5 paintline  %10.3f s\n", 1 / far_brush);
+  std::printf("  100 100 101 101 8000 3 77 paintline       %10.3f s\n", 1 / far_triangle_brush);
+  std::printf("  -8500 384 9000 30 circlefill              %10.3f ms\n", 1e3 / far_circles);
   return 0;
 }

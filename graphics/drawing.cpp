@@ -11,6 +11,9 @@ namespace {
 
 // Lines whose ends lie this close to the screen are walked exactly as given.
 constexpr std::int64_t kExactMargin = 2048;
+// The farthest a brush is looked for from the screen: beyond it the walk
+// would outgrow the library's int arithmetic, and take seconds.
+constexpr std::int64_t kFarthestReach = std::int64_t{1} << 22;
 
 struct Box {
   std::int64_t left, top, right, bottom;
@@ -52,7 +55,7 @@ int near(std::int64_t v) { return static_cast<int>(std::clamp(v, -kFarCoordinate
 
 void walk_line(BITMAP* screen, std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2, int colour,
                PointDrawer point, std::int64_t reach) {
-  reach = std::clamp<std::int64_t>(reach < 0 ? -reach : reach, 0, kFarCoordinate);
+  reach = std::clamp<std::int64_t>(reach < 0 ? -reach : reach, 0, kFarthestReach);
   const Box exact{-reach - kExactMargin, -reach - kExactMargin, screen->w - 1 + reach + kExactMargin,
                   screen->h - 1 + reach + kExactMargin};
   if (!exact.holds(x1, y1) || !exact.holds(x2, y2)) {

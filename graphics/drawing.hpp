@@ -3,11 +3,14 @@
 // and coordinates kept within reach of the library's arithmetic.
 //
 // The library clips every primitive to the screen, but works in int (and
-// in 16.16 fixed point for triangles and arcs): coordinates thousands of
-// screens away would overflow inside it, and a line or circle that long
-// would take minutes to walk. So coordinates and sizes are brought within
-// kFarCoordinate first, and lines are cut to the part that can reach the
-// screen; nothing within kFarCoordinate of the screen changes.
+// in 16.16 fixed point for triangles), and walks whole lines and circles:
+// coordinates thousands of screens away would overflow inside it, and a
+// line or circle that long would take minutes to walk. So lines are cut to
+// the part that can reach the screen, circles are worked out for the
+// screen's rows and columns only, triangles are cut to a rectangle around
+// the screen, and points, spans and rectangles are clamped where that
+// changes nothing on the screen. A shape that cannot touch the screen is
+// skipped. What lands on the screen is what the library would draw.
 #include <array>
 #include <cstdint>
 
@@ -53,5 +56,23 @@ void walk_line(BITMAP* screen, std::int64_t x1, std::int64_t y1, std::int64_t x2
 
 // True when a circle of radius r around (x, y) can touch the screen.
 bool circle_reaches_screen(BITMAP* screen, std::int64_t x, std::int64_t y, std::int64_t r);
+
+// The library's circle, circlefill and arc for any centre and radius
+// (0-based). The filled circle says whether it covered the whole screen.
+void circle_outline(BITMAP* screen, std::int64_t x, std::int64_t y, std::int64_t r, int colour);
+bool filled_circle(BITMAP* screen, std::int64_t x, std::int64_t y, std::int64_t r, int colour);
+// The same worked out without the library's walk, which they hand small
+// circles to (what they draw is the same).
+void walked_circle_outline(BITMAP* screen, std::int64_t x, std::int64_t y, std::int64_t r, int colour);
+void walked_filled_circle(BITMAP* screen, std::int64_t x, std::int64_t y, std::int64_t r, int colour);
+// Angles in the library's 16.16 fixed point, 256 to the full turn.
+void arc_outline(BITMAP* screen, std::int64_t x, std::int64_t y, std::int32_t from, std::int32_t to, std::int64_t r,
+                 int colour);
+// The library's filled triangle for any corners (0-based); true when it
+// covered the whole screen.
+bool filled_triangle(BITMAP* screen, std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2,
+                     std::int64_t x3, std::int64_t y3, int colour);
+// rectfill for any corners; true when it covered the whole screen.
+bool filled_rectangle(BITMAP* screen, std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2, int colour);
 
 }  // namespace korva::drawing

@@ -23,14 +23,25 @@ void put_broad_point(BITMAP* b, int x, int y, int colour) { circlefill(b, x, y, 
 // The mode and size of the last painted line; the brushes read the size.
 std::int32_t paint_mode = 0;
 std::int32_t paint_size = 0;
+// Every brush of a line is in one colour, so what the line leaves is the
+// union of its brushes: once one covered the whole screen, the others
+// change nothing.
+bool screen_painted = false;
 
-int brush() { return near(paint_size); }
-void paint_circle(BITMAP* b, int x, int y, int colour) { circlefill(b, x, y, brush(), colour); }
-void paint_square(BITMAP* b, int x, int y, int colour) { rectfill(b, x, y, x + brush(), y + brush(), colour); }
-void paint_triangle(BITMAP* b, int x, int y, int colour) {
-  triangle(b, x, y, x, y + brush(), x + brush(), y, colour);
+void paint_circle(BITMAP* b, int x, int y, int colour) {
+  if (!screen_painted) screen_painted = drawing::filled_circle(b, x, y, paint_size, colour);
 }
-void paint_half_circle(BITMAP* b, int x, int y, int colour) { arc(b, x, y, 0, itofix(128), brush(), colour); }
+void paint_square(BITMAP* b, int x, int y, int colour) {
+  if (!screen_painted)
+    screen_painted = drawing::filled_rectangle(b, x, y, std::int64_t{x} + paint_size, std::int64_t{y} + paint_size, colour);
+}
+void paint_triangle(BITMAP* b, int x, int y, int colour) {
+  if (!screen_painted)
+    screen_painted = drawing::filled_triangle(b, x, y, x, std::int64_t{y} + paint_size, std::int64_t{x} + paint_size, y, colour);
+}
+void paint_half_circle(BITMAP* b, int x, int y, int colour) {
+  drawing::arc_outline(b, x, y, 0, itofix(128), paint_size, colour);
+}
 
 // ( x1 y1 x2 y2 size mode colour ), 1-based.
 void paint_line(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2, std::int64_t size,
@@ -41,6 +52,7 @@ void paint_line(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t 
   if (!s) return;
   const drawing::PointDrawer brushes[] = {paint_half_circle, paint_circle, paint_square, paint_triangle};
   const drawing::PointDrawer b = paint_mode >= 1 && paint_mode <= 3 ? brushes[paint_mode] : brushes[0];
+  screen_painted = false;
   drawing::walk_line(s, x1 - 1, y1 - 1, x2 - 1, y2 - 1, static_cast<int>(colour), b, paint_size);
 }
 
@@ -100,17 +112,11 @@ void word_rectfill() {
 }
 
 void word_circle() {
-  main_word<4>([](BITMAP* s, auto v) {
-    if (drawing::circle_reaches_screen(s, v[0] - 1, v[1] - 1, v[2]))
-      circle(s, near(v[0] - 1), near(v[1] - 1), near(v[2]), colour_of(v[3]));
-  });
+  main_word<4>([](BITMAP* s, auto v) { drawing::circle_outline(s, v[0] - 1, v[1] - 1, v[2], colour_of(v[3])); });
 }
 
 void word_circlefill() {
-  main_word<4>([](BITMAP* s, auto v) {
-    if (drawing::circle_reaches_screen(s, v[0] - 1, v[1] - 1, v[2]))
-      circlefill(s, near(v[0] - 1), near(v[1] - 1), near(v[2]), colour_of(v[3]));
-  });
+  main_word<4>([](BITMAP* s, auto v) { drawing::filled_circle(s, v[0] - 1, v[1] - 1, v[2], colour_of(v[3])); });
 }
 
 void word_bucket() {
@@ -133,8 +139,7 @@ void word_paintlinev() {
 // var stack ( x1 y1 x2 y2 x3 y3 colour ): a filled triangle.
 void word_triangle() {
   var_word<7>([](BITMAP* s, auto v) {
-    triangle(s, near(v[0] - 1), near(v[1] - 1), near(v[2] - 1), near(v[3] - 1), near(v[4] - 1), near(v[5] - 1),
-             colour_of(v[6]));
+    drawing::filled_triangle(s, v[0] - 1, v[1] - 1, v[2] - 1, v[3] - 1, v[4] - 1, v[5] - 1, colour_of(v[6]));
   });
 }
 
@@ -142,9 +147,8 @@ void word_triangle() {
 // 16.16 fixed point, 256 to the full turn.
 void word_arc() {
   var_word<6>([](BITMAP* s, auto v) {
-    if (drawing::circle_reaches_screen(s, v[0] - 1, v[1] - 1, v[4]))
-      arc(s, near(v[0] - 1), near(v[1] - 1), static_cast<fixed>(v[2]), static_cast<fixed>(v[3]), near(v[4]),
-          colour_of(v[5]));
+    drawing::arc_outline(s, v[0] - 1, v[1] - 1, static_cast<fixed>(v[2]), static_cast<fixed>(v[3]), v[4],
+                         colour_of(v[5]));
   });
 }
 

@@ -2,10 +2,10 @@
 
 #include <array>
 #include <cstdint>
-#include <fstream>
-#include <iterator>
+#include <optional>
 
 #include "platform/atomic_file.hpp"
+#include "platform/file_bytes.hpp"
 
 namespace korva {
 
@@ -94,10 +94,10 @@ class LayoutCheck {
 }  // namespace
 
 bool graphics_datafile_is_whole(const std::string& host) {
-  std::ifstream f(host, std::ios::binary);
-  if (!f) return false;
-  std::string bytes((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
-  return LayoutCheck(std::move(bytes)).sound();
+  // Larger than any datafile this program makes or reads.
+  constexpr std::size_t kLargestDatafile = std::size_t{64} << 20;
+  std::optional<std::string> bytes = platform::read_file_bytes(host, kLargestDatafile + 1);
+  return bytes && bytes->size() <= kLargestDatafile && LayoutCheck(std::move(*bytes)).sound();
 }
 
 std::string graphics_datafile_bytes() {

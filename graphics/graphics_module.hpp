@@ -25,7 +25,7 @@ inline constexpr const char kGraphicsModuleEntry[] = "korva_graphics_module";
 // The word routines' places in the table.
 enum class GraphicsModuleWord : std::size_t {
 #define KORVA_GRAPHICS_CALL(routine)
-#define KORVA_GRAPHICS_WORD(routine) routine,
+#define KORVA_GRAPHICS_WORD(routine, without) routine,
 #include "graphics/graphics_module.inc"
 #undef KORVA_GRAPHICS_CALL
 #undef KORVA_GRAPHICS_WORD
@@ -37,7 +37,7 @@ struct GraphicsModuleTable {
   // build is recognised before anything else of it is read.
   const char* build_identity;
 #define KORVA_GRAPHICS_CALL(routine) decltype(&::korva::routine) routine;
-#define KORVA_GRAPHICS_WORD(routine)
+#define KORVA_GRAPHICS_WORD(routine, without)
 #include "graphics/graphics_module.inc"
 #undef KORVA_GRAPHICS_CALL
 #undef KORVA_GRAPHICS_WORD
@@ -47,8 +47,11 @@ struct GraphicsModuleTable {
 using GraphicsModuleEntry = const GraphicsModuleTable*();
 
 // The module's table, the module loaded on the first call; nullptr for the
-// whole run when it cannot be loaded: missing, of another build, or a
-// library it needs missing.
+// whole run when it cannot be loaded: missing, cut short or no module at
+// all, of another build, or a library it needs missing.
 const GraphicsModuleTable* graphics_module();
+// Says on stderr why there is no module, the first time it is asked (the
+// console shows only what a machine without a display would show).
+void report_missing_graphics_module();
 
 }  // namespace korva

@@ -4,8 +4,9 @@
 //
 // Without the module there is no screen to be had: the mode sets fail as on
 // a machine without a display (the flag raised, their message printed, the
-// run going on in text mode), files are not read through the library, and
-// the words of the module do nothing.
+// run going on in text mode; why, on stderr once), files are not read
+// through the library, and the words of the module do what they do without
+// a screen (graphics_stand_ins.hpp).
 //
 // These definitions stay out of the executable's exported symbols, so that
 // the module's own routines of the same names always bind to themselves.
@@ -14,6 +15,7 @@
 #include <utility>
 
 #include "graphics/display_mode.hpp"
+#include "graphics/graphics_stand_ins.hpp"
 #include "text/console_output.hpp"
 
 #define KORVA_EXECUTABLE_SIDE __attribute__((visibility("hidden")))
@@ -32,6 +34,7 @@ auto in_module(Without without, Args&&... args) {
 
 // A mode set without the module: as when no display can be opened.
 bool no_mode(const char* message) {
+  report_missing_graphics_module();
   graphics_on = -1;
   if (message) console_puts(message);
   return false;
@@ -40,10 +43,12 @@ bool no_mode(const char* message) {
 }  // namespace
 
 #define KORVA_GRAPHICS_CALL(routine)
-#define KORVA_GRAPHICS_WORD(routine)                                                        \
-  KORVA_EXECUTABLE_SIDE void routine() {                                                    \
-    if (const GraphicsModuleTable* module = graphics_module())                              \
-      module->words[static_cast<std::size_t>(GraphicsModuleWord::routine)]();               \
+#define KORVA_GRAPHICS_WORD(routine, without)                                 \
+  KORVA_EXECUTABLE_SIDE void routine() {                                      \
+    if (const GraphicsModuleTable* module = graphics_module())                \
+      module->words[static_cast<std::size_t>(GraphicsModuleWord::routine)](); \
+    else                                                                      \
+      without_module::without();                                              \
   }
 #include "graphics/graphics_module.inc"
 #undef KORVA_GRAPHICS_CALL

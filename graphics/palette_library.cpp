@@ -2,6 +2,8 @@
 
 #include <allegro.h>
 
+#include "platform/file_bytes.hpp"
+
 namespace korva {
 
 namespace {
@@ -13,8 +15,6 @@ void to_library(const Palette& p, PALETTE out) {
     out[i] = RGB{static_cast<unsigned char>(p[i].r & 63), static_cast<unsigned char>(p[i].g & 63),
                  static_cast<unsigned char>(p[i].b & 63), p[i].filler};
 }
-
-std::size_t entry(int index) { return static_cast<std::size_t>(index & 255); }
 
 }  // namespace
 
@@ -37,13 +37,12 @@ void live_palette_from_library() {
   keep_live_palette(p);
 }
 
-int red_of(int index) { return _rgb_scale_6[live_palette()[entry(index)].r & 63]; }
-int green_of(int index) { return _rgb_scale_6[live_palette()[entry(index)].g & 63]; }
-int blue_of(int index) { return _rgb_scale_6[live_palette()[entry(index)].b & 63]; }
-
 BitmapHandle load_bmp_file(const std::string& dos_name, Palette& palette) {
+  const std::string host = graphics_file_path(dos_name);
+  // The library would read a folder or a device as a file.
+  if (!platform::readable_regular_file(host)) return nullptr;
   PALETTE read;
-  BitmapHandle b(load_bitmap(graphics_file_path(dos_name).c_str(), read));
+  BitmapHandle b(load_bitmap(host.c_str(), read));
   if (b) palette_from_library(read, palette);
   return b;
 }

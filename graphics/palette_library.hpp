@@ -19,12 +19,6 @@ void live_palette_from_library();
 // Copies a palette as the library lays it out (256 entries).
 void palette_from_library(const RGB* in, Palette& p);
 
-// A colour of the live palette on the 0..255 scale the library reads it back
-// with (getr, getg, getb of an 8-bit colour).
-int red_of(int index);
-int green_of(int index);
-int blue_of(int index);
-
 // Loads a BMP file (a DOS name, through the drive mapping) and its palette.
 // Needs graphics mode or a live FileWorkLibrary; nullptr (and `palette`
 // untouched) when the file cannot be read as a picture.

@@ -5,7 +5,11 @@
 
 #include <array>
 #include <cerrno>
+#include <chrono>
+#include <cstdio>
 #include <cstdlib>
+#include <string>
+#include <thread>
 
 #include "graphics/display_mode.hpp"
 #include "graphics/palette_library.hpp"
@@ -76,6 +80,27 @@ BitmapHandle pointer_from_picture(const char* picture, int width, int height, in
   return b;
 }
 
+// How long a failed install waits before its second try.
+constexpr std::chrono::milliseconds kInstallRetryPause{50};
+
+bool display_named() {
+  const char* display = std::getenv("DISPLAY");
+  return display && *display;
+}
+
+// Says on stderr why no mode could be set, in the library's words; the same
+// reason once only.
+void report_no_mode() {
+  static std::string last;
+  std::string reason = allegro_error;
+  if (reason.empty() && !display_named()) reason = "no display (DISPLAY is not set)";
+  if (reason.empty() && !installed) reason = std::string("the graphics library cannot open the display ") + std::getenv("DISPLAY");
+  if (reason.empty()) reason = "the display refused the graphics mode";
+  if (reason == last) return;
+  last = reason;
+  std::fprintf(stderr, "varno234: no graphics: %s\n", reason.c_str());
+}
+
 void set_dialog_colours() {
   gui_fg_color = makecol(20, 30, 218);
   gui_mg_color = makecol(0, 16, 200);
@@ -118,8 +143,13 @@ bool install_graphics_library() {
   set_uformat(U_ASCII);
   const SavedSignals saved;
   // Only the X window stands in for the PC's screen: without a display the
-  // library is not installed at all.
-  const bool ok = install_allegro(SYSTEM_XWINDOWS, &errno, std::atexit) == 0;
+  // library is not installed at all. Under load the X connection can fail
+  // for a moment (EAGAIN): a display that is there gets a second try.
+  bool ok = install_allegro(SYSTEM_XWINDOWS, &errno, std::atexit) == 0;
+  if (!ok && display_named()) {
+    std::this_thread::sleep_for(kInstallRetryPause);
+    ok = install_allegro(SYSTEM_XWINDOWS, &errno, std::atexit) == 0;
+  }
   if (ok) {
     install_keyboard();
     install_mouse();
@@ -151,6 +181,7 @@ bool enter_graphics_mode_quietly() {
     return true;
   }
   mode_set = false;
+  report_no_mode();
   return false;
 }
 
@@ -181,6 +212,7 @@ bool enter_test_mode() {
     return true;
   }
   mode_set = false;
+  report_no_mode();
   console_puts(kNoTestModeMessage);
   return false;
 }

@@ -26,6 +26,8 @@ inline std::int64_t screen_y(std::int32_t y) { return 350 - static_cast<std::int
 struct Window {
   std::int64_t left, right, bottom, top;
 };
+// The window without a screen: nothing is plotted.
+inline constexpr Window kNoWindow{0, -1, 0, -1};
 // The window of a screen of this size.
 Window screen_window(int width, int height);
 

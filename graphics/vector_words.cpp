@@ -21,7 +21,7 @@ using namespace vector_drawing;
 // Puts the points on the screen in the colour's low 8 bits.
 struct ScreenPlot {
   explicit ScreenPlot(std::int32_t c) : screen(screen_bitmap()), colour(c & 0xFF) {
-    window = screen ? screen_window(screen->w, screen->h) : Window{0, -1, 0, -1};
+    window = screen ? screen_window(screen->w, screen->h) : kNoWindow;
   }
   Plot plot() const {
     return [this](std::int32_t x, std::int32_t y) {

@@ -3,8 +3,10 @@
 #include <allegro.h>
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "core/state.hpp"
+#include "graphics/drawing.hpp"
 #include "graphics/screen.hpp"
 #include "tests/graphics_fixture.hpp"
 
@@ -106,7 +108,76 @@ INSTANTIATE_TEST_SUITE_P(FarCoordinates, DrawingWords, ::testing::Values(
     Case{"^-2000000000 ^1 ^2000000000 ^1 ^1 ^2000000000 ^9 triangle", {{0, 0, 9}}},
     Case{"-2000000000 -7 2000000000 9 1 2 5 paintline", {{500, 0, 5}, {500, 1, 5}}},
     Case{"1 1 2000000000 2000000000 1 2 dotted_rect", {{0, 0, 1}, {1, 0, 2}, {0, 767, 2}, {1, 1, 0}}, 1, 895},
-    Case{"1 1 2000000000 2000000000 3 3 dotted_rect", {}, 3, 1024 + 767}));
+    Case{"1 1 2000000000 2000000000 3 3 dotted_rect", {}, 3, 1024 + 767},
+    // Far centres stay where they are: the disc around x' = -8501 reaches
+    // x = 499; the circle and the arc touch the screen there too.
+    Case{"-8500 384 9000 30 circlefill", {{499, 383, 30}, {500, 383, 0}, {0, 0, 30}}, 30, 381916},
+    Case{"-8500 384 9000 31 circle", {{499, 383, 31}, {500, 383, 0}, {0, 0, 0}}},
+    Case{"^-8500 ^384 ^0 ^8388608 ^9000 ^32 arc", {{499, 383, 32}, {500, 383, 0}}},
+    Case{"-100000 384 100500 33 circle", {{499, 383, 33}, {500, 383, 0}, {498, 383, 0}}},
+    // The top row of a midpoint disc is flat for about the root of its radius.
+    Case{"1 -99500 100000 34 circlefill", {{316, 499, 34}, {317, 499, 0}, {0, 500, 0}, {1023, 0, 34}}},
+    // Triangles and triangle brushes past the library's filler: nothing of
+    // this one lies right of x = 499.
+    Case{"^-7800 ^1 ^500 ^700 ^500 ^1 ^40 triangle", {{499, 0, 40}, {499, 698, 40}, {500, 0, 0}, {1023, 0, 0},
+                                                       {1023, 767, 0}, {0, 600, 40}, {0, 700, 0}}},
+    Case{"100 100 101 101 8000 3 77 paintline", {{98, 99, 0}, {99, 99, 77}, {1023, 767, 77}}, 77, 925 * 669},
+    // A brush that covers the screen at some point of its line.
+    Case{"-9000 -9000 9000 9000 8191 1 5 paintline", {}, 5, 1024 * 768},
+    Case{"-9000 -9000 9000 9000 8191 2 5 paintline", {}, 5, 1024 * 768},
+    Case{"-90000 5 90000 5 100000 0 5 paintline", {{0, 0, 0}}}));
+
+// The circles worked out without the library's walk match the library's
+// own, pixel for pixel, at every size it can draw.
+TEST_F(Drawing, WalkedCirclesAreTheLibrarysCircles) {
+  BITMAP* s = korva::screen_bitmap();
+  std::srand(27);
+  for (int i = 0; i < 60; ++i) {
+    const int r = i < 20 ? i : std::rand() % 3000;
+    const int x = std::rand() % 3000 - 1000, y = std::rand() % 2400 - 800;
+    for (const bool filled : {false, true}) {
+      clear_bitmap(s);
+      if (filled)
+        circlefill(s, x, y, r, 9);
+      else
+        circle(s, x, y, r, 9);
+      const auto library = snapshot();
+      clear_bitmap(s);
+      if (filled)
+        korva::drawing::walked_filled_circle(s, x, y, r, 9);
+      else
+        korva::drawing::walked_circle_outline(s, x, y, r, 9);
+      ASSERT_TRUE(snapshot() == library) << (filled ? "circlefill " : "circle ") << x << " " << y << " " << r;
+    }
+  }
+}
+
+// A far arc keeps to its half of the circle.
+TEST_F(Drawing, AFarArcKeepsToItsAngles) {
+  for (const bool upper : {true, false}) {
+    run(upper ? "cls ^-8500 ^384 ^0 ^8388608 ^9000 ^32 arc" : "cls ^-8500 ^384 ^8388608 ^0 ^9000 ^32 arc");
+    int above = 0, below = 0;
+    for (int y = 0; y < 768; ++y)
+      for (int x = 0; x < 1024; ++x)
+        if (pixel(x, y) == 32 && y != 383) ++(y < 383 ? above : below);
+    EXPECT_GT(upper ? above : below, 300) << upper;
+    EXPECT_EQ(upper ? below : above, 0) << upper;
+  }
+}
+
+// Cut to the screen, a far triangle fills what lies between its sides.
+TEST_F(Drawing, AFarTriangleFillsItsOwnSide) {
+  run("^-7800 ^1 ^500 ^700 ^500 ^1 ^40 triangle");
+  int right = 0;
+  for (int y = 0; y < 768; ++y)
+    for (int x = 500; x < 1024; ++x) right += pixel(x, y) == 40;
+  EXPECT_EQ(right, 0);
+  // Its part on the screen: below y = 0, above the side from (-7801, 0) to
+  // (499, 699), left of x = 499.
+  const double slope = 699.0 / 8300.0;
+  const double area = 500 * (699 - 500 * slope / 2);
+  EXPECT_NEAR(count_colour(40), area, area * 0.01);
+}
 
 TEST_F(Drawing, PyramidartIsEnvelopeWithFills) {
   run("11 11 61 11 31 51 31 21 4 envelope");

@@ -72,7 +72,7 @@ Run korva(const std::string& input, const Options& opt) {
   fs::create_directories(run.root / "draun" / "draunian");
   const fs::path work = run.root.string() + ".io";
   fs::create_directories(work);
-  const fs::path in = work / "stdin", out = work / "stdout", log = work / "cmd.log";
+  const fs::path in = work / "stdin", out = work / "stdout", err = work / "stderr", log = work / "cmd.log";
   put_file(work, "stdin", input);
   fs::remove(log);
 
@@ -81,9 +81,10 @@ Run korva(const std::string& input, const Options& opt) {
   if (pid == 0) {
     int i = open(in.c_str(), O_RDONLY);
     int o = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    int e = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     dup2(i, 0);
     dup2(o, 1);
-    dup2(o, 2);
+    dup2(e, 2);
     become_korva(env, opt);
   }
   int status = 0;
@@ -103,6 +104,7 @@ Run korva(const std::string& input, const Options& opt) {
     std::this_thread::sleep_for(std::chrono::milliseconds(2));
   }
   run.out = read_file(out);
+  run.err = read_file(err);
   if (fs::exists(log)) run.cmdlog = read_file(log);
   return run;
 }

@@ -9,7 +9,8 @@
 namespace e2e {
 
 struct Run {
-  std::string out;      // everything printed (plain console)
+  std::string out;      // everything printed on standard output (plain console)
+  std::string err;      // everything printed on standard error
   std::string cmdlog;   // KORVA_CMDLOG contents: one line per command run
   int status = -1;      // exit status, -1 when killed by the time limit
   std::filesystem::path root;  // the drive C: folder used (kept for inspection)

@@ -119,6 +119,28 @@ TEST(FileSafety, AFullDiskKeepsTheOldFileAndSaysSo) {
   }
 }
 
+// Whatever a file the program reads turns out to be (a folder, a file cut
+// short), the word that reads it fails as it does for a missing file.
+TEST(FileSafety, AFolderOrAShortFileInPlaceOfAFileIsReadAsNone) {
+  const std::string bmp_head_only = std::string("BM6\0\0\0\0\0\0\0" "6\0\0\0(\0\0\0\xc8\0\0\0\xc8\0\0\0\1\0\x08\0", 30);
+  const struct {
+    const char* input;
+    std::string printed;
+  } cases[] = {
+      {"-1 14 @ 3 pop", "  NO PALETTE IN kq.dat: THE PROGRAM'S OWN PALETTES ARE USED.  \n3\n"},
+      {":pic loadpal 3 pop", "3\n"},
+      {":cut loadpal 3 pop", "3\n"},
+      {":pic.BMP ram-sector-enable port-qvp pop", "0\n"},
+      {":pic ram-sector-enable qvp-file-to-ram-sector pop", "0\n"},
+      {":pts temp_point_in 3 pop", "3\n"},
+      {":prog in\n3 pop", "\n\nKORVA QV2 WOX3\n\nFIRST-HAND QV2 WOX3 PROGRAMS...\n\n \n     prog   <<< IS THAT A KORVA QV2 PROGRAM?  \n \n3\n"},
+  };
+  Drive d;
+  for (const char* folder : {"kq.dat", "pic.BMP", "pic", "pts", "prog.TXT"}) fs::create_directories(d.path(folder));
+  d.put("cut.BMP", bmp_head_only);
+  for (const auto& c : cases) EXPECT_EQ(d.printed(c.input), c.printed) << c.input;
+}
+
 // The environment is killed while it writes a file, a character a second: the file it replaces is whole, only the unfinished new contents
 // beside it are left.
 TEST(FileSafety, AKillInTheMiddleOfAWriteLeavesTheOldFileWhole) {

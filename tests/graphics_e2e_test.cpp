@@ -5,11 +5,14 @@
 // line editor and the key words.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <thread>
+#include <vector>
 
 #include "build_identity.hpp"
 #include "graphics/graphics_module.hpp"
@@ -40,6 +43,10 @@ void expect_graphics_to_fail_cleanly(const e2e::Options& opt) {
       {"7 8 txt2 9 pop", "videocard?   txt :end pop\n"},
       {"-1 14 @ 3 pop", "  NO PALETTE IN kq.dat: THE PROGRAM'S OWN PALETTES ARE USED.  \n3\n"},
       {"1 1 9 9 3 line 5 5 2 4 circlefill 7 pop", "7\n"},
+      // The module's words take their operands and push their answers.
+      {"9 1 1 15 putpixel pop", "9\n"},
+      {"finddeep findlucid mouseclick mmotion pop pop pop pop", "n\nn\n255\n0\n"},
+      {"graph mousexy pop pop 1 2 3 4 5 qvp-make-line pop", kNoMode + "1\n1\n449\n"},
   };
   for (const Case& c : cases) {
     const std::string out = e2e::printed(std::string(c.line) + "\ntxt :end pop\n", opt);
@@ -49,9 +56,40 @@ void expect_graphics_to_fail_cleanly(const e2e::Options& opt) {
 
 TEST(GraphicsE2E, WithoutADisplayEveryEntryFailsAndTheRunGoesOn) { expect_graphics_to_fail_cleanly({}); }
 
+// Every word of the module, in text mode and after a failed graph, with
+// operands to spare on both stacks; what is left on them is printed.
+std::string every_module_word() {
+  std::vector<std::string> words;
+#define KORVA_WORD(number, name, routine, kind) if (in_module(#routine)) words.push_back(name);
+  const auto in_module = [](std::string_view routine) {
+    static constexpr std::string_view module_words[] = {
+#define KORVA_GRAPHICS_CALL(routine)
+#define KORVA_GRAPHICS_WORD(routine, without) #routine,
+#include "graphics/graphics_module.inc"
+#undef KORVA_GRAPHICS_CALL
+#undef KORVA_GRAPHICS_WORD
+    };
+    return std::find(std::begin(module_words), std::end(module_words), routine) != std::end(module_words);
+  };
+#include "core/vocabulary.inc"
+#undef KORVA_WORD
+  std::string input;
+  for (const char* mode : {"", "graph "})
+    for (const std::string& word : words) {
+      input += std::string(mode) + ":x 0 :y 1 2 3 4 5 6 7 8 ^1 ^2 ^3 ^4 ^5 ^6 ^7 ^8 ^9 " + word + " varstk";
+      for (int i = 0; i < 12; ++i) input += " pop";
+      input += " chichi txt\n";
+    }
+  return input;
+}
+
+
 // varno234 alone in a folder, or beside a module it cannot use, goes on as
 // without a display, though one is there.
 TEST(GraphicsE2E, WithoutAUsableModuleGraphicsFailAsWithoutADisplay) {
+  const std::string words = every_module_word();
+  const e2e::Run without_display = e2e::korva(words);
+  ASSERT_EQ(without_display.status, 0);
   testing_display::PrivateDisplay display;
   ASSERT_FALSE(display.name().empty()) << "Xvfb did not start";
   const fs::path built = fs::path(KORVA_BIN).parent_path();
@@ -64,14 +102,18 @@ TEST(GraphicsE2E, WithoutAUsableModuleGraphicsFailAsWithoutADisplay) {
     ++found;
   }
   ASSERT_GT(found, 0u);
+  const std::string module = e2e::read_file(built / korva::kGraphicsModuleFile);
   struct Situation {
     const char* what;
     std::optional<std::string> module;
+    std::string cause;  // said on stderr, once
   };
   const Situation situations[] = {
-      {"no module", std::nullopt},
-      {"not a module", "not a shared object\n"},
-      {"a module of another build", other_build},
+      {"no module", std::nullopt, "is missing"},
+      {"not a module", "not a shared object\n", "is no module"},
+      {"a module cut short", module.substr(0, 1000), "is not whole"},
+      {"a module cut shorter", module.substr(0, 20000), "is not whole"},
+      {"a module of another build", other_build, "comes from another build"},
   };
   for (const Situation& s : situations) {
     SCOPED_TRACE(s.what);
@@ -83,8 +125,38 @@ TEST(GraphicsE2E, WithoutAUsableModuleGraphicsFailAsWithoutADisplay) {
     opt.program = folder / "varno234";
     opt.env["DISPLAY"] = display.name();
     expect_graphics_to_fail_cleanly(opt);
+    // Word for word as with the module and no display.
+    const e2e::Run run = e2e::korva(words, opt);
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out, without_display.out);
+    const std::string said = "varno234: no graphics: the graphics module " + (folder / korva::kGraphicsModuleFile).string() + " " + s.cause;
+    EXPECT_EQ(run.err.find(said), 0u) << run.err;
+    EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << "said once: " << run.err;
     fs::remove_all(folder);
   }
+}
+
+// Entering graphics after leaving it sets the mode every time, even when
+// the machine is busy; a display that refuses says why on stderr, once.
+TEST(GraphicsE2E, GraphAfterTxtSetsTheModeEveryTime) {
+  testing_display::PrivateDisplay display;
+  ASSERT_FALSE(display.name().empty()) << "Xvfb did not start";
+  e2e::Options opt;
+  opt.env["DISPLAY"] = display.name();
+  opt.timeout_seconds = 120;
+  std::string input;
+  for (int i = 0; i < 100; ++i) input += "graph txt\n";
+  const e2e::Run run = e2e::korva(input + ":done pop\n", opt);
+  EXPECT_EQ(run.out.find(kNoMode), std::string::npos) << run.err;
+  EXPECT_NE(run.out.find("done\n"), std::string::npos);
+  EXPECT_EQ(run.err, "");
+
+  opt.env["DISPLAY"] = ":9999";  // no server there
+  opt.timeout_seconds = 30;
+  const e2e::Run refused = e2e::korva("graph graph txt\n", opt);
+  EXPECT_NE(refused.out.find(kNoMode + kNoMode), std::string::npos);
+  EXPECT_EQ(refused.err.find("varno234: no graphics: "), 0u) << refused.err;
+  EXPECT_EQ(refused.err.find('\n'), refused.err.size() - 1) << "said once: " << refused.err;
 }
 
 // A run that uses no graphics never loads the module, nor the graphics
@@ -92,10 +164,10 @@ TEST(GraphicsE2E, WithoutAUsableModuleGraphicsFailAsWithoutADisplay) {
 TEST(GraphicsE2E, OnlyGraphicsLoadTheModule) {
   e2e::Options opt;
   opt.env["LD_DEBUG"] = "files";
-  const std::string text_only = e2e::korva("3 4 add pop\n", opt).out;
+  const std::string text_only = e2e::korva("3 4 add pop\n", opt).err;
   for (const char* file : {korva::kGraphicsModuleFile, "liballeg", "libX11"})
     EXPECT_EQ(text_only.find(file), std::string::npos) << file;
-  const std::string graphics = e2e::korva("graph txt\n", opt).out;
+  const std::string graphics = e2e::korva("graph txt\n", opt).err;
   for (const char* file : {korva::kGraphicsModuleFile, "liballeg"})
     EXPECT_NE(graphics.find(file), std::string::npos) << file;
 }
