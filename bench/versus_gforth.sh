@@ -2,7 +2,8 @@
 # Runs the same small programs in varno234 and in gforth's indirect-threaded
 # engine (gforth-itc) as whole processes and prints, per row, the time per
 # operation of each and their ratio. Each figure is the best of three runs
-# with the run for N = 0 (start-up, definitions, bye) subtracted.
+# with the run for N = 0 (start-up, definitions, bye) subtracted. One row
+# gives the resident memory a definition takes instead.
 #
 #   bench/versus_gforth.sh [--install-gforth] [--build DIR] [--runs R]
 #
@@ -134,6 +135,56 @@ if [ "$have_gforth" = yes ]; then
   lratio=$(awk -v a="$kl1" -v b="$kl0" -v c="$gl1" -v d="$gl0" 'BEGIN { if (c > d) printf "%.1fx", (a - b) / (c - d); else print "-" }')
 fi
 printf '%-44s %12s %12s %8s %8s\n' "load a 10,000-line program text" "$klms" "$glms" "$lratio" "<= 1x"
+
+# Defining: 10,000 one-line definitions, each calling the one before. Per
+# definition, the resident size they add (the peak resident size of the run
+# less that of a run that loads an empty text; GNU time's figure, least of
+# $runs), and the time they take to load.
+{
+  echo "//sublime zqd0 super|"
+  for ((i = 1; i < lines; i++)); do echo "//sublime zqd$i zqd$((i - 1)) super|"; done
+} >"$work/drive/draun/draunian/ZQDEFS.TXT"
+{
+  echo ": zqd0 ;"
+  for ((i = 1; i < lines; i++)); do echo ": zqd$i zqd$((i - 1)) ;"; done
+} >"$work/defs.fs"
+least_peak_kb() {
+  local least="" kb r
+  for ((r = 0; r < runs; r++)); do
+    "$@" >/dev/null 2>&1 || true
+    kb=$(tail -n 1 "$work/peak")
+    if [ -z "$least" ] || [ "$kb" -lt "$least" ]; then least=$kb; fi
+  done
+  echo "$least"
+}
+korva_peak() {
+  printf 'bye\n' | KORVA_ROOT="$work/drive" KORVA_CONSOLE=plain KORVA_NOWAIT=1 KORVA_SPEAKER=off KORVA_CMDDRY=1 \
+    KORVA_SEED=1 /usr/bin/time -f %M -o "$work/peak" "$korva_bin" "$@"
+}
+gforth_peak() { /usr/bin/time -f %M -o "$work/peak" gforth-itc "$@"; }
+per_definition() { awk -v a="$1" -v b="$2" -v n="$lines" 'BEGIN { printf "%.0f B", (a - b) * 1024 / n }'; }
+kdb=-
+gdb=-
+dratio=-
+if [ -x /usr/bin/time ]; then
+  kdb=$(per_definition "$(least_peak_kb korva_peak zqdefs)" "$(least_peak_kb korva_peak zqempty)")
+  if [ "$have_gforth" = yes ]; then
+    gdb=$(per_definition "$(least_peak_kb gforth_peak "$work/defs.fs" -e bye)" \
+      "$(least_peak_kb gforth_peak "$work/empty.fs" -e bye)")
+    dratio=$(awk -v k="${kdb% B}" -v g="${gdb% B}" 'BEGIN { if (g > 0) printf "%.1fx", k / g; else print "-" }')
+  fi
+fi
+printf '%-44s %12s %12s %8s %8s\n' "define 10,000 one-line words: bytes each" "$kdb" "$gdb" "$dratio" "<= 250 B"
+kd1=$(korva_time "" zqdefs)
+kdms=$(awk -v a="$kd1" -v b="$kl0" 'BEGIN { printf "%.0f ms", (a - b) / 1e6 }')
+gdms=-
+dlratio=-
+if [ "$have_gforth" = yes ]; then
+  gd1=$(best_of gforth-itc "$work/defs.fs" -e bye)
+  gdms=$(awk -v a="$gd1" -v b="$gl0" 'BEGIN { printf "%.0f ms", (a - b) / 1e6 }')
+  dlratio=$(awk -v a="$kd1" -v b="$kl0" -v c="$gd1" -v d="$gl0" 'BEGIN { if (c > d) printf "%.1fx", (a - b) / (c - d); else print "-" }')
+fi
+printf '%-44s %12s %12s %8s %8s\n' "define 10,000 one-line words: load time" "$kdms" "$gdms" "$dlratio" "<= 1x"
 
 # Start-up to the prompt and bye, whole process (nothing subtracted).
 ks=$(korva_time "")
