@@ -2,7 +2,8 @@
 # Runs the same small programs in varno234 and in gforth's indirect-threaded
 # engine (gforth-itc) as whole processes and prints, per row, the time per
 # operation of each and their ratio. Each figure is the best of three runs
-# with the run for N = 0 (start-up, definitions, bye) subtracted.
+# with the run for N = 0 (start-up, definitions, bye) subtracted. One row
+# gives the resident memory a definition takes instead.
 #
 #   bench/versus_gforth.sh [--install-gforth] [--build DIR] [--runs R]
 #
@@ -54,9 +55,10 @@ best_of() {
   echo "$best"
 }
 
+korva_wrapper=()  # a command that runs varno234, such as GNU time
 korva_run() {  # the typed lines come on standard input
   printf '%s\nbye\n' "$1" | KORVA_ROOT="$work/drive" KORVA_CONSOLE=plain KORVA_NOWAIT=1 KORVA_SPEAKER=off \
-    KORVA_CMDDRY=1 KORVA_SEED=1 "$korva_bin" "${@:2}"
+    KORVA_CMDDRY=1 KORVA_SEED=1 "${korva_wrapper[@]}" "$korva_bin" "${@:2}"
 }
 korva_time() { best_of korva_run "$@"; }
 gforth_time() { best_of gforth-itc -e "$1 bye"; }
@@ -123,18 +125,65 @@ lines=10000
   for ((i = 1; i < lines; i++)); do echo ": zql$i zql$((i - 1)) 2 + dup drop drop ;"; done
 } >"$work/load.fs"
 : >"$work/empty.fs"
-kl1=$(korva_time "" zqload)
-kl0=$(korva_time "" zqempty)
-klms=$(awk -v a="$kl1" -v b="$kl0" 'BEGIN { printf "%.0f ms", (a - b) / 1e6 }')
-glms=-
-lratio=-
-if [ "$have_gforth" = yes ]; then
-  gl1=$(best_of gforth-itc "$work/load.fs" -e bye)
-  gl0=$(best_of gforth-itc "$work/empty.fs" -e bye)
-  glms=$(awk -v a="$gl1" -v b="$gl0" 'BEGIN { printf "%.0f ms", (a - b) / 1e6 }')
-  lratio=$(awk -v a="$kl1" -v b="$kl0" -v c="$gl1" -v d="$gl0" 'BEGIN { if (c > d) printf "%.1fx", (a - b) / (c - d); else print "-" }')
+# Row of a program text loaded at start: title, the KORVA text, the Forth
+# file, the target; the run that loads an empty text is subtracted.
+load_row() {
+  local title=$1 text=$2 file=$3 target=$4 k1 k0 kms g1 g0 gms=- ratio=-
+  k1=$(korva_time "" "$text")
+  k0=$(korva_time "" zqempty)
+  kms=$(awk -v a="$k1" -v b="$k0" 'BEGIN { printf "%.0f ms", (a - b) / 1e6 }')
+  if [ "$have_gforth" = yes ]; then
+    g1=$(best_of gforth-itc "$file" -e bye)
+    g0=$(best_of gforth-itc "$work/empty.fs" -e bye)
+    gms=$(awk -v a="$g1" -v b="$g0" 'BEGIN { printf "%.0f ms", (a - b) / 1e6 }')
+    ratio=$(awk -v a="$k1" -v b="$k0" -v c="$g1" -v d="$g0" 'BEGIN { if (c > d) printf "%.1fx", (a - b) / (c - d); else print "-" }')
+  fi
+  printf '%-44s %12s %12s %8s %8s\n' "$title" "$kms" "$gms" "$ratio" "$target"
+}
+load_row "load a 10,000-line program text" zqload "$work/load.fs" "<= 1x"
+
+# Defining: 10,000 one-line definitions, each calling the one before. Per
+# definition, the resident size they add (the peak resident size of the run
+# less that of a run that loads an empty text; GNU time's figure, least of
+# $runs), and the time they take to load.
+{
+  echo "//sublime zqd0 super|"
+  for ((i = 1; i < lines; i++)); do echo "//sublime zqd$i zqd$((i - 1)) super|"; done
+} >"$work/drive/draun/draunian/ZQDEFS.TXT"
+{
+  echo ": zqd0 ;"
+  for ((i = 1; i < lines; i++)); do echo ": zqd$i zqd$((i - 1)) ;"; done
+} >"$work/defs.fs"
+least_peak_kb() {
+  local least="" kb r
+  for ((r = 0; r < runs; r++)); do
+    "$@" >/dev/null 2>&1 || true
+    kb=$(tail -n 1 "$work/peak")
+    if [ -z "$least" ] || [ "$kb" -lt "$least" ]; then least=$kb; fi
+  done
+  echo "$least"
+}
+peak_wrapper=(/usr/bin/time -f %M -o "$work/peak")
+korva_peak() {
+  korva_wrapper=("${peak_wrapper[@]}")
+  korva_run "" "$@"
+  korva_wrapper=()
+}
+gforth_peak() { "${peak_wrapper[@]}" gforth-itc "$@"; }
+per_definition() { awk -v a="$1" -v b="$2" -v n="$lines" 'BEGIN { printf "%.0f B", (a - b) * 1024 / n }'; }
+kdb=-
+gdb=-
+dratio=-
+if [ -x /usr/bin/time ]; then
+  kdb=$(per_definition "$(least_peak_kb korva_peak zqdefs)" "$(least_peak_kb korva_peak zqempty)")
+  if [ "$have_gforth" = yes ]; then
+    gdb=$(per_definition "$(least_peak_kb gforth_peak "$work/defs.fs" -e bye)" \
+      "$(least_peak_kb gforth_peak "$work/empty.fs" -e bye)")
+    dratio=$(awk -v k="${kdb% B}" -v g="${gdb% B}" 'BEGIN { if (g > 0) printf "%.1fx", k / g; else print "-" }')
+  fi
 fi
-printf '%-44s %12s %12s %8s %8s\n' "load a 10,000-line program text" "$klms" "$glms" "$lratio" "<= 1x"
+printf '%-44s %12s %12s %8s %8s\n' "define 10,000 one-line words: bytes each" "$kdb" "$gdb" "$dratio" "<= 250 B"
+load_row "define 10,000 one-line words: load time" zqdefs "$work/defs.fs" "<= 1x"
 
 # Start-up to the prompt and bye, whole process (nothing subtracted).
 ks=$(korva_time "")

@@ -1,12 +1,20 @@
 #pragma once
 // Code blocks of definitions and variables, and the checked form in which the
-// executor runs them. Every word of a block is decoded once into a step: what
-// its cell does, with its operands read and its jump target checked. A block
-// is checked again before it runs whenever a write has landed on code since
-// (the language memory counts such writes), so no changed cell runs unchecked.
+// executor runs them. Every word of a block is decoded into a step: what its
+// cell does, with its operands read and its jump target checked. A block is
+// decoded when it first runs, and again before it runs whenever a write has
+// landed on code since (the language memory counts such writes), so no
+// changed cell runs unchecked.
+//
+// The code checker makes two forms of step: the plain ones, one per cell as
+// the cell's routine would run it, and the fast ones (simple-stack words run
+// in place, a short literal run with the add or sub behind it, quiet calls of
+// words that touch only the value stacks, and the step of a loop back to its
+// test). Both leave the stacks, the return-stack slot above the top included,
+// as the plain call of each cell does. KORVA_PLAIN_STEPS=1 in the
+// environment at start-up makes only plain steps, so the two can be compared.
 #include <cstdint>
 #include <memory>
-#include <vector>
 
 #include "core/routines.hpp"
 #include "core/state.hpp"
@@ -49,41 +57,59 @@ enum class Step : std::uint8_t {
 
 struct CodeBlock;
 
+// One step. The executor goes to `label` at once, and every step stores
+// `position` above the top of the return stack.
 struct CodeStep {
   const void* label = nullptr;  // where the executor runs the step
-  Step step = Step::past_end;
-  // text: the number of cells it takes; numbers: the value; calls: the code
-  // field; refuse: the cell's word.
-  std::int32_t arg = 0;
-  Addr position = 0;  // of the cell itself
-  std::int32_t number = 0;  // text: the literal read by the integer rule
+  Addr position = 0;            // of the cell itself
+  union {
+    std::int32_t value;  // simple_number, var_number; refuse: the cell's word
+    Addr field;          // call_builtin, call_other: the code field called
+    std::uint32_t cells; // text, literal_add, literal_sub: the words it takes, its own cell included
+  };
   union {
     // jump, loop_next, loop_back, test, loop_test: the target step, null
     // when the target is no cell of the block.
     const CodeStep* to;
-    Routine routine;         // the calls, and the simple-stack steps
-    CodeBlock* callee;       // call_definition
-    double real;             // rich_number
+    Routine routine;    // the calls of routines, and the simple-stack steps
+    CodeBlock* callee;  // call_definition
+    double real;        // rich_number
     struct {
-      std::uint32_t start;   // offset in the block's literal texts
-      std::uint32_t length;
-    } text;
+      std::uint32_t start;  // of its counted text in the block's texts
+      std::int32_t number;  // the literal read by the integer rule
+    } text;                 // text, literal_add, literal_sub
   };
-  CodeStep() : routine(nullptr) {}
+  CodeStep() : value(0), routine(nullptr) {}
 };
+static_assert(sizeof(CodeStep) == 24);
 
 struct CodeBlock {
+  // Word 0 of a block is no cell and word 1 its code field: the steps begin
+  // with the first cell. A resume or jump to either is no cell of the block.
+  static constexpr std::uint32_t kFirstCell = 2;
+
   Addr start = 0;
-  std::uint32_t words = 0;
-  // The count of writes to code when the steps were last decoded.
+  std::uint32_t words = 0;  // kFirstCell at least
+  // The count of writes to code when the steps were last decoded; 0 before
+  // the first decoding (the count is above 0 once any block is registered).
   std::uint64_t checked_at = 0;
-  // One step per word, and one more past the end; never reallocated, so a
-  // running executor's pointer into it stays good.
+  // One step per word from the first cell on, and one more past the end.
+  // Made by the first decoding and decoded again in place, so a running
+  // executor's pointer into them stays good; a block registered again at the
+  // same start is a new CodeBlock (the old one lives on while an executor
+  // runs, as it may be in it).
   std::unique_ptr<CodeStep[]> steps;
-  std::vector<std::uint8_t> texts;  // counted texts of the literals, in whole granules
+  // The literals' counted texts, each with its final 0 and zeros up to 16
+  // bytes at least.
+  std::unique_ptr<std::uint8_t[]> texts;
+  std::uint32_t text_bytes = 0;
 
   bool is_current() const { return checked_at == lang::code_writes(); }
   Addr position(std::uint32_t index) const { return start + 4u * index; }
+  // The step of word `index` (kFirstCell to words), and the other way round.
+  CodeStep* step(std::uint32_t index) const { return steps.get() + (index - kFirstCell); }
+  std::uint32_t index_of(const CodeStep* s) const { return kFirstCell + static_cast<std::uint32_t>(s - steps.get()); }
+  bool holds(const CodeStep* s) const { return steps && s >= steps.get() && s <= step(words); }
 };
 
 // Decodes every word of the block again.
@@ -92,18 +118,33 @@ inline void keep_checked(CodeBlock& block) {
   if (!block.is_current()) check_code_block(block);
 }
 
+// True when the code checker makes only plain steps (read once at start-up).
+bool plain_steps_only();
+void read_step_forms();
+
+// Held by every running executor: blocks registered again or given back in
+// the meantime are kept until no executor runs.
+class BlocksInUse {
+ public:
+  BlocksInUse();
+  ~BlocksInUse();
+  BlocksInUse(const BlocksInUse&) = delete;
+  BlocksInUse& operator=(const BlocksInUse&) = delete;
+};
+
 // The registered block starting at `start`, or nullptr.
 CodeBlock* code_block_at(Addr start);
 // The block and word index of a cell position; false when the position is
-// no word boundary inside a registered block. The block is checked.
+// no cell of a registered block. The block is checked.
 bool locate_cell(Addr position, CodeBlock*& block, std::uint32_t& index);
 
 // What the executor's primitive routine `r` does as a step; Step::call_other
 // for every other routine.
 Step primitive_step(Routine r);
-// The step that runs a short text literal followed by the step `next`.
-Step short_literal_step(const CodeStep& next);
-// Gives the step its kind and the executor's label for that kind.
+// The step that runs a short text literal followed by a step of kind
+// `next_kind` (whose routine is `next_routine` for call_quiet).
+Step short_literal_step(Step next_kind, Routine next_routine);
+// Gives the step the executor's label for `kind`.
 void set_step(CodeStep& s, Step kind);
 // The step that runs the quiet word routine `r` in place; Step::call_quiet
 // for those called as routines.

@@ -1,3 +1,43 @@
+// The threaded-code executor.
+//
+// Code exists in three forms:
+//  - Cells in the language memory: a definition's code block as the compiler
+//    wrote it. Word 1 is its code field (the routine number of a colon
+//    definition), then the cells, each the address of a code field, some with
+//    inline operands (literals, jump offsets), and the finish cell last.
+//    Programs may read and write these words; they are what runs.
+//  - Checked steps (core/code_blocks): every word of a block decoded into a
+//    step with its operands read and its jump target checked. run_threaded
+//    runs these; a block is decoded again before it runs whenever a write has
+//    landed on code since.
+//  - C++ routines (core/routines): what a code field's routine number names:
+//    the built-in words, the code pointers of definitions and variables, and
+//    the run-time primitives as routines, for a code field made to name one.
+//
+// Registers: run_threaded keeps the instruction pointer (`ip`, a step), the
+// depths of the return stack (`rsp`) and of the simple stack below the
+// window (`sp`), and the number of definition levels it entered, in locals.
+// The globals instruction_pointer, return_depth and simple_depth are brought
+// up to date only where C++ code may look at them: registers_out before a
+// routine runs and when the executor stops or returns, registers_in after a
+// routine returned.
+//
+// Every call from compiled code stores its cell's position in the slot above
+// the top of the return stack and, while the cell runs, raises the
+// simple-stack depth by kWindow (11): the window of numbered slots that each
+// call owns. A cell that is not a definition takes its entry off again before
+// it ends, so after it the slot above the top still holds its position, and
+// a program that returns through that slot resumes behind that cell. Every
+// step leaves the slot so, the fast ones included; the steps run in place
+// work on the raised window directly (its top is sp + kWindow).
+//
+// The finish cell is an executor cell whose routine does nothing; the
+// compiler ends every block with it. Reaching it ends the current
+// definition: the caller resumes behind the entry on top of the return stack.
+//
+// Each step holds the address of its label in run_threaded and the executor
+// goes there with `goto *`: labels as values, an extension of GCC and Clang
+// that the build relies on.
 #include "core/executor.hpp"
 
 #include <array>
@@ -5,6 +45,7 @@
 
 #include "core/abort.hpp"
 #include "core/code_blocks.hpp"
+#include "core/invariants.hpp"
 #include "core/routines.hpp"
 #include "core/word_routines.hpp"
 #include "core/word_table.hpp"
@@ -83,7 +124,7 @@ void jump(Addr from, Addr to) {
   CodeBlock* b = nullptr;
   std::uint32_t from_index = 0, to_index = 0;
   CodeBlock* target = nullptr;
-  if (locate_cell(from, b, from_index) && locate_cell(to, target, to_index) && target == b && to_index >= 1) {
+  if (locate_cell(from, b, from_index) && locate_cell(to, target, to_index) && target == b) {
     instruction_pointer = to;
     return;
   }
@@ -205,11 +246,9 @@ using Depth = std::ptrdiff_t;
 Depth lowered(Depth depth) { return depth >= kWindow ? depth - kWindow : 0; }
 
 // Runs threaded code from `position` until the level it started on ends or
-// the run stops. The instruction pointer, the depths of the return and
-// simple stacks and the number of definition levels entered stay in locals;
-// the globals are brought up to date around every routine that runs. Each
-// step goes straight to the label its decoding chose. Asked for `labels`, it
-// gives the table of those labels instead and runs nothing.
+// the run stops. Each step goes straight to the label its decoding chose.
+// Asked for `labels`, it gives the table of those labels instead and runs
+// nothing.
 void run_threaded(Addr position, const void* const** labels = nullptr) {
   static const void* const kHandlers[] = {
       &&finish,    &&call_builtin, &&call_quiet,      &&call_definition, &&call_other,  &&jump,          &&loop_next,
@@ -222,21 +261,29 @@ void run_threaded(Addr position, const void* const** labels = nullptr) {
     return;
   }
 
+  const BlocksInUse blocks_in_use;
   CodeBlock* block = nullptr;
-  const CodeStep* ip = nullptr;     // the step to run
-  CodeStep loose;                   // a position outside every block runs no code
+  const CodeStep* ip = nullptr;  // the step to run
+  CodeStep loose;                // a position outside every block runs no code
   Depth rsp = return_depth;
   Depth sp = simple_depth;
-  Depth level = 0;  // definitions entered from this run
+  Depth level = 0;           // definitions entered from this run
   Addr resume_position = 0;  // where a return or a routine said to go on
-  auto store_depths = [&](Depth simple) {
+
+  // The globals from the registers (`simple` is the simple-stack depth the
+  // C++ code is to see), and the registers back from the globals.
+  auto registers_out = [&](Depth simple) {
     return_depth = static_cast<std::int32_t>(rsp);
     simple_depth = static_cast<std::int32_t>(simple);
+  };
+  auto registers_in = [&] {
+    rsp = return_depth;
+    sp = lowered(simple_depth);
   };
   auto enter_block = [&](CodeBlock* b, std::uint32_t index) {
     block = b;
     keep_checked(*b);
-    ip = b->steps.get() + index;
+    ip = b->step(index);
   };
   // Takes up execution at a position a routine or a return entry gave.
   auto resume_at = [&](Addr p) {
@@ -248,8 +295,9 @@ void run_threaded(Addr position, const void* const** labels = nullptr) {
     }
     const auto w = static_cast<Addr>(lang::rd32(p));
     loose = CodeStep{};
+    loose.position = p;
+    loose.value = static_cast<std::int32_t>(w);
     set_step(loose, w == finish_cell ? Step::finish : Step::refuse);
-    loose.arg = static_cast<std::int32_t>(w);
     block = nullptr;
     ip = &loose;
   };
@@ -264,17 +312,33 @@ void run_threaded(Addr position, const void* const** labels = nullptr) {
   auto run_routine = [&](Addr field) {
     const Addr from = ip->position;
     return_cells[static_cast<std::size_t>(++rsp)] = from;
-    store_depths(sp + kWindow);
+    registers_out(sp + kWindow);
     instruction_pointer = field;
     ip->routine();
-    rsp = return_depth;
-    sp = lowered(simple_depth);
+    registers_in();
     // The steps are decoded again in place, so `ip` stays good.
     if (block && !block->is_current()) check_code_block(*block);
     return from;
   };
 
+#ifdef KORVA_SANITIZE
+  // Before every step: the step lies in its block at its own position (or
+  // is the one loose step), and the depths are in range.
+  auto check_step = [&] {
+    KORVA_INVARIANT(block ? block->holds(ip) : ip == &loose);
+    KORVA_INVARIANT(!block || ip->position == block->position(block->index_of(ip)));
+    KORVA_INVARIANT(rsp >= 0 && rsp <= kReturnMax);
+    KORVA_INVARIANT(sp >= 0 && sp <= kSimpleMax);
+    KORVA_INVARIANT(level >= 0);
+  };
+#define KORVA_NEXT_STEP \
+  do {                  \
+    check_step();       \
+    goto* ip->label;    \
+  } while (false)
+#else
 #define KORVA_NEXT_STEP goto* ip->label
+#endif
 // Every taken jump first looks whether a position of 0 was written from
 // outside (a watchdog ending a runaway program): a loop that calls no routine
 // stops there as the executor stops anywhere else.
@@ -287,6 +351,12 @@ void run_threaded(Addr position, const void* const** labels = nullptr) {
 // Every step stops the run when the stacks have no room for one more call.
 #define KORVA_ROOM_CHECK \
   if (rsp >= kReturnMax || sp > kSimpleMax - kWindow) goto too_deep_here
+// The slot above the top gets the position of the cell, as its call leaves
+// it (after the room check, so the slot exists).
+#define KORVA_KEEP_POSITION(position) return_cells[static_cast<std::size_t>(rsp + 1)] = (position)
+#define KORVA_STEP_BEGINS \
+  KORVA_ROOM_CHECK;       \
+  KORVA_KEEP_POSITION(ip->position)
 
   resume_at(position);
   KORVA_NEXT_STEP;
@@ -302,12 +372,14 @@ finish : {
   --rsp;
   if (level == 0) {
     instruction_pointer = entry + 4;
-    store_depths(sp);
+    registers_out(sp);
     return;
   }
   --level;
   sp = lowered(sp);
   if (note.entry == entry && note.block && note.block->is_current()) {
+    KORVA_INVARIANT(note.block->holds(note.resume));
+    KORVA_INVARIANT(note.resume->position == entry + 4);
     block = note.block;
     ip = note.resume;
     KORVA_NEXT_STEP;
@@ -323,12 +395,12 @@ call_definition : {
   return_notes[r] = ReturnNote{from, block, ip + 1};
   sp += kWindow;
   ++level;
-  enter_block(ip->callee, 2);  // the cell behind the code field
+  enter_block(ip->callee, CodeBlock::kFirstCell);
   KORVA_NEXT_STEP;
 }
 call_builtin : {
   KORVA_ROOM_CHECK;
-  const Addr from = run_routine(static_cast<Addr>(ip->arg) + 4);
+  const Addr from = run_routine(ip->field + 4);
   if (instruction_pointer == 0) goto stopped;
   // Back to the caller through the top entry, as every built-in returns.
   if (rsp < 1) {
@@ -344,17 +416,18 @@ call_builtin : {
   goto resume_or_stop;
 }
 call_quiet:
-  // Nothing but the value stacks can see the call: only the window is raised.
-  KORVA_ROOM_CHECK;
-  simple_depth = static_cast<std::int32_t>(sp + kWindow);
+  // Nothing but the value stacks can see the call: the window is raised, and
+  // the return stack gets only the trace the call leaves.
+  KORVA_STEP_BEGINS;
+  registers_out(sp + kWindow);
   ip->routine();
-  sp = lowered(simple_depth);
+  registers_in();
   if (!block->is_current()) check_code_block(*block);  // a text it changed may lie on code
   ++ip;
   KORVA_NEXT_STEP;
 call_other : {
   KORVA_ROOM_CHECK;
-  const Addr from = run_routine(static_cast<Addr>(ip->arg));
+  const Addr from = run_routine(ip->field);
   resume_position = instruction_pointer;
   if (block && resume_position == from + 4) {
     ++ip;
@@ -367,17 +440,18 @@ resume_or_stop:
   resume_at(resume_position);
   KORVA_NEXT_STEP;
 jump:
-  KORVA_ROOM_CHECK;
-jump_with_room:
+  KORVA_STEP_BEGINS;
+jump_position_kept:
   if (!ip->to) goto jump_refused;
   KORVA_JUMP_TO(ip->to);
 loop_next:
-  KORVA_ROOM_CHECK;
+  KORVA_STEP_BEGINS;
   step_counter();
-  goto jump_with_room;
+  goto jump_position_kept;
 loop_test:
   KORVA_ROOM_CHECK;
 loop_test_with_room : {
+  KORVA_KEEP_POSITION(ip->position);
   // The window keeps the depth at 11 or more: limit and counter are there.
   const auto top = static_cast<std::size_t>(sp + kWindow);
   if (simple_cells[top - 1] >= simple_cells[top]) {
@@ -389,16 +463,17 @@ loop_test_with_room : {
   KORVA_JUMP_TO(ip->to);
 }
 loop_back:
-  // The counter steps, then the loop's test runs at once (the room is the same).
+  // The counter steps, then the loop's test runs at once (the room is the
+  // same) and leaves its own position above the top, over this one's.
   KORVA_ROOM_CHECK;
   step_counter();
   if (*static_cast<const volatile Addr*>(&instruction_pointer) == 0) goto stopped;
   ip = ip->to;
   goto loop_test_with_room;
 loop_start : {
-  KORVA_ROOM_CHECK;
+  KORVA_STEP_BEGINS;
   if (main_depth <= 0) {
-    store_depths(sp);
+    registers_out(sp);
     no_loop_limit();
     return;
   }
@@ -412,7 +487,7 @@ loop_start : {
   KORVA_NEXT_STEP;
 }
 test:
-  KORVA_ROOM_CHECK;
+  KORVA_STEP_BEGINS;
   if (take_flag()) {
     ip += 2;
     KORVA_NEXT_STEP;
@@ -422,37 +497,39 @@ test:
 text:
   KORVA_ROOM_CHECK;
 text_with_room:
-  push_granule_text(block->texts.data() + ip->text.start);
-  ip += ip->arg;
+  KORVA_KEEP_POSITION(ip->position);
+  push_granule_text(block->texts.get() + ip->text.start);
+  ip += ip->cells;
   KORVA_NEXT_STEP;
 literal_add:
   KORVA_ROOM_CHECK;
-  if (!push_and_add_literal(block->texts.data() + ip->text.start, ip->number)) goto text_with_room;
+  if (!push_and_add_literal(block->texts.get() + ip->text.start, ip->text.number)) goto text_with_room;
   goto literal_combined;
 literal_sub:
   KORVA_ROOM_CHECK;
-  if (!push_and_add_literal(block->texts.data() + ip->text.start, wrap_neg(ip->number))) goto text_with_room;
+  if (!push_and_add_literal(block->texts.get() + ip->text.start, wrap_neg(ip->text.number))) goto text_with_room;
 literal_combined:
-  // The call behind the literal has run with it; the digits written may lie
-  // on code, as for any call.
-  ip += ip->arg + 1;
+  // The call behind the literal has run with it and left its own position
+  // above the top; the digits written may lie on code, as for any call.
+  KORVA_KEEP_POSITION(ip->position + 4u * ip->cells);
+  ip += ip->cells + 1;
   if (!block->is_current()) check_code_block(*block);
   KORVA_NEXT_STEP;
 simple_number:
-  KORVA_ROOM_CHECK;
+  KORVA_STEP_BEGINS;
   if (sp + kWindow < kSimpleMax) {
-    simple_cells[static_cast<std::size_t>(sp + kWindow + 1)] = ip->arg;
+    simple_cells[static_cast<std::size_t>(sp + kWindow + 1)] = ip->value;
     ++sp;
   }
   ip += 2;
   KORVA_NEXT_STEP;
 var_number:
-  KORVA_ROOM_CHECK;
-  var_push(ip->arg);
+  KORVA_STEP_BEGINS;
+  var_push(ip->value);
   ip += 2;
   KORVA_NEXT_STEP;
 rich_number:
-  KORVA_ROOM_CHECK;
+  KORVA_STEP_BEGINS;
   rich_push(ip->real);
   ip += 3;
   KORVA_NEXT_STEP;
@@ -462,25 +539,25 @@ rich_number:
 #define KORVA_SIMPLE_TOP simple_cells[static_cast<std::size_t>(sp + kWindow)]
 #define KORVA_SIMPLE_SECOND simple_cells[static_cast<std::size_t>(sp + kWindow - 1)]
 simple_add:
-  KORVA_ROOM_CHECK;
+  KORVA_STEP_BEGINS;
   KORVA_SIMPLE_SECOND = wrap_add(KORVA_SIMPLE_SECOND, KORVA_SIMPLE_TOP);
   goto simple_dropped;
 simple_sub:
-  KORVA_ROOM_CHECK;
+  KORVA_STEP_BEGINS;
   KORVA_SIMPLE_SECOND = wrap_sub(KORVA_SIMPLE_TOP, KORVA_SIMPLE_SECOND);
   goto simple_dropped;
 simple_mul:
-  KORVA_ROOM_CHECK;
+  KORVA_STEP_BEGINS;
   KORVA_SIMPLE_SECOND = wrap_mul(KORVA_SIMPLE_SECOND, KORVA_SIMPLE_TOP);
   goto simple_dropped;
 simple_drop:
-  KORVA_ROOM_CHECK;
+  KORVA_STEP_BEGINS;
 simple_dropped:
   sp = sp > 0 ? sp - 1 : 0;
   ++ip;
   KORVA_NEXT_STEP;
 simple_dup:
-  KORVA_ROOM_CHECK;
+  KORVA_STEP_BEGINS;
   if (sp + kWindow < kSimpleMax) {  // a full stack takes no copy
     simple_cells[static_cast<std::size_t>(sp + kWindow + 1)] = KORVA_SIMPLE_TOP;
     ++sp;
@@ -488,7 +565,7 @@ simple_dup:
   ++ip;
   KORVA_NEXT_STEP;
 simple_over:
-  KORVA_ROOM_CHECK;
+  KORVA_STEP_BEGINS;
   if (sp + kWindow < kSimpleMax) {
     simple_cells[static_cast<std::size_t>(sp + kWindow + 1)] = KORVA_SIMPLE_SECOND;
     ++sp;
@@ -496,7 +573,7 @@ simple_over:
   ++ip;
   KORVA_NEXT_STEP;
 simple_swap : {
-  KORVA_ROOM_CHECK;
+  KORVA_STEP_BEGINS;
   const std::int32_t top = KORVA_SIMPLE_TOP;
   KORVA_SIMPLE_TOP = KORVA_SIMPLE_SECOND;
   KORVA_SIMPLE_SECOND = top;
@@ -504,42 +581,44 @@ simple_swap : {
   KORVA_NEXT_STEP;
 }
 simple_inc:
-  KORVA_ROOM_CHECK;
+  KORVA_STEP_BEGINS;
   KORVA_SIMPLE_TOP = wrap_add(KORVA_SIMPLE_TOP, 1);
   ++ip;
   KORVA_NEXT_STEP;
 simple_dec:
-  KORVA_ROOM_CHECK;
+  KORVA_STEP_BEGINS;
   KORVA_SIMPLE_TOP = wrap_sub(KORVA_SIMPLE_TOP, 1);
   ++ip;
   KORVA_NEXT_STEP;
 #undef KORVA_SIMPLE_SECOND
 #undef KORVA_SIMPLE_TOP
 refuse:
-  store_depths(sp);
-  refuse_to_run(static_cast<Addr>(ip->arg));
+  registers_out(sp);
+  refuse_to_run(static_cast<Addr>(ip->value));
   return;
 past_end:
-  store_depths(sp);
+  registers_out(sp);
   ran_past_end();
   return;
 
+#undef KORVA_STEP_BEGINS
+#undef KORVA_KEEP_POSITION
 #undef KORVA_ROOM_CHECK
 #undef KORVA_JUMP_TO
 #undef KORVA_NEXT_STEP
 
 too_deep_here:
-  store_depths(sp);
+  registers_out(sp);
   too_deep();
   return;
 jump_refused:
-  store_depths(sp);
+  registers_out(sp);
   jump_not_taken();
   return;
 stopped:
   // Every level entered from this run ends, each lowering the window it had.
   instruction_pointer = 0;
-  store_depths(sp - kWindow * level > 0 ? sp - kWindow * level : 0);
+  registers_out(sp - kWindow * level > 0 ? sp - kWindow * level : 0);
 }
 
 }  // namespace
@@ -563,13 +642,12 @@ void set_step(CodeStep& s, Step kind) {
     run_threaded(0, &table);
     return table;
   }();
-  s.step = kind;
   s.label = labels[static_cast<std::size_t>(kind)];
 }
 
-Step short_literal_step(const CodeStep& next) {
-  if (next.step == Step::call_quiet && next.routine == word_add) return Step::literal_add;
-  if (next.step == Step::call_quiet && next.routine == word_sub) return Step::literal_sub;
+Step short_literal_step(Step next_kind, Routine next_routine) {
+  if (next_kind == Step::call_quiet && next_routine == word_add) return Step::literal_add;
+  if (next_kind == Step::call_quiet && next_routine == word_sub) return Step::literal_sub;
   return Step::text;
 }
 
@@ -620,6 +698,7 @@ void run_stack_variable() {
 
 void make_executor_cells() {
   if (finish_cell) return;
+  read_step_forms();
   colon_code = routine_number(run_colon_definition);
   primitive_code = routine_number(run_primitive);
   variable_code = routine_number(run_variable);

@@ -36,6 +36,17 @@ std::string full_stack_copies(int items) {
          typed + "907 zr pop\n";
 }
 
+// Every cell leaves its position in the return-stack slot above the top.
+// d4 leaves at once by rme; `back` typed next resumes the rest of d4 from
+// the entry rme left in the bottom slot; then d1 pushes 5 and leaves through
+// `back`, and the end of d1 resumes behind the position in the bottom slot:
+// the one d4's last cell left there, whatever step ran it, so d4 ends and
+// nothing runs twice.
+std::string return_through_slot_above(const std::string& last_words_of_d4) {
+  return "//sublime back returntosimple super|\n//sublime d4 rme " + last_words_of_d4 +
+         " super|\n//sublime d1 :5 back super|\n7 d4\nback\nd1\nstk\n";
+}
+
 class PrintedCase : public ::testing::TestWithParam<Case> {};
 
 TEST_P(PrintedCase, PrintsExactly) {
@@ -135,7 +146,13 @@ INSTANTIATE_TEST_SUITE_P(StackWordsInDefinitions, PrintedCase, ::testing::Values
 INSTANTIATE_TEST_SUITE_P(LeavingEarly, PrintedCase, ::testing::Values(
     Case{"//sublime inner :a ( exit :b ( super|\n//sublime outer inner :c ( super|\nouter\n", "ac"},
     Case{"//sublime inner :a ( rme :b ( super|\n//sublime outer inner :c ( super|\nouter :d (\n", "abd"},
-    Case{"//sublime deep :1 pop chichi :2 pop super|\n//sublime mid deep :3 pop super|\nmid :4 pop\n5 pop\n", "1\n5\n"}));
+    Case{"//sublime deep :1 pop chichi :2 pop super|\n//sublime mid deep :3 pop super|\nmid :4 pop\n5 pop\n", "1\n5\n"},
+    // A fused literal and add, a quiet call, a simple-stack step run in
+    // place, and a plain call, each the last cell of d4.
+    Case{return_through_slot_above("1 add"), " \n5\n8\n"},
+    Case{return_through_slot_above("5 negate"), " \n5\n-5\n7\n"},
+    Case{return_through_slot_above("1 pop 9 incs"), "1\n \n5\n9\n7\n"},
+    Case{return_through_slot_above("1 pop 9 pop"), "1\n9\n \n5\n7\n"}));
 
 TEST(Core, LoopCountersRunFromOneToTheLimit) {
   EXPECT_EQ(printed("//sublime cnt for// :x ( |next super|\n5 cnt :. ( -1 cnt :. (\n"), "xxxxx..");
