@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "platform/dos_path.hpp"
+#include "platform/settings.hpp"
 #include "platform/work_files.hpp"
 
 namespace platform {
@@ -38,6 +39,56 @@ bool writable(const struct stat& st, const fs::path& p) {
   // The owner write bit is DOS's read-only attribute; it counts even for a
   // user the system would let write anyway.
   return (st.st_mode & S_IWUSR) != 0 && access(p.c_str(), W_OK) == 0;
+}
+
+// Links followed one after the other before a chain counts as a loop, as
+// the system counts them.
+constexpr int kMostLinks = 40;
+
+// The file that `target` names with every symbolic link on the way followed:
+// through a chain of links to its end, whether a file is there yet or not,
+// and through the folders above it. Empty, with `error` set, for a chain
+// that does not end.
+fs::path file_named(const fs::path& target, int& error) {
+  std::error_code ec;
+  fs::path at = fs::absolute(target, ec);
+  if (ec) at = target;
+  for (int links = 0; links <= kMostLinks; ++links) {
+    const fs::path folder = fs::weakly_canonical(at.parent_path(), ec);
+    if (!ec) at = folder / at.filename();
+    struct stat st {};
+    if (::lstat(at.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return at;
+    const fs::path next = fs::read_symlink(at, ec);
+    if (ec) {
+      error = ec.value();
+      return {};
+    }
+    at = next.is_absolute() ? next : at.parent_path() / next;
+  }
+  error = ELOOP;
+  return {};
+}
+
+bool within(const fs::path& path, const fs::path& folder) {
+  auto p = path.begin();
+  for (auto f = folder.begin(); f != folder.end(); ++f, ++p) {
+    if (f->empty()) continue;  // a trailing separator
+    if (p == path.end() || *p != *f) return false;
+  }
+  return true;
+}
+
+// A file named inside drive C: that a link puts outside it. The drive is
+// the environment's world (".." never leaves it): a link found there, say
+// one unpacked with a program's files, must not make a write replace or
+// create a file of the user's anywhere else on the host.
+bool leads_out_of_drive(const fs::path& named, const fs::path& file) {
+  std::error_code ec;
+  const fs::path& root = korva_root();
+  const fs::path real_root = fs::weakly_canonical(root, ec);
+  const fs::path as_named = fs::absolute(named, ec).lexically_normal();
+  if (!within(as_named, root) && !within(as_named, real_root)) return false;
+  return !within(file, real_root);
 }
 
 void sync_folder(const fs::path& folder) {
@@ -104,28 +155,37 @@ AtomicFile::~AtomicFile() { discard(); }
 AtomicFile AtomicFile::open(const fs::path& target, Mode mode) {
   AtomicFile f;
   f.mode_ = mode;
+  int error = 0;
+  const fs::path file = file_named(target, error);
+  if (error) {
+    f.error_ = error;
+    return f;
+  }
+  if (leads_out_of_drive(target, file)) {
+    f.error_ = EACCES;
+    return f;
+  }
   struct stat st {};
-  const bool exists = ::stat(target.c_str(), &st) == 0;
+  const bool exists = ::stat(file.c_str(), &st) == 0;
   if (exists && S_ISDIR(st.st_mode)) {
     f.error_ = EISDIR;
     return f;
   }
+  if (exists && S_ISREG(st.st_mode) && !writable(st, file)) {
+    f.error_ = EACCES;
+    return f;
+  }
+  // From here on a failure rolls back what was begun on the target.
   f.sink_ = std::make_unique<Sink>();
+  f.target_ = file;
   int fd = -1;
   if (exists && !S_ISREG(st.st_mode)) {
     f.direct_ = true;
-    f.target_ = target;
     // A serial line opens without waiting for a carrier.
     const int wait_flag = S_ISCHR(st.st_mode) ? O_NONBLOCK : 0;
-    fd = ::open(target.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC | wait_flag | (mode == Mode::append ? O_APPEND : 0));
+    fd = ::open(file.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC | wait_flag | (mode == Mode::append ? O_APPEND : 0));
     if (fd >= 0 && wait_flag) fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-  } else if (exists && !writable(st, target)) {
-    f.error_ = EACCES;
-    return f;
   } else {
-    std::error_code ec;
-    f.target_ = fs::weakly_canonical(fs::absolute(target, ec), ec);
-    if (ec) f.target_ = target;
     f.sink_->budget = full_disk_limit();
     if (mode == Mode::append) {
       f.old_size_ = exists ? static_cast<long long>(st.st_size) : -1;

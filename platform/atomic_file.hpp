@@ -13,6 +13,13 @@
 // Appending ('>>'): the target itself is written at its end; a failure cuts
 // it back to its old length (or removes it when the append made it).
 //
+// A target that is a symbolic link is written where the link leads (to the
+// end of a chain of links), whether a file is there yet or not; the link
+// stays. A target named inside drive C: that a link (of the file or of a
+// folder above it) puts outside the drive is refused with EACCES: a link
+// there never makes a write replace or create a file elsewhere on the host.
+// A chain of links without an end is refused with ELOOP.
+//
 // A target that is a device (NUL, COM1, /dev/null) is written directly. A
 // target that exists but is read-only (no owner write bit, or not writable
 // for us) is refused with EACCES, as opening it for writing would have been;
@@ -72,7 +79,7 @@ class AtomicFile {
 
   std::FILE* file_ = nullptr;
   std::unique_ptr<Sink> sink_;
-  std::filesystem::path target_;  // the real file (symbolic links followed)
+  std::filesystem::path target_;  // the file written (symbolic links followed)
   std::filesystem::path temp_;
   Mode mode_ = Mode::replace;
   bool direct_ = false;       // a device, written in place

@@ -14,6 +14,7 @@
 #include "platform/ansi_renderer.hpp"
 #include "platform/terminal_resize.hpp"
 #include "platform/terminal_restore.hpp"
+#include "platform/terminal_stop.hpp"
 
 namespace platform {
 
@@ -212,11 +213,21 @@ std::string teletype_text(const std::uint8_t* bytes, std::size_t n) {
 // Whether the terminal shows the alternate screen; read by the undo at exit
 // and in signal handlers.
 volatile sig_atomic_t alternate_screen_on = 0;
+// Whether the environment's screen is the one on the terminal (from the
+// first drawing until the terminal is handed to someone else): a stop
+// gives it back for the while, the continue brings it back.
+volatile sig_atomic_t screen_held = 0;
 
 void leave_alternate_screen_now() {
   if (!alternate_screen_on) return;
   alternate_screen_on = 0;
   write_all(STDOUT_FILENO, kLeaveAlternateScreen, sizeof kLeaveAlternateScreen - 1);
+}
+
+// After a stop: the next drawing enters the alternate screen again when the
+// stop left it, and paints everything, for the shell drew on the terminal.
+void retake_screen_now() {
+  if (screen_held) terminal_content_lost();
 }
 
 struct Console {
@@ -240,6 +251,7 @@ struct Console {
       mode = isatty(STDOUT_FILENO) ? ConsoleMode::kAnsi : ConsoleMode::kPlain;
     if (mode == ConsoleMode::kAnsi) {
       restore_terminal_on_exit(leave_alternate_screen_now);
+      hand_over_terminal_on_stop(leave_alternate_screen_now, retake_screen_now);
       watch_terminal_size();
     }
   }
@@ -247,10 +259,12 @@ struct Console {
   void draw() {
     if (!touched || handed_over) return;
     std::fflush(stdout);
+    const StopHeldOff whole_drawings_only;
     std::string out;
     if (!alternate_screen_on) {
       out = kEnterAlternateScreen;
       alternate_screen_on = 1;
+      screen_held = 1;
       renderer.invalidate();
     }
     // Whatever the terminal did with its content on a resize, paint afresh.
@@ -306,7 +320,9 @@ void console_sync() {
 
 void console_release() {
   std::fflush(stdout);
-  if (the_console().mode == ConsoleMode::kAnsi) leave_alternate_screen_now();
+  if (the_console().mode != ConsoleMode::kAnsi) return;
+  screen_held = 0;
+  leave_alternate_screen_now();
 }
 
 void console_hand_over_for_good() {

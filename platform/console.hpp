@@ -83,8 +83,8 @@ enum class ConsoleMode { kPlain, kAnsi };
 // The console of this process: the one model and the renderer chosen by
 // KORVA_CONSOLE (`ansi` or `plain`; by default ansi when stdout is a
 // terminal). The ansi console draws on the terminal's alternate screen from
-// its first drawing on, and leaves it whenever it hands the terminal over
-// and at every end of the process.
+// its first drawing on, and leaves it whenever it hands the terminal over,
+// at every end of the process and while a stop from outside lasts.
 ConsoleMode console_mode();
 Screen& screen();
 void console_out(const std::uint8_t* bytes, std::size_t n);

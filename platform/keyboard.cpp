@@ -11,6 +11,7 @@
 #include "platform/console.hpp"
 #include "platform/terminal_resize.hpp"
 #include "platform/terminal_restore.hpp"
+#include "platform/terminal_stop.hpp"
 
 namespace platform {
 
@@ -203,9 +204,7 @@ constexpr int kSequenceGapMs = 30;  // bytes of one key arrive closer than this
 
 struct Input {
   bool terminal = isatty(STDIN_FILENO) != 0;
-  bool raw = false;
   bool saved_valid = false;
-  termios saved{};
   bool ended = false;
   KeyDecoder decoder;       // terminal input
   std::deque<std::uint8_t> piped;  // other input, bytes as they are
@@ -263,9 +262,11 @@ Input& input() {
   return in;
 }
 
-// Set once the terminal is raw; read by the signal-time restore.
-volatile sig_atomic_t tty_is_raw = 0;
-termios tty_saved{};
+// The terminal modes, and where the terminal stands; read by the
+// signal-time restore and by the return after a stop.
+volatile sig_atomic_t tty_held = 0;    // the environment wants it raw (not a child)
+volatile sig_atomic_t tty_is_raw = 0;  // it is raw as far as we know
+termios tty_saved{}, tty_raw{};
 
 void restore_tty_now() {
   if (tty_is_raw) {
@@ -274,37 +275,46 @@ void restore_tty_now() {
   }
 }
 
+// After a stop: a shell may have put its own mode on the terminal even
+// when nothing was given back (SIGSTOP), so the raw mode is set again.
+void retake_tty_now() {
+  if (!tty_held) return;
+  if (tcsetattr(STDIN_FILENO, TCSANOW, &tty_raw) == 0) tty_is_raw = 1;
+}
+
 }  // namespace
 
 void keyboard_raw() {
   Input& in = input();
-  if (!in.terminal || in.raw) return;
+  if (!in.terminal || tty_held) return;
   if (!in.saved_valid) {
-    if (tcgetattr(STDIN_FILENO, &in.saved) != 0) {
+    if (tcgetattr(STDIN_FILENO, &tty_saved) != 0) {
       in.terminal = false;  // not usable as a terminal after all
       return;
     }
     in.saved_valid = true;
-    tty_saved = in.saved;
+    tty_raw = tty_saved;
+    tty_raw.c_iflag &= ~static_cast<tcflag_t>(ICRNL | INLCR | IGNCR | IXON | ISTRIP | BRKINT | INPCK);
+    tty_raw.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | ISIG | IEXTEN);
+    tty_raw.c_cflag |= CS8;
+    tty_raw.c_cc[VMIN] = 1;
+    tty_raw.c_cc[VTIME] = 0;
     restore_terminal_on_exit(restore_tty_now);
+    hand_over_terminal_on_stop(restore_tty_now, retake_tty_now);
   }
-  termios t = in.saved;
-  t.c_iflag &= ~static_cast<tcflag_t>(ICRNL | INLCR | IGNCR | IXON | ISTRIP | BRKINT | INPCK);
-  t.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | ISIG | IEXTEN);
-  t.c_cflag |= CS8;
-  t.c_cc[VMIN] = 1;
-  t.c_cc[VTIME] = 0;
+  // Marked first, so that a stop in between still gives the terminal back.
+  tty_held = 1;
+  tty_is_raw = 1;
   // TCSANOW keeps keys typed before start-up: they are the keys that wait.
-  if (tcsetattr(STDIN_FILENO, TCSANOW, &t) == 0) {
-    in.raw = true;
-    tty_is_raw = 1;
+  if (tcsetattr(STDIN_FILENO, TCSANOW, &tty_raw) != 0) {
+    tty_is_raw = 0;
+    tty_held = 0;
   }
 }
 
 void keyboard_restore() {
-  Input& in = input();
-  if (!in.raw) return;
-  in.raw = false;
+  if (!tty_held) return;
+  tty_held = 0;
   restore_tty_now();
 }
 

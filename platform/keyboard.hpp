@@ -4,8 +4,9 @@
 // On a terminal: raw mode without echo or signals (Ctrl-C is the key 3),
 // escape sequences turned into DOS extended keys (0, then the BIOS scan
 // code), Delete/Backspace as 8, Enter as 13, UTF-8 typed text as code page
-// 437. The terminal is restored at exit, on fatal signals and around
-// children. Any other standard input passes its bytes through as keys.
+// 437. The terminal is restored at exit, on fatal signals, around children
+// and while a stop from outside lasts (platform/terminal_stop.hpp). Any
+// other standard input passes its bytes through as keys.
 #include <cstdint>
 #include <deque>
 #include <string>

@@ -14,17 +14,19 @@ namespace {
 volatile sig_atomic_t resized = 0;
 int wake_pipe[2] = {-1, -1};
 
-void on_resize(int) {
+void on_resize(int) { terminal_content_lost(); }
+
+}  // namespace
+
+void terminal_content_lost() {
   const int saved = errno;
   resized = 1;
   const char byte = 1;
-  if (write(wake_pipe[1], &byte, 1) < 0) {
+  if (wake_pipe[1] >= 0 && write(wake_pipe[1], &byte, 1) < 0) {
     // Full pipe: a wake-up already waits.
   }
   errno = saved;
 }
-
-}  // namespace
 
 void watch_terminal_size() {
   if (wake_pipe[0] >= 0) return;

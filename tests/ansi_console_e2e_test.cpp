@@ -221,6 +221,41 @@ TEST(AnsiConsole, EveryEndGivesTheUsersScreenBack) {
   }
 }
 
+// A stop sent from outside, then `fg`: while stopped the shell has the
+// user's screen and its line mode; afterwards the session is back whole, in
+// raw mode (a key typed is not echoed by the terminal as well).
+TEST(AnsiConsole, AStopFromOutsideLendsTheTerminalToTheShellUntilTheContinue) {
+  for (const int stop : {SIGTSTP, SIGSTOP}) {
+    SCOPED_TRACE(stop == SIGTSTP ? "SIGTSTP" : "SIGSTOP");
+    PtyTerminal t(forty_lines(80, 25));
+    ASSERT_TRUE(loaded(t)) << t.screen().text();
+    t.type("abc");
+    ASSERT_TRUE(t.wait_until([](const vt::Terminal& s) { return shows_bottom(s, "abc", 0).empty(); }));
+    t.signal(stop);
+    ASSERT_TRUE(t.wait_stopped());
+    if (stop == SIGTSTP) {
+      // SIGSTOP cannot be caught: only the continue can mend its effects.
+      EXPECT_TRUE(t.wait_until([](const vt::Terminal& s) { return !s.alternate(); })) << "still the session's screen";
+      EXPECT_EQ(t.screen().normal_text(), kUserScreen);
+      EXPECT_TRUE(t.screen().cursor_visible());
+      EXPECT_TRUE(t.screen().colours_default());
+      EXPECT_NE(t.mode().c_lflag & ECHO, 0u);
+      EXPECT_NE(t.mode().c_lflag & ICANON, 0u);
+    }
+    t.shell_takes_terminal("\r\n[1]+  Stopped    varno234\r\nuser$ fg\r\nvarno234\r\n");
+    ASSERT_TRUE(t.wait_until([](const vt::Terminal& s) { return s.text().find("user$ fg") != std::string::npos; }));
+
+    t.signal(SIGCONT);
+    EXPECT_TRUE(t.wait_until([](const vt::Terminal& s) { return s.alternate() && shows_bottom(s, "abc", 0).empty(); }))
+        << shows_bottom(t.screen(), "abc", 0);
+    EXPECT_EQ(t.mode().c_lflag & (ECHO | ICANON), 0u) << "the shell's line mode was kept";
+    t.type("d\r");  // the keys before and after the stop make one line
+    EXPECT_TRUE(t.wait_until([](const vt::Terminal& s) { return s.text().find("   abcd\n\nHEAL THIS PLS") != std::string::npos; }))
+        << t.screen().text();
+    EXPECT_TRUE(t.screen().unknown.empty());
+  }
+}
+
 TEST(AnsiConsole, AQuitKeyWaitingAtStartLeavesTheTerminalUntouched) {
   TerminalOptions o = ansi(80, 24);
   o.typed_ahead = "q";

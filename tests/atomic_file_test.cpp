@@ -4,11 +4,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdlib>
+
 #include <cerrno>
 #include <filesystem>
 #include <string>
 
 #include "platform/atomic_file.hpp"
+#include "platform/settings.hpp"
 #include "tests/e2e.hpp"
 
 namespace {
@@ -18,11 +21,18 @@ using platform::AtomicFile;
 
 class AtomicFileTest : public ::testing::Test {
  protected:
+  // The folder lies in a drive C: of its own.
   void SetUp() override {
     dir_ = e2e::fresh_root() / "files";
     fs::create_directories(dir_);
+    setenv("KORVA_ROOT", dir_.parent_path().c_str(), 1);
+    platform::reload_settings();
   }
-  void TearDown() override { platform::simulate_full_disk_after(-1); }
+  void TearDown() override {
+    platform::simulate_full_disk_after(-1);
+    unsetenv("KORVA_ROOT");
+    platform::reload_settings();
+  }
 
   fs::path put(const std::string& name, const std::string& bytes) const {
     e2e::put_file(dir_, name, bytes);
@@ -108,6 +118,70 @@ TEST_F(AtomicFileTest, ReadOnlyFilesAndFoldersAreRefused) {
   EXPECT_EQ(write(dir_ / "sub", "x", AtomicFile::Mode::replace), EISDIR);
   EXPECT_EQ(write(dir_ / "missing" / "x.txt", "x", AtomicFile::Mode::replace), ENOENT);
   EXPECT_EQ(entries(), 2u);
+}
+
+// A symbolic link stays a link and the file it names gets the contents,
+// whether that file exists yet or not; a link that leads out of drive C: is
+// not followed (the write is refused and touches nothing).
+TEST_F(AtomicFileTest, ALinkIsWrittenWhereItLeadsInsideTheDrive) {
+  const fs::path root = dir_.parent_path();
+  const fs::path elsewhere = e2e::fresh_root();  // another drive: outside this one
+  const auto replace = AtomicFile::Mode::replace, append = AtomicFile::Mode::append;
+  const struct {
+    const char* what;
+    std::string link_to;
+    AtomicFile::Mode mode;
+    int error;
+    const char* written;  // the file that gets the contents, below the folder
+    const char* contents;
+  } cases[] = {
+      {"to a file", "old.txt", replace, 0, "old.txt", "new"},
+      {"to a file, appended", "old.txt", append, 0, "old.txt", "oldnew"},
+      {"to no file yet", "made.txt", replace, 0, "made.txt", "new"},
+      {"to no file yet, appended", "made.txt", append, 0, "made.txt", "new"},
+      {"to no file yet in a folder", "sub/made.txt", replace, 0, "sub/made.txt", "new"},
+      {"to no file yet, by its whole path", (dir_ / "made.txt").string(), replace, 0, "made.txt", "new"},
+      {"to a link to no file yet", "second", replace, 0, "made.txt", "new"},
+      {"up and down inside the drive", "../files/made.txt", replace, 0, "made.txt", "new"},
+      {"to a file outside", (elsewhere / "theirs.txt").string(), replace, EACCES, nullptr, nullptr},
+      {"to a file outside, appended", (elsewhere / "theirs.txt").string(), append, EACCES, nullptr, nullptr},
+      {"to no file yet outside", (elsewhere / "made.txt").string(), replace, EACCES, nullptr, nullptr},
+      {"out of the drive by ..", "../../made-outside.txt", replace, EACCES, nullptr, nullptr},
+      {"to itself", "link", replace, ELOOP, nullptr, nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(dir_);
+    fs::remove_all(elsewhere);
+    fs::create_directories(dir_ / "sub");
+    put("old.txt", "old");
+    e2e::put_file(elsewhere, "theirs.txt", "theirs");
+    fs::create_symlink("made.txt", dir_ / "second");
+    fs::create_symlink(c.link_to, dir_ / "link");
+    EXPECT_EQ(write(dir_ / "link", "new", c.mode), c.error);
+    std::error_code ec;
+    EXPECT_EQ(fs::read_symlink(dir_ / "link", ec), fs::path(c.link_to)) << "the link stays as it was";
+    const std::string written = c.written ? c.written : "";
+    if (!written.empty()) {
+      EXPECT_EQ(e2e::read_file(dir_ / written), c.contents);
+    }
+    if (written != "old.txt") {
+      EXPECT_EQ(e2e::read_file(dir_ / "old.txt"), "old");
+    }
+    EXPECT_EQ(e2e::read_file(elsewhere / "theirs.txt"), "theirs");
+    EXPECT_EQ(entries(), written == "made.txt" ? 5u : 4u) << "nothing left beside";
+    for (const auto& e : fs::directory_iterator(elsewhere))
+      EXPECT_EQ(e.path().filename(), "theirs.txt") << "nothing made outside";
+    EXPECT_FALSE(fs::exists(root.parent_path() / "made-outside.txt"));
+  }
+  // A folder that a link puts outside: the same.
+  fs::create_symlink(elsewhere, dir_ / "away");
+  for (const char* name : {"theirs.txt", "made.txt"}) {
+    EXPECT_EQ(write(dir_ / "away" / name, "new", replace), EACCES) << name;
+    EXPECT_EQ(write(dir_ / "away" / name, "new", append), EACCES) << name;
+  }
+  EXPECT_EQ(e2e::read_file(elsewhere / "theirs.txt"), "theirs");
+  EXPECT_FALSE(fs::exists(elsewhere / "made.txt"));
 }
 
 }  // namespace

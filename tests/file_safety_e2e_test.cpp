@@ -141,6 +141,66 @@ TEST(FileSafety, AFolderOrAShortFileInPlaceOfAFileIsReadAsNone) {
   for (const auto& c : cases) EXPECT_EQ(d.printed(c.input), c.printed) << c.input;
 }
 
+// A write through a symbolic link in drive C: writes the file the link names,
+// there yet or not, and keeps the link. A link that leads out of the drive
+// is not followed: the write is refused and nothing outside changes.
+TEST(FileSafety, AWriteThroughALinkWritesTheFileItNames) {
+  const fs::path outside = e2e::fresh_root();  // another drive, not this one
+  const std::string copied = "        1 file(s) copied\n";
+  const struct {
+    std::string input;
+    std::string link_to;  // where "out.txt" leads; "@" is the folder outside
+    std::string printed;
+    const char* written;  // the file in the home folder that gets the contents; nullptr: refused
+    const char* contents;
+  } cases[] = {
+      {"}ECHO hello> out.txt} korvacode", "there.txt", "", "there.txt", "hello\r\n"},
+      {"}ECHO hello> out.txt} korvacode", "new.txt", "", "new.txt", "hello\r\n"},
+      {"}ECHO hello>> out.txt} korvacode", "there.txt", "", "there.txt", "old\r\nhello\r\n"},
+      {"}ECHO hello>> out.txt} korvacode", "new.txt", "", "new.txt", "hello\r\n"},
+      {"}COPY a.txt out.txt} korvacode", "new.txt", copied, "new.txt", "one\r\n"},
+      {"}COPY a.txt out.txt} korvacode", "sub/new.txt", copied, "sub/new.txt", "one\r\n"},
+      {":a.txt :out.txt file2upc", "there.txt", "", "there.txt", "ONE\r\n"},
+      {":a.txt :out.txt file2upc", "new.txt", "", "new.txt", "ONE\r\n"},
+      {":a.txt :out.txt file2upc", "../draunian/new.txt", "", "new.txt", "ONE\r\n"},
+      // Out of the drive.
+      {"}ECHO hello> out.txt} korvacode", "@/theirs.txt", "File creation error\n", nullptr, nullptr},
+      {"}ECHO hello> out.txt} korvacode", "@/new.txt", "File creation error\n", nullptr, nullptr},
+      {"}ECHO hello>> out.txt} korvacode", "@/theirs.txt", "File creation error\n", nullptr, nullptr},
+      {"}COPY a.txt out.txt} korvacode", "@/new.txt", "Access denied\n        0 file(s) copied\n", nullptr, nullptr},
+      {":a.txt :out.txt file2upc", "@/theirs.txt", "", nullptr, nullptr},
+      {":a.txt :out.txt file2upc", "../../../new.txt", "", nullptr, nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.input + " through a link to " + c.link_to);
+    Drive d;
+    d.env = {{"KORVA_CMDDRY", ""}};
+    d.put("a.txt", "one\r\n");
+    d.put("there.txt", "old\r\n");
+    fs::create_directories(d.path("sub"));
+    fs::remove_all(outside);
+    e2e::put_file(outside, "theirs.txt", "theirs\r\n");
+    const std::string link_to = c.link_to[0] == '@' ? outside.string() + c.link_to.substr(1) : c.link_to;
+    fs::create_symlink(link_to, d.path("out.txt"));
+
+    EXPECT_EQ(d.printed(c.input), c.printed);
+    std::error_code ec;
+    EXPECT_EQ(fs::read_symlink(d.path("out.txt"), ec), fs::path(link_to)) << "the link stays as it was";
+    const std::string written = c.written ? c.written : "";
+    if (!written.empty()) {
+      EXPECT_EQ(d.get(written), c.contents);
+    }
+    if (written != "there.txt") {
+      EXPECT_EQ(d.get("there.txt"), "old\r\n");
+    }
+    EXPECT_EQ(entries(d.path("")), written == "new.txt" ? 5u : 4u) << "nothing left beside";
+    EXPECT_EQ(entries(d.path("sub")), written == "sub/new.txt" ? 1u : 0u);
+    EXPECT_EQ(e2e::read_file(outside / "theirs.txt"), "theirs\r\n");
+    EXPECT_EQ(entries(outside), 1u) << "nothing made outside";
+    EXPECT_FALSE(fs::exists(d.root.parent_path() / "new.txt"));
+  }
+}
+
 // The environment is killed while it writes a file, a character a second: the file it replaces is whole, only the unfinished new contents
 // beside it are left.
 TEST(FileSafety, AKillInTheMiddleOfAWriteLeavesTheOldFileWhole) {

@@ -1,7 +1,9 @@
 #pragma once
 // The real varno234 on a pseudo-terminal, as a user at a terminal runs it:
 // the test types keys, resizes the window and sends signals, and sees both
-// the bytes printed and the screen a terminal would show for them.
+// the bytes printed and the screen a terminal would show for them. As a
+// shell with job control starts it, the program runs in a process group of
+// its own under a parent of the terminal's session, so a stop signal stops it.
 #include <sys/types.h>
 #include <termios.h>
 
@@ -44,7 +46,14 @@ class PtyTerminal {
 
   // The window changes size, as when the user drags it.
   void resize(int cols, int rows);
+  // Sends a signal to the program itself.
   void signal(int sig);
+  // Waits until the program is stopped (by a stop signal); false if it
+  // does not stop in time.
+  bool wait_stopped(int seconds = 10);
+  // What a shell does when its job stops: prints on the terminal and puts
+  // its own line mode back (the mode the terminal had before the start).
+  void shell_takes_terminal(const std::string& printed);
   termios mode() const;
   const std::string& out() const { return out_; }
   const vt::Terminal& screen() const { return screen_; }
@@ -54,7 +63,9 @@ class PtyTerminal {
   bool read_some(int timeout_ms);
 
   int master_ = -1, slave_ = -1;
-  pid_t pid_ = -1;
+  termios shell_mode_{};
+  pid_t shell_ = -1;    // the stand-in shell, parent of the program
+  pid_t program_ = -1;
   bool exited_ = false;
   std::string out_;
   std::size_t seen_ = 0;  // where the next wait_for starts looking
