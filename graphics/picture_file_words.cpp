@@ -1,7 +1,8 @@
 // Picture files: 40000 bytes, the cells row by row with no header. They are
 // read into a buffer or an integer matrix of 200 rows of at least 200
-// elements, and written from either. A file that is missing or short, or a
-// matrix of another shape, leaves everything as it was and gives the
+// elements, and written from either. A short file fills the cells past its
+// end with 255. A file that cannot be opened (missing, a folder) or read, or
+// a matrix of another shape, leaves everything as it was and gives the
 // failing flag; a file that cannot be written leaves any older one whole.
 #include <string>
 
@@ -19,6 +20,9 @@ namespace {
 
 using picture::kCells;
 using picture::kSide;
+
+// What a cell past the end of a short file reads.
+constexpr std::uint8_t kPastTheEnd = 255;
 
 // Pops ( filename target ): the target's address, and the name as it stands.
 Addr pop_name_and_target(std::string& name) {
@@ -46,7 +50,7 @@ void word_qvp_minus_file_minus_to_minus_ram_minus_sector() {
   if (!main_has(2)) return;
   std::string name;
   std::uint8_t* cells = picture::cells_at(pop_name_and_target(name));
-  const auto bytes = cells ? picture::read_exactly(name, kCells) : std::nullopt;
+  const auto bytes = cells ? picture::read_padded(name, kCells, kPastTheEnd) : std::nullopt;
   if (bytes) std::copy(bytes->begin(), bytes->end(), cells);
   push_int(bytes ? 1 : 0);
 }
@@ -64,7 +68,7 @@ void word_qvpfile2pm() {
   if (!main_has(2)) return;
   std::string name;
   const Addr matrix = pop_name_and_target(name);
-  const auto bytes = picture_shaped(matrix) ? picture::read_exactly(name, kCells) : std::nullopt;
+  const auto bytes = picture_shaped(matrix) ? picture::read_padded(name, kCells, kPastTheEnd) : std::nullopt;
   if (bytes)
     for (std::size_t i = 0; i < kCells; ++i) set_matrix_cell(matrix, row_of(i), column_of(i), (*bytes)[i]);
   push_int(bytes ? 1 : 0);
