@@ -1,7 +1,8 @@
 // Importing a 200 x 200 BMP with one byte per pixel into a picture buffer
 // as greys: the file's colour table becomes the BMP file palette, and each
-// pixel's colour turns into one of the greys 128 to 191. Any other file is
-// refused with a message and leaves the buffer as it was.
+// pixel's colour turns into one of the greys 128 to 191. Any other file
+// (a compressed one too) is refused with a message that says what is asked
+// for, and leaves the buffer as it was.
 #include <string>
 
 #include "core/word_routines.hpp"
@@ -28,7 +29,7 @@ void import(Grey grey) {
   const picture::BmpRead read = picture::read_indexed_bmp(name);
   if (!read.bmp) {
     if (read.error == picture::BmpReadError::not_indexed_200)
-      print_line(("  NOT AN 8-BIT BMP OF 200 X 200 PIXELS: " + name + "  ").c_str());
+      print_line(("  NOT AN UNCOMPRESSED 8-BIT BMP OF 200 X 200 PIXELS: " + name + "  ").c_str());
     push_int(0);
     return;
   }
@@ -55,12 +56,10 @@ void import(Grey grey) {
 }  // namespace
 
 void word_port_minus_qvp() {
-  import([](const PaletteEntry& e) { return (e.r + e.g + e.b) / 3;
-});
+  import([](const PaletteEntry& e) { return (e.r + e.g + e.b) / 3; });
 }
 void word_port2_minus_qvp() {
-  import([](const PaletteEntry& e) { return e.g;
-});
+  import([](const PaletteEntry& e) { return e.g; });
 }
 
 }  // namespace korva
