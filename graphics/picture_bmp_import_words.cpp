@@ -2,7 +2,8 @@
 // as greys: the file's colour table becomes the BMP file palette, and each
 // pixel's colour turns into one of the greys 128 to 191. Any other file
 // (a compressed one too) is refused with a message that says what is asked
-// for, and leaves the buffer as it was.
+// for, and leaves the buffer as it was; so is a buffer address whose
+// picture would reach a block the environment runs on, without a message.
 #include <string>
 
 #include "core/word_routines.hpp"
@@ -39,7 +40,7 @@ void import(Grey grey) {
     PaletteEntry& e = bmp_file_palette[static_cast<std::size_t>(i)];
     e.r = r, e.g = g, e.b = b;
   }
-  std::uint8_t* cells = picture::cells_at(sector);
+  std::uint8_t* cells = picture::writable_cells_at(sector);
   if (!cells) {
     push_int(0);
     return;

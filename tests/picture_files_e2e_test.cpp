@@ -143,4 +143,12 @@ TEST(PictureFiles, MatrixOfAnotherShapeIsRefused) {
   }
 }
 
+// A matrix whose row is a block the environment runs on (here a built-in
+// word's code field) takes no picture; the words still run afterwards.
+TEST(PictureFiles, MatrixRowInTheEnvironmentIsRefused) {
+  Drive d;
+  e2e::put_file(d.opt.root, "P.QVP", sample_picture());
+  EXPECT_EQ(d.run(matrix(200, 200) + ":add warpaddress 7 mat %put :\\p.qvp mat qvpfile2pm pop\n3 4 add pop\n"), "0\n7\n");
+}
+
 }  // namespace
