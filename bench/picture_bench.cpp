@@ -67,6 +67,8 @@ double best_us(int rounds, Prepare prepare, Run run) {
   return best * 1e6;
 }
 
+constexpr int kCheckRounds = 200;
+
 // Painting a full buffer at each size through the words, as a program does.
 void bench_painting() {
   if (!std::getenv("DISPLAY")) {
@@ -107,6 +109,19 @@ void bench_painting() {
   korva::text_mode();
 }
 
+// The test every word that writes a whole picture makes first: that the
+// picture reaches none of the environment's own blocks.
+void bench_environment_check() {
+  setenv("KORVA_CONSOLE", "plain", 1);
+  korva::session_start();
+  korva::word_ram_minus_sector_minus_enable();
+  const auto sector = static_cast<lang::Addr>(korva::pop_int());
+  const double us = best_us(kCheckRounds, [] {}, [&] {
+    if (!korva::picture::writable_cells_at(sector)) std::printf("refused\n");
+  });
+  std::printf("  %-20s %8.1f us\n", "(the block check)", us);
+}
+
 void fill(std::uint8_t* p) {
   for (std::size_t i = 0; i < kCells; ++i) p[i] = static_cast<std::uint8_t>(128 + (i * 37 + i / 200) % 64);
 }
@@ -121,6 +136,7 @@ int main() {
     const double us = best_us(kRounds, [&] { fill(picture.data()); }, [&] { op.run(picture.data()); });
     std::printf("  %-20s %8.1f us\n", op.word, us);
   }
+  bench_environment_check();
   bench_painting();
   return 0;
 }

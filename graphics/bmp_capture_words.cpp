@@ -39,8 +39,13 @@ const PACKFILE_VTABLE kIntoFile = {
 
 // Saves the rectangle of the screen, already inside it.
 bool save_screen_part(const std::string& file, int x, int y, int w, int h) {
-  BitmapHandle part(create_sub_bitmap(screen_bitmap(), x, y, w, h));
+  BitmapHandle part(create_bitmap(w, h));
   if (!part) return false;
+  {
+    // The file holds what was drawn, never the mouse pointer.
+    const PointerOffScreen off;
+    blit(screen_bitmap(), part.get(), x, y, 0, 0, w, h);
+  }
   // The display takes 6-bit components; the file's colour table is scaled
   // up from them.
   PALETTE colours;

@@ -1,7 +1,9 @@
 // Importing a 200 x 200 BMP with one byte per pixel into a picture buffer
 // as greys: the file's colour table becomes the BMP file palette, and each
-// pixel's colour turns into one of the greys 128 to 191. Any other file is
-// refused with a message and leaves the buffer as it was.
+// pixel's colour turns into one of the greys 128 to 191. Any other file
+// (a compressed one too) is refused with a message that says what is asked
+// for, and leaves the buffer as it was; so is a buffer address whose
+// picture would reach a block the environment runs on, without a message.
 #include <string>
 
 #include "core/word_routines.hpp"
@@ -28,7 +30,7 @@ void import(Grey grey) {
   const picture::BmpRead read = picture::read_indexed_bmp(name);
   if (!read.bmp) {
     if (read.error == picture::BmpReadError::not_indexed_200)
-      print_line(("  NOT AN 8-BIT BMP OF 200 X 200 PIXELS: " + name + "  ").c_str());
+      print_line(("  NOT AN UNCOMPRESSED 8-BIT BMP OF 200 X 200 PIXELS: " + name + "  ").c_str());
     push_int(0);
     return;
   }
@@ -38,7 +40,7 @@ void import(Grey grey) {
     PaletteEntry& e = bmp_file_palette[static_cast<std::size_t>(i)];
     e.r = r, e.g = g, e.b = b;
   }
-  std::uint8_t* cells = picture::cells_at(sector);
+  std::uint8_t* cells = picture::writable_cells_at(sector);
   if (!cells) {
     push_int(0);
     return;
@@ -55,12 +57,10 @@ void import(Grey grey) {
 }  // namespace
 
 void word_port_minus_qvp() {
-  import([](const PaletteEntry& e) { return (e.r + e.g + e.b) / 3;
-});
+  import([](const PaletteEntry& e) { return (e.r + e.g + e.b) / 3; });
 }
 void word_port2_minus_qvp() {
-  import([](const PaletteEntry& e) { return e.g;
-});
+  import([](const PaletteEntry& e) { return e.g; });
 }
 
 }  // namespace korva

@@ -9,4 +9,9 @@ std::uint8_t* cells_at(lang::Addr a) {
   return lang::host(a, kCells);
 }
 
+std::uint8_t* writable_cells_at(lang::Addr a) {
+  if (!Reach(a).fits(0, kCells) || reaches_environment_block(a, kCells)) return nullptr;
+  return lang::host(a, kCells);
+}
+
 }  // namespace korva::picture

@@ -21,4 +21,9 @@ inline std::int64_t cell_offset(std::int64_t row, std::int64_t column) { return 
 // there cannot hold 40000 bytes.
 std::uint8_t* cells_at(lang::Addr a);
 
+// The same for a word that writes a whole picture: also nullptr when the
+// 40000 bytes would reach a block the environment runs on (code, the word
+// tables, the main stack's slots), which no picture may fill.
+std::uint8_t* writable_cells_at(lang::Addr a);
+
 }  // namespace korva::picture

@@ -7,11 +7,13 @@
 
 namespace korva::picture {
 
-std::optional<std::vector<std::uint8_t>> read_exactly(const std::string& dos_name, std::size_t count) {
+std::optional<std::vector<std::uint8_t>> read_padded(const std::string& dos_name, std::size_t count,
+                                                     std::uint8_t past_end) {
   platform::FileHandle f = platform::dos_fopen(dos_name, "rb");
   if (!f) return std::nullopt;
-  std::vector<std::uint8_t> bytes(count);
-  if (std::fread(bytes.data(), 1, count, f.get()) != count) return std::nullopt;
+  std::vector<std::uint8_t> bytes(count, past_end);
+  // A short read is the file's end, or a failure that leaves it unread.
+  if (std::fread(bytes.data(), 1, count, f.get()) < count && std::ferror(f.get())) return std::nullopt;
   return bytes;
 }
 

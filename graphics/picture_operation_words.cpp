@@ -1,6 +1,7 @@
 // The words that transform a picture buffer in place. Each takes the
-// buffer's address on top of its operands; a buffer that cannot hold a
-// picture is left alone once the operands are taken.
+// buffer's address on top of its operands; a block that cannot hold a
+// picture, or an address whose picture would reach a block the environment
+// runs on, is left alone once the operands are taken.
 #include "core/word_routines.hpp"
 #include "graphics/picture_buffer.hpp"
 #include "graphics/picture_operations.hpp"
@@ -14,7 +15,7 @@ namespace {
 // ( sector -- )
 void on_picture(void (*operation)(std::uint8_t*)) {
   if (!main_has(1)) return;
-  if (std::uint8_t* cells = picture::cells_at(as_addr(pop_int()))) operation(cells);
+  if (std::uint8_t* cells = picture::writable_cells_at(as_addr(pop_int()))) operation(cells);
 }
 
 // ( n sector -- )
@@ -22,7 +23,7 @@ void on_picture(void (*operation)(std::uint8_t*, std::int32_t)) {
   if (!main_has(2)) return;
   const Addr sector = as_addr(pop_int());
   const std::int32_t n = pop_int();
-  if (std::uint8_t* cells = picture::cells_at(sector)) operation(cells, n);
+  if (std::uint8_t* cells = picture::writable_cells_at(sector)) operation(cells, n);
 }
 
 }  // namespace
@@ -54,7 +55,7 @@ void word_qvp_minus_angel() {
   const Addr sector = as_addr(pop_int());
   const std::int32_t tenths = pop_int();
   const std::int32_t fill = pop_int();
-  if (std::uint8_t* cells = picture::cells_at(sector)) picture::angel(cells, fill, tenths);
+  if (std::uint8_t* cells = picture::writable_cells_at(sector)) picture::angel(cells, fill, tenths);
 }
 
 }  // namespace korva

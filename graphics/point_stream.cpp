@@ -57,7 +57,7 @@ bool Converter::put(int c) {
     if (number_.size() < kNumberCapacity) number_ += negative_ ? '-' : '.';
     decimals_ = 1;
   } else {
-    const std::size_t room = decimals_ == 0 ? kLeadCapacity : kNumberCapacity;
+    const std::size_t room = decimals_ == 0 && is_coordinate(line_type_) ? kLeadCapacity : kNumberCapacity;
     if (decimals_ < 7 && number_.size() < room) number_ += static_cast<char>(c);
     if (decimals_ > 0) ++decimals_;
   }

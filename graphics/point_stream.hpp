@@ -19,8 +19,9 @@ namespace korva::point_stream {
 inline constexpr std::size_t kFileBytes = 40000;
 // A file is written once a line end finds the stream past this many bytes.
 inline constexpr std::size_t kFlushAfter = 39980;
-// Characters a value keeps. Those before its decimal point stop short of
-// the room its separator and six decimals need; more are dropped.
+// Characters a value keeps; more are dropped. A vertex number keeps them
+// all. A coordinate's characters before its decimal point stop short of the
+// room its separator and six decimals need.
 inline constexpr std::size_t kNumberCapacity = 21;
 inline constexpr std::size_t kLeadCapacity = kNumberCapacity - 7;
 

@@ -153,6 +153,10 @@ bool install_graphics_library() {
   if (ok) {
     install_keyboard();
     install_mouse();
+    // The display shows the pointer itself where it can: then the pointer
+    // is never among the screen's pixels, so drawing under it leaves no
+    // trace and a capture never holds it.
+    enable_hardware_cursor();
     install_timer();
     // Ctrl-Alt-End would end the run from inside the library.
     three_finger_flag = FALSE;
@@ -242,8 +246,18 @@ void hide_pointer() {
   if (screen_is_set()) show_mouse(nullptr);
 }
 
+PointerOffScreen::PointerOffScreen() : hidden_(screen_is_set()) {
+  if (hidden_) scare_mouse();
+}
+
+PointerOffScreen::~PointerOffScreen() {
+  if (hidden_ && screen_is_set()) unscare_mouse();
+}
+
 void clear_screen_bitmap() {
-  if (screen_is_set()) clear_bitmap(screen);
+  if (!screen_is_set()) return;
+  const PointerOffScreen off;
+  clear_bitmap(screen);
 }
 
 FileWorkLibrary::FileWorkLibrary() {

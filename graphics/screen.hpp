@@ -64,7 +64,24 @@ void show_new_pointer();
 void show_pointer();
 void hide_pointer();
 
-// Clear by mode, graphics side: the screen bitmap cleared to colour 0.
+// Takes the mouse pointer off the screen while it lives, and puts it back
+// where the mouse is then. The library draws the pointer into the screen
+// and keeps what lay under it: a read of the screen holds the pointer or
+// not by the timing of the library's redraws, and a clear with the pointer
+// on leaves it keeping pixels that are gone.
+class PointerOffScreen {
+ public:
+  PointerOffScreen();
+  ~PointerOffScreen();
+  PointerOffScreen(const PointerOffScreen&) = delete;
+  PointerOffScreen& operator=(const PointerOffScreen&) = delete;
+
+ private:
+  bool hidden_ = false;
+};
+
+// Clear by mode, graphics side: the screen bitmap cleared to colour 0, the
+// pointer (when shown) drawn again on the cleared screen.
 void clear_screen_bitmap();
 
 // Keeps the library usable for file work (loading and saving BMP files)

@@ -200,8 +200,15 @@ std::uint8_t* reserve_region() {
 }
 
 bool touches_code_slow(std::uint32_t first, std::uint32_t last) {
-  for (std::uint32_t g = first; g <= last && g < kGranules; ++g)
-    if (code_map[g >> 3] & (1u << (g & 7))) return true;
+  if (last >= kGranules) last = kGranules - 1;
+  const auto marked = [](std::uint32_t g) { return (code_map[g >> 3] & (1u << (g & 7))) != 0; };
+  for (; first <= last && (first & 7) != 0; ++first)
+    if (marked(first)) return true;
+  // Whole bytes of the map at a time: a picture's range is 2500 granules.
+  for (; first + 7 <= last; first += 8)
+    if (code_map[first >> 3] != 0) return true;
+  for (; first <= last; ++first)
+    if (marked(first)) return true;
   return false;
 }
 }  // namespace detail

@@ -51,6 +51,14 @@ inline bool touches_code(std::uint32_t off, std::uint32_t len) {
 // Base of the region on the host; set up on first use.
 inline std::uint8_t* region_base() { return detail::region ? detail::region : detail::reserve_region(); }
 
+// True when any of [a, a + len) shares a granule with code; the part of
+// the range outside the region does not count.
+inline bool holds_code(Addr a, std::uint32_t len) {
+  if (len == 0 || a < kBias || a - kBias >= kSize) return false;
+  const std::uint32_t off = a - kBias;
+  return detail::touches_code(off, len < kSize - off ? len : kSize - off);
+}
+
 // Marks [a, a + bytes) as code, or as code no more. Both count as a write.
 void mark_code(Addr a, std::uint32_t bytes);
 void unmark_code(Addr a, std::uint32_t bytes);

@@ -23,23 +23,38 @@ std::int32_t Reach::count() const {
 }
 
 namespace {
-// Blocks the environment runs on are never a program's to give back: the
-// main stack's slot table, the compile buffer, the word table and the names
-// in it, and code (definitions, variables, executor cells). Freeing one let
-// the next text take its place while it was still in use.
-bool environment_block(Addr a) {
-  if (a == main_slot_table || a == compile_buffer || a == builtin_code_fields) return true;
-  if (inside_live_code(a) || holds_routine_number(a)) return true;
-  for (std::int32_t i = 1; i <= builtin_count; ++i)
-    if (builtin_names[static_cast<std::size_t>(i)] == a) return true;
-  for (std::int32_t k = 1; k <= newest_definition; ++k)
-    if (definition_name_texts[static_cast<std::size_t>(k)] == a) return true;
-  return false;
+// True when [a, a + len) and the live block at `block` share a byte.
+bool overlaps(Addr block, Addr a, std::uint32_t len) {
+  if (block == 0 || std::uint64_t{block} >= std::uint64_t{a} + len) return false;
+  return std::uint64_t{a} < std::uint64_t{block} + std::max<std::uint32_t>(lang::block_size(block), 1);
+}
+
+// The same for a word's name: a text of at most 255 characters in a block
+// of at most 272 bytes, so that most names are passed over at one compare.
+bool name_overlaps(Addr name, Addr a, std::uint32_t len) {
+  constexpr std::uint64_t kLargestNameBlock = 272;
+  return std::uint64_t{name} + kLargestNameBlock > a && overlaps(name, a, len);
 }
 }  // namespace
 
+// Freeing one of these let the next text take its place while it was still
+// in use; filling one (a picture written over a word's code field) left no
+// word that could run, bye included.
+bool reaches_environment_block(Addr a, std::uint32_t len) {
+  if (lang::holds_code(a, len) || inside_live_code(a)) return true;
+  for (const Addr block : {main_slot_table, compile_buffer, builtin_code_fields})
+    if (overlaps(block, a, len)) return true;
+  for (std::int32_t i = 1; i <= builtin_count; ++i)
+    if (name_overlaps(builtin_names[static_cast<std::size_t>(i)], a, len)) return true;
+  for (std::int32_t k = 1; k <= newest_definition; ++k)
+    if (name_overlaps(definition_name_texts[static_cast<std::size_t>(k)], a, len)) return true;
+  return false;
+}
+
 void release_program_block(Addr a) {
-  if (!environment_block(a)) lang::release(a);
+  // A block that starts with a routine number may be one of the executor's
+  // cells: kept too.
+  if (!reaches_environment_block(a, 1) && !holds_routine_number(a)) lang::release(a);
 }
 
 Addr new_array(std::int32_t n) {

@@ -63,9 +63,14 @@ inline void set_matrix_cell(Addr m, std::int64_t i, std::int64_t j, std::int32_t
   set_array_cell(as_addr(array_cell(m, i)), j, v);
 }
 
-// Gives a block back. The main stack's slot table, whose address getmem
-// hands out, and the other blocks the environment runs on (code, the word
-// and compile tables, definition names) are never released.
+// True when any of the `len` bytes from `a` lies in a block the environment
+// runs on: the main stack's slot table (whose address getmem hands out), the
+// compile buffer, code (definitions, variables, the built-in words' code
+// fields, the executor's cells) and the names of the words. A program never
+// frees such a block, nor fills it with a picture.
+bool reaches_environment_block(Addr a, std::uint32_t len);
+
+// Gives a block back, unless it is one the environment runs on.
 void release_program_block(Addr a);
 
 // A new array of n cells, all 0 (n + 4 cells of room); 0 when n is negative,

@@ -3,6 +3,7 @@
 // mode, the numeric commands and the graphics datafile.
 #include <allegro.h>
 
+#include <algorithm>
 #include <fstream>
 
 #include "core/state.hpp"
@@ -10,6 +11,8 @@
 #include "graphics/graphics_datafile.hpp"
 #include "graphics/screen.hpp"
 #include "text/console_output.hpp"
+#include "tests/bmp_fixtures.hpp"
+#include "tests/e2e.hpp"
 #include "tests/graphics_fixture.hpp"
 
 namespace {
@@ -87,18 +90,42 @@ TEST_F(GraphicsMode, ClsClearsTheScreenBitmapAndTheColourWordsKeepTheirColour) {
 
 TEST_F(GraphicsMode, ThePointerIsBuiltFromItsPictureAndShown) {
   run("graph");
-  // The library draws the pointer onto the screen where the mouse is.
+  ASSERT_NE(mouse_sprite, nullptr);
+  // Row 1 " x.x": black at column 1, white at column 2; column 0 is clear.
+  EXPECT_EQ(getpixel(mouse_sprite, 1, 0), makecol(0, 0, 0));
+  EXPECT_EQ(getpixel(mouse_sprite, 2, 0), makecol(255, 255, 255));
+  EXPECT_EQ(getpixel(mouse_sprite, 0, 0), bitmap_mask_color(screen));
+  // Row 6 "x....x": white from column 1 to 4, black at 5.
+  EXPECT_EQ(getpixel(mouse_sprite, 4, 5), makecol(255, 255, 255));
+  EXPECT_EQ(getpixel(mouse_sprite, 5, 5), makecol(0, 0, 0));
+  // The display shows it: none of the screen's pixels is the pointer's.
+  EXPECT_NE(gfx_capabilities & GFX_HW_CURSOR, 0);
   position_mouse(100, 100);
+  rest(50);
+  EXPECT_EQ(count_colour(0), 1024 * 768);
+}
+
+// Where the display cannot show the pointer, the library draws it into the
+// screen: a capture still holds only what was drawn, and a clear leaves the
+// pointer drawn anew on the cleared screen.
+TEST_F(GraphicsMode, APointerDrawnIntoTheScreenIsNeverCaptured) {
+  run("graph");
+  disable_hardware_cursor();
+  show_mouse(nullptr);
   show_mouse(screen);
   rest(50);
-  const int x = 100 - mouse_x_focus, y = 100 - mouse_y_focus;  // the sprite's corner
-  // Row 1 " x.x": black at column 1, white at column 2; column 0 is clear.
-  EXPECT_EQ(pixel(x + 1, y), makecol(0, 0, 0));
-  EXPECT_EQ(pixel(x + 2, y), makecol(255, 255, 255));
-  EXPECT_EQ(pixel(x, y), 0);
-  // Row 6 "x....x": white from column 1 to 4, black at 5.
-  EXPECT_EQ(pixel(x + 4, y + 5), makecol(255, 255, 255));
-  EXPECT_EQ(pixel(x + 5, y + 5), makecol(0, 0, 0));
+  ASSERT_EQ(gfx_capabilities & GFX_HW_CURSOR, 0);
+  const int pointer_pixels = 1024 * 768 - count_colour(0);
+  EXPECT_GT(pointer_pixels, 0);
+  for (const char* line : {":\\before screenbmp", "cls :\\after screenbmp"}) run(line);
+  for (const char* file : {"before.BMP", "after.BMP"}) {
+    const fixtures::IndexedImage shot = fixtures::read_indexed_bmp(e2e::read_file(root / file));
+    ASSERT_EQ(shot.width, 1024) << file;
+    EXPECT_EQ(std::count(shot.pixels.begin(), shot.pixels.end(), 0), 1024 * 768) << file;
+  }
+  // The screen keeps the pointer, drawn on what the clear left.
+  EXPECT_EQ(1024 * 768 - count_colour(0), pointer_pixels);
+  enable_hardware_cursor();
 }
 
 TEST_F(GraphicsMode, NumericCommandsSetUpAndLeaveGraphics) {

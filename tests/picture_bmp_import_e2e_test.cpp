@@ -14,7 +14,7 @@ using fixtures::IndexedImage;
 using fixtures::picture;
 using fixtures::print_cells;
 
-const std::string kNotIndexed = "  NOT AN 8-BIT BMP OF 200 X 200 PIXELS: \\pic.bmp  \n";
+const std::string kNotIndexed = "  NOT AN UNCOMPRESSED 8-BIT BMP OF 200 X 200 PIXELS: \\pic.bmp  \n";
 
 // Pixels of entry 5 everywhere but a few: the top-left pixel uses entry 7,
 // the bottom-left entry 9 and the top-right entry 200.
@@ -29,6 +29,27 @@ IndexedImage sample() {
   im.pixels[199 * 200] = 9;
   im.pixels[199] = 200;
   return im;
+}
+
+// The sample's colours in a file compressed as image programs write it
+// (RLE8): every row one run of entry 5, then the row's end; the image's end.
+std::string rle8_bmp() {
+  IndexedImage im = sample();
+  im.compression = 1;
+  std::string whole = fixtures::indexed_bmp(im);
+  const std::uint32_t offset = fixtures::get_le(whole, 10, 4);
+  std::string runs;
+  for (int row = 0; row < 200; ++row) runs += {static_cast<char>(200), '\x05', '\0', '\0'};
+  runs += {'\0', '\x01'};
+  whole.resize(offset);
+  whole += runs;
+  std::string size;
+  fixtures::put_le(size, static_cast<std::uint32_t>(runs.size()), 4);
+  whole.replace(34, 4, size);
+  size.clear();
+  fixtures::put_le(size, static_cast<std::uint32_t>(whole.size()), 4);
+  whole.replace(2, 4, size);
+  return whole;
 }
 
 std::string import(const std::string& bmp, const std::string& word) {
@@ -67,10 +88,12 @@ TEST(BmpImport, OtherFilesAreRefusedAndLeaveTheBuffer) {
   IndexedImage packed = sample();
   packed.compression = 1;
   const std::string whole = fixtures::indexed_bmp(sample());
+  // Each is told what is asked for, a compressed file too.
   for (const std::string& bmp : {fixtures::indexed_bmp(wide), fixtures::indexed_bmp(deep), fixtures::indexed_bmp(packed),
-                                 whole.substr(0, whole.size() - 1), whole.substr(0, 60), std::string("BM"),
+                                 rle8_bmp(), whole.substr(0, whole.size() - 1), whole.substr(0, 60), std::string("BM"),
                                  std::string("not a picture at all")})
     EXPECT_EQ(import(bmp, "port2-qvp"), kNotIndexed + untouched);
+  EXPECT_EQ(import(rle8_bmp(), "port-qvp"), kNotIndexed + untouched);
 }
 
 }  // namespace

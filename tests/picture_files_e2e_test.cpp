@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "tests/e2e.hpp"
 #include "tests/picture_fixtures.hpp"
@@ -11,8 +13,10 @@
 namespace {
 
 using e2e::printed;
+using fixtures::Cell;
 using fixtures::picture;
 using fixtures::print_cells;
+using fixtures::printed_values;
 using fixtures::set_cells;
 
 // 40000 bytes, byte i holding i * 7 (low 8 bits).
@@ -50,14 +54,52 @@ TEST(PictureFiles, BufferRoundTripIsByteForByte) {
   EXPECT_EQ(d.file("out.qvp"), sample_picture());
 }
 
-TEST(PictureFiles, ShortOrMissingFileLeavesTheBuffer) {
+// A short file reads as far as it goes, the cells past its end at 255; a
+// file that cannot be opened leaves the buffer or matrix as it was.
+struct ReadCase {
+  const char* title;
+  std::optional<std::string> file;  // put as P.QVP; a folder when "/"
+  std::string flag;
+  std::vector<Cell> after;          // in a picture whose (1, 1) was 42 and (200, 200) 43
+};
+
+void PrintTo(const ReadCase& c, std::ostream* os) { *os << c.title; }
+
+class PictureFileRead : public ::testing::TestWithParam<ReadCase> {
+ protected:
   Drive d;
-  e2e::put_file(d.opt.root, "SHORT.QVP", sample_picture(39990));
+  void SetUp() override {
+    const ReadCase& c = GetParam();
+    if (c.file == "/")
+      std::filesystem::create_directories(d.opt.root / "P.QVP");
+    else if (c.file)
+      e2e::put_file(d.opt.root, "P.QVP", *c.file);
+  }
+};
+
+TEST_P(PictureFileRead, IntoABuffer) {
+  const ReadCase& c = GetParam();
   EXPECT_EQ(d.run(picture("pic") + set_cells("pic", {{1, 1, 42}, {200, 200, 43}}) +
-                  "5 :\\short.qvp pic qvp-file-to-ram-sector pop :\\none.qvp pic qvp-file-to-ram-sector pop pop\n" +
-                  print_cells("pic", {{1, 1}, {1, 2}, {200, 200}})),
-            "0\n0\n5\n42\n0\n43\n");
+                  "5 :\\p.qvp pic qvp-file-to-ram-sector pop pop\n" + print_cells("pic", c.after)),
+            c.flag + "\n5\n" + printed_values(c.after));
 }
+
+TEST_P(PictureFileRead, IntoAMatrix) {
+  const ReadCase& c = GetParam();
+  std::string prints;
+  for (const Cell& cell : c.after)
+    prints += std::to_string(cell.column) + " " + std::to_string(cell.row) + " mat gm pop ";
+  EXPECT_EQ(d.run(matrix(200, 200) + "42 1 1 mat pm 43 200 200 mat pm\n5 :\\p.qvp mat qvpfile2pm pop pop\n" + prints + "\n"),
+            c.flag + "\n5\n" + printed_values(c.after));
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, PictureFileRead, ::testing::Values(
+    ReadCase{"ten bytes short", sample_picture(39990), "1",
+             {{1, 1, 0}, {1, 2, 7}, {200, 190, sample_cell(200, 190)}, {200, 191, 255}, {200, 200, 255}}},
+    ReadCase{"one byte", std::string("\x09"), "1", {{1, 1, 9}, {1, 2, 255}, {100, 100, 255}, {200, 200, 255}}},
+    ReadCase{"empty", std::string(), "1", {{1, 1, 255}, {1, 2, 255}, {100, 100, 255}, {200, 200, 255}}},
+    ReadCase{"missing", std::nullopt, "0", {{1, 1, 42}, {1, 2, 0}, {200, 200, 43}}},
+    ReadCase{"a folder", std::string("/"), "0", {{1, 1, 42}, {1, 2, 0}, {200, 200, 43}}}));
 
 TEST(PictureFiles, WriteThatFailsSaysNAndKeepsTheOlderFile) {
   Drive d;
@@ -99,6 +141,14 @@ TEST(PictureFiles, MatrixOfAnotherShapeIsRefused) {
         << rows << " rows, short row " << short_row;
     EXPECT_FALSE(d.exists("m.qvp"));
   }
+}
+
+// A matrix whose row is a block the environment runs on (here a built-in
+// word's code field) takes no picture; the words still run afterwards.
+TEST(PictureFiles, MatrixRowInTheEnvironmentIsRefused) {
+  Drive d;
+  e2e::put_file(d.opt.root, "P.QVP", sample_picture());
+  EXPECT_EQ(d.run(matrix(200, 200) + ":add warpaddress 7 mat %put :\\p.qvp mat qvpfile2pm pop\n3 4 add pop\n"), "0\n7\n");
 }
 
 }  // namespace

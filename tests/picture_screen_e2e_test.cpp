@@ -4,6 +4,7 @@
 // files the capture words write.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "tests/bmp_fixtures.hpp"
@@ -177,6 +178,36 @@ TEST(BmpShow, FlashReturnsToTextModeAndEmptyNamesDoNothing) {
   // In text mode a capture leaves its name on the stack.
   EXPECT_EQ(s.run(":pic flash :none flash :a screenbmp pop\n}} flash :| ( pop :| ( 3 }} 1 1 xyflash pop pop pop pop\n"),
             "a\n|\n|1\n1\n\n3\n");
+}
+
+// A capture holds what was drawn and never the mouse pointer, whenever it
+// is taken: right after the pointer was shown, after a clear, and over a
+// drawing that covers the pointer's place.
+TEST(BmpCapture, TheSameScreenGivesTheSameFile) {
+  Screen s;
+  ASSERT_FALSE(s.display.name().empty()) << "Xvfb did not start";
+  s.opt.env.erase("KORVA_NOWAIT");  // the library's redraws get their time
+  struct Case {
+    const char* line;
+    int drawn;  // pixels of colour 15
+  };
+  // The pointer stands at the middle of the screen.
+  const Case cases[] = {{"graph", 0},
+                        {"graph cls", 0},
+                        {"graph lighter", 0},
+                        {"graph showmouse", 0},
+                        {"graph 1 1 1024 768 15 rectfill cls", 0},
+                        {"graph 501 371 531 401 15 rectfill", 31 * 31},
+                        {"graph 501 371 531 401 15 rectfill 500 goodpause", 31 * 31}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    s.run(std::string(c.line) + " :\\one screenbmp :\\two screenbmp txt\n");
+    const IndexedImage one = s.shot("one");
+    ASSERT_EQ(one.width, 1024);
+    EXPECT_EQ(std::count(one.pixels.begin(), one.pixels.end(), 15), c.drawn);
+    EXPECT_EQ(std::count(one.pixels.begin(), one.pixels.end(), 0), 1024 * 768 - c.drawn);
+    EXPECT_EQ(e2e::read_file(s.opt.root / "two.BMP"), e2e::read_file(s.opt.root / "one.BMP"));
+  }
 }
 
 TEST(BmpCapture, WholeScreenAndFailures) {

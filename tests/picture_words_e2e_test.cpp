@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/bmp_fixtures.hpp"
 #include "tests/e2e.hpp"
 #include "tests/picture_fixtures.hpp"
 
@@ -122,7 +123,10 @@ INSTANTIATE_TEST_SUITE_P(EveryCell, PictureOperation, ::testing::Values(
          {{1, 1, 0}, {1, 2, 0}, {200, 200, 8}}},
     Case{"the word sees the walk", {}, kWords + ":spot warpaddress pic qvp-force", {{2, 3, 2003 % 256}, {200, 200, 200200 % 256}}},
     Case{"the word steers the walk", {}, kWords + ":onerow warpaddress pic qvp-force", {{1, 200, 1}, {2, 1, 0}}},
-    Case{"a null operand does nothing", {{1, 1, 3}}, kWords + "0 pic qvp-force :inc11 warpaddress 0 qvp-force2", {{1, 1, 3}}}));
+    Case{"a null operand does nothing", {{1, 1, 3}}, kWords + "0 pic qvp-force :inc11 warpaddress 0 qvp-force2", {{1, 1, 3}}},
+    Case{"the walk ends where the word points it at the environment's blocks", {{1, 1, 3}},
+         kWords + "//sublime steer :add warpaddress tov1 v11 1 add tov11 super|\n:steer warpaddress pic qvp-force",
+         {{1, 1, 3}, {1, 2, 0}}}));
 
 TEST(PictureEveryCell, LeavesTheVarStackAsItWas) {
   EXPECT_EQ(printed(kWords + picture("pic") + "^9 :inc11 warpaddress pic qvp-force 0 pic qvp-force2 (lnv (lnv\n"), "9\n");
@@ -132,6 +136,44 @@ TEST(PictureEveryCell, VisitsEachCellOnce) {
   EXPECT_EQ(printed(kWords + picture("pic") + "0 visits set :cnt warpaddress pic qvp-force visits var> pop\n" +
                     "0 visits set 5 7 9 pic em 5 1 1 pic em :cnt warpaddress pic qvp-force2 visits var> pop\n"),
             "40000\n2\n");
+}
+
+// Every word that writes a whole picture refuses an address whose 40000
+// cells would reach a block the environment runs on: a built-in word's or a
+// definition's code field, the main stack's slot table. Operations and
+// walks take their operands and do nothing, readers push 0; afterwards the
+// words still run and bye ends the session.
+TEST(PictureEveryCell, TheEnvironmentsOwnBlocksAreNoPicture) {
+  e2e::Options opt;
+  opt.root = e2e::fresh_root();
+  e2e::put_file(opt.root, "P.QVP", std::string(40000, '\x07'));
+  fixtures::IndexedImage bmp;
+  bmp.colours[0] = {120, 160, 200};
+  e2e::put_file(opt.root, "P.BMP", fixtures::indexed_bmp(bmp));
+  // `slots` pushes the slot table's address; 0 getmem leaves its size, 4.
+  const std::string setup = kWords + "stkvar slotscell\n0 getmem slotscell poke pop\n//sublime slots slotscell peek super|\n";
+  for (const std::string target : {":add warpaddress", ":inc11 warpaddress", "slots"}) {
+    SCOPED_TRACE(target);
+    const std::string t = " " + target + " ";
+    EXPECT_EQ(printed(setup + t + "qvp-cleanse" + t + "qvp-invert 150" + t + "qvp-threshold 9 0" + t + "qvp-angel 3" + t +
+                          "qvp-num-mover" + t + "qvp-rotate\n:inc11 warpaddress" + t + "qvp-force :inc11 warpaddress" + t +
+                          "qvp-force2 ^5 :inc11 warpaddress" + t + "qvp-force (lnv pop\n:\\p.qvp" + t +
+                          "qvp-file-to-ram-sector pop :\\p.bmp" + t + "port-qvp pop :\\p.bmp" + t +
+                          "port2-qvp pop\n3 4 add pop\nbye\n",
+                      opt),
+              "4\n5\n0\n0\n0\n7\n \n \nSEE YOU SOON!\n \n");
+  }
+}
+
+// Blocks of the user's own making hold pictures as before: an array of
+// 10001 cells, and a place inside a buffer.
+TEST(PictureCells, UserBlocksHoldPictures) {
+  EXPECT_EQ(printed("stkvar acell\n10001 %make acell poke\nacell peek qvp-cleanse 7 1 1 acell peek em acell peek qvp-invert\n" +
+                    print_cells("acell peek", {{1, 1}, {1, 2}, {200, 200}})),
+            "7\n1\n1\n");
+  EXPECT_EQ(printed(picture("pic") + set_cells("pic", {{1, 1, 7}}) + "pic 200 add qvp-invert\n" +
+                    print_cells("pic", {{1, 1}, {1, 2}, {2, 1}, {200, 200}})),
+            "7\n0\n1\n1\n");
 }
 
 TEST(PictureEveryCell, RefusesWhatIsNoCodeField) {

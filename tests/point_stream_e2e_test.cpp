@@ -66,8 +66,13 @@ INSTANTIATE_TEST_SUITE_P(Entries, PointStream, ::testing::Values(
     Case{"a last line without its end is dropped", "X1.5\nX2", "*1.500000", ""},
     Case{"byte 255 ends the input", "X1.5\n\xffX2.5\n", "*1.500000", ""},
     Case{"byte 26 ends the input", "X1.5\n\x1aX2.5\n", "*1.500000", ""},
+    // A coordinate keeps room for its separator and six decimals; a vertex
+    // number needs none and keeps all 21 characters.
     Case{"a long number keeps its first characters", "X" + std::string(30, '1') + ".5\nA" + std::string(30, '2') + "\n",
-         "*" + std::string(14, '1') + ".500000#" + std::string(14, '2') + "/", ""}));
+         "*" + std::string(14, '1') + ".500000#" + std::string(21, '2') + "/", ""},
+    Case{"a vertex number of 18 digits", "A123456789012345678\n", "#123456789012345678/", ""},
+    Case{"a coordinate without a point keeps 14", "X" + std::string(20, '3') + "\n", "*" + std::string(14, '3') + "0000000",
+         kNoDot}));
 
 TEST(PointStreamFiles, NothingToWriteMakesNoFile) {
   const Conversion done = convert("P1.0\n\nQ\n");
