@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/executor.hpp"
+#include "core/executor_steps.hpp"
 #include "core/invariants.hpp"
 #include "core/word_table.hpp"
 #include "stacks/number_text.hpp"

@@ -45,12 +45,14 @@
 
 #include "core/abort.hpp"
 #include "core/code_blocks.hpp"
+#include "core/executor_steps.hpp"
 #include "core/invariants.hpp"
 #include "core/routines.hpp"
 #include "core/word_routines.hpp"
 #include "core/word_table.hpp"
 #include "stacks/arith.hpp"
-#include "stacks/number_text.hpp"
+#include "stacks/fused_steps.hpp"
+#include "stacks/main_stack.hpp"
 #include "text/console_output.hpp"
 
 namespace korva {

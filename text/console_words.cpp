@@ -7,7 +7,7 @@
 #include "core/state.hpp"
 #include "core/word_routines.hpp"
 #include "graphics/display_mode.hpp"
-#include "stacks/number_text.hpp"
+#include "stacks/main_stack.hpp"
 #include "text/console_output.hpp"
 #include "platform/waits.hpp"
 
