@@ -31,7 +31,7 @@ void combine_top_ints(std::int32_t (*op)(std::int32_t, std::int32_t)) {
 }
 
 bool push_and_add_literal(const std::uint8_t* literal, std::int32_t value) {
-  if (literal[0] > 13 || main_depth < 1 || main_depth >= kMainMax) return false;
+  if (literal[0] > kShortTextMax || main_depth < 1 || main_depth >= kMainMax) return false;
   const Addr below = main_slot(main_depth);
   const Addr spare = lang::next_recycled_block(16);
   if (spare == 0 || spare == below) return false;

@@ -70,8 +70,8 @@ inline std::size_t format_int(std::int32_t n, std::uint8_t* out) {
   return len + 8;
 }
 
-// Makes the counted text at `p`, which has room for 13 characters, the "%d"
-// text of n, its final 0 included.
+// Makes the counted text at `p`, which has room for a short text
+// (kShortTextMax characters), the "%d" text of n, its final 0 included.
 inline void write_int_text(std::uint8_t* p, std::int32_t n) {
   const std::size_t len = format_int(n, p + 1);
   p[0] = static_cast<std::uint8_t>(len);

@@ -2,6 +2,7 @@
 
 #include "stacks/int_digits.hpp"
 #include "stacks/number_text.hpp"
+#include "text/text_primitives.hpp"
 #include "text/text_slots.hpp"
 
 namespace korva {
@@ -95,7 +96,7 @@ namespace {
 // and a push of a short text would hand out again; nullptr otherwise.
 std::uint8_t* top_granule_block() { return main_depth > 0 ? lang::granule_block_host(main_slot(main_depth)) : nullptr; }
 
-// The top text becomes the short text `chars` (at most 13 characters).
+// The top text becomes the short text `chars` (at most kShortTextMax characters).
 void replace_top_short(const std::uint8_t* chars, std::size_t len) {
   if (std::uint8_t* p = top_granule_block()) {
     p[0] = static_cast<std::uint8_t>(len);
@@ -137,7 +138,7 @@ void pop_into(std::uint8_t* holder) {
     return;
   }
   std::uint8_t* t = main_item(1);
-  if (t[0] > 250) t[0] = 250;
+  if (t[0] > kTextCap) t[0] = kTextCap;
   std::memcpy(holder, t, t[0] + 1u);
   holder[t[0] + 1] = 0;
   pop_free();

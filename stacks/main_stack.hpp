@@ -16,7 +16,7 @@ void push_counted(const std::uint8_t* ct);  // a counted text
 // A counted text with its final 0 in whole 16-byte granules (zeros after).
 // Short ones, which most literals are, take one granule block and one copy.
 inline void push_granule_text(const std::uint8_t* text) {
-  if (text[0] > 13) {
+  if (text[0] > kShortTextMax) {
     push_counted(text);
     return;
   }

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "stacks/int_digits.hpp"
+#include "text/text_primitives.hpp"
 
 namespace korva {
 
@@ -35,7 +36,7 @@ double real_rule(const std::uint8_t* s, std::size_t len) {
   std::size_t mlen = 0;
   if (s[0] == '.') {
     m[mlen++] = '0';
-    for (std::size_t i = 0; i < e && mlen < 250; ++i) m[mlen++] = s[i];
+    for (std::size_t i = 0; i < e && mlen < kTextCap; ++i) m[mlen++] = s[i];
   } else {
     for (std::size_t i = 0; i < e && i < 255; ++i) m[mlen++] = s[i];
   }
