@@ -13,7 +13,7 @@
 #include "graphics/display_mode.hpp"
 #include "graphics/palette_library.hpp"
 #include "graphics/screen.hpp"
-#include "stacks/number_text.hpp"
+#include "stacks/main_stack.hpp"
 #include "text/console_output.hpp"
 
 namespace korva {

@@ -7,7 +7,7 @@
 #include "core/word_routines.hpp"
 #include "graphics/colour_search.hpp"
 #include "graphics/drawing.hpp"
-#include "stacks/number_text.hpp"
+#include "stacks/main_stack.hpp"
 #include "text/text_primitives.hpp"
 
 namespace korva {

@@ -13,7 +13,7 @@
 #include "core/state.hpp"
 #include "core/word_routines.hpp"
 #include "stacks/array_cells.hpp"
-#include "stacks/number_text.hpp"
+#include "stacks/main_stack.hpp"
 #include "tests/array_fixtures.hpp"
 #include "tests/e2e.hpp"
 
