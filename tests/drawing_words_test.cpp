@@ -6,7 +6,7 @@
 #include <cstdlib>
 
 #include "core/state.hpp"
-#include "graphics/drawing.hpp"
+#include "graphics/module/drawing.hpp"
 #include "graphics/screen.hpp"
 #include "tests/graphics_fixture.hpp"
 
