@@ -11,7 +11,7 @@
 #include "dos/file_slots.hpp"
 #include "graphics/bmp_show_time.hpp"
 #include "graphics/display_mode.hpp"
-#include "graphics/palette_library.hpp"
+#include "graphics/module/palette_library.hpp"
 #include "graphics/screen.hpp"
 #include "stacks/main_stack.hpp"
 #include "text/console_output.hpp"

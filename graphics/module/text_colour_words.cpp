@@ -6,7 +6,7 @@
 
 #include "core/word_routines.hpp"
 #include "graphics/colour_search.hpp"
-#include "graphics/drawing.hpp"
+#include "graphics/module/drawing.hpp"
 #include "stacks/main_stack.hpp"
 #include "text/text_primitives.hpp"
 
