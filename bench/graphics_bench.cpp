@@ -12,7 +12,7 @@
 #include "graphics/display_mode.hpp"
 #include "graphics/screen.hpp"
 #include "platform/waits.hpp"
-#include "stacks/number_text.hpp"
+#include "stacks/main_stack.hpp"
 
 namespace {
 

@@ -16,7 +16,7 @@
 #include "graphics/picture_operations.hpp"
 #include "graphics/screen.hpp"
 #include "platform/waits.hpp"
-#include "stacks/number_text.hpp"
+#include "stacks/main_stack.hpp"
 
 namespace {
 

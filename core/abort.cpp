@@ -6,9 +6,9 @@
 #include "core/loader.hpp"
 #include "core/state.hpp"
 #include "dos/sound.hpp"
-#include "stacks/number_text.hpp"
 
 #include <cstdio>
+#include "stacks/main_stack.hpp"
 #include "text/console_output.hpp"
 
 namespace korva {

@@ -6,7 +6,7 @@
 #include "core/executor.hpp"
 #include "core/state.hpp"
 #include "platform/text_file.hpp"
-#include "stacks/number_text.hpp"
+#include "stacks/main_stack.hpp"
 
 namespace korva {
 

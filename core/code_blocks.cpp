@@ -5,9 +5,11 @@
 #include <vector>
 
 #include "core/executor.hpp"
+#include "core/executor_steps.hpp"
 #include "core/invariants.hpp"
 #include "core/word_table.hpp"
 #include "stacks/number_text.hpp"
+#include "text/text_primitives.hpp"
 
 namespace korva {
 
@@ -149,7 +151,7 @@ class Decoder {
         const std::uint64_t length = operand < 0 ? 0 : static_cast<std::uint64_t>(operand);
         const std::uint64_t behind = i + 2 + length;
         if (behind > b_.words) return Step::past_end;
-        const auto kept = static_cast<std::uint32_t>(length > 250 ? 250 : length);
+        const auto kept = static_cast<std::uint32_t>(length > kTextCap ? kTextCap : length);
         s.cells = static_cast<std::uint32_t>(behind - i);
         // Kept as a counted text with its final 0, padded with zeros to
         // whole granules, so a short one is pushed as one 16-byte copy.
@@ -242,7 +244,7 @@ void check_code_block(CodeBlock& block) {
     Step kind = kinds[i];
     if (!only_plain_steps) {
       if (kind == Step::loop_next && s.to && kinds[block.index_of(s.to)] == Step::loop_test) kind = Step::loop_back;
-      if (kind == Step::text && texts[s.text.start] <= 13) {
+      if (kind == Step::text && texts[s.text.start] <= kShortTextMax) {
         const std::uint32_t next = i + s.cells;
         kind = short_literal_step(kinds[next], kinds[next] == Step::call_quiet ? block.step(next)->routine : nullptr);
       }

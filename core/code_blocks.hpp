@@ -138,16 +138,4 @@ CodeBlock* code_block_at(Addr start);
 // no cell of a registered block. The block is checked.
 bool locate_cell(Addr position, CodeBlock*& block, std::uint32_t& index);
 
-// What the executor's primitive routine `r` does as a step; Step::call_other
-// for every other routine.
-Step primitive_step(Routine r);
-// The step that runs a short text literal followed by a step of kind
-// `next_kind` (whose routine is `next_routine` for call_quiet).
-Step short_literal_step(Step next_kind, Routine next_routine);
-// Gives the step the executor's label for `kind`.
-void set_step(CodeStep& s, Step kind);
-// The step that runs the quiet word routine `r` in place; Step::call_quiet
-// for those called as routines.
-Step quiet_step(Routine r);
-
 }  // namespace korva

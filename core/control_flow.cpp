@@ -9,7 +9,7 @@
 #include "core/line_state.hpp"
 #include "core/word_routines.hpp"
 #include "stacks/arith.hpp"
-#include "stacks/number_text.hpp"
+#include "stacks/main_stack.hpp"
 #include "text/console_output.hpp"
 
 namespace korva {

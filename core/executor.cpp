@@ -45,13 +45,16 @@
 
 #include "core/abort.hpp"
 #include "core/code_blocks.hpp"
+#include "core/executor_steps.hpp"
 #include "core/invariants.hpp"
 #include "core/routines.hpp"
 #include "core/word_routines.hpp"
 #include "core/word_table.hpp"
 #include "stacks/arith.hpp"
-#include "stacks/number_text.hpp"
+#include "stacks/fused_steps.hpp"
+#include "stacks/main_stack.hpp"
 #include "text/console_output.hpp"
+#include "text/text_primitives.hpp"
 
 namespace korva {
 
@@ -206,7 +209,7 @@ void run_loop_test() {
 void run_text_literal() {
   const Addr c = take_cell_position();
   const std::int32_t length = lang::rd32(c + 4);
-  const std::int32_t kept = length < 0 ? 0 : (length > 250 ? 250 : length);
+  const std::int32_t kept = length < 0 ? 0 : (length > kTextCap ? kTextCap : length);
   std::uint8_t chars[256];
   for (std::int32_t i = 0; i < kept; ++i)
     chars[i] = static_cast<std::uint8_t>(lang::rd32(c + 8 + 4 * static_cast<Addr>(i)) & 0xFF);

@@ -10,7 +10,7 @@
 #include "core/state.hpp"
 #include "core/word_routines.hpp"
 #include "core/word_table.hpp"
-#include "stacks/number_text.hpp"
+#include "stacks/main_stack.hpp"
 #include "text/console_output.hpp"
 #include "text/keyboard.hpp"
 #include "text/text_primitives.hpp"

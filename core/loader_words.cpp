@@ -4,7 +4,7 @@
 #include "core/loader.hpp"
 #include "core/state.hpp"
 #include "core/word_routines.hpp"
-#include "stacks/number_text.hpp"
+#include "stacks/main_stack.hpp"
 #include "text/console_output.hpp"
 
 namespace korva {

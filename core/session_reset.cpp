@@ -10,7 +10,7 @@
 #include "core/startup.hpp"
 #include "core/state.hpp"
 #include "core/word_table.hpp"
-#include "stacks/number_text.hpp"
+#include "stacks/main_stack.hpp"
 
 namespace korva {
 

@@ -20,6 +20,7 @@
 #include "graphics/display_mode.hpp"
 #include "graphics/graphics_datafile.hpp"
 #include "platform/settings.hpp"
+#include "text/command_hooks.hpp"
 #include "text/console_output.hpp"
 #include "text/keyboard.hpp"
 #include "text/text_primitives.hpp"
@@ -104,6 +105,7 @@ void allocate_start_up_state() {
 }
 
 int run_environment(int argc, char** argv) {
+  fill_command_hooks();
   const long seed = random_seed();
   srand48(seed);
 

@@ -66,6 +66,13 @@ extern std::int32_t comma_list_count;
 // and two spare bytes.
 inline constexpr std::uint32_t kTextSpan = 258;
 
+// The longest short text. A text block is its length + 3 bytes (the count,
+// the characters, the final 0 and a spare byte), so a text of up to 13
+// characters fills one 16-byte granule: it is pushed, replaced and added to
+// in place, with one 16-byte copy.
+inline constexpr int kShortTextMax = 13;
+static_assert(static_cast<std::uint32_t>(kShortTextMax) + 3 == 1u << lang::kGranuleBits);
+
 // Host view of the text at `a`. An address that is not inside the language's
 // memory gives an empty scratch text, so a slot a program poked never
 // reaches outside the region.

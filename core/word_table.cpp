@@ -1,6 +1,7 @@
 #include "core/word_table.hpp"
 
 #include <cstring>
+#include <iterator>
 #include <string_view>
 
 #include "core/compiler.hpp"
@@ -43,6 +44,21 @@ NameIndex& definition_index() {
 }
 
 enum class Kind { ORDINARY, QUIET, COMPILE_TIME, PRIMITIVE };
+
+// A word's funcnum is minus its index, so programs depend on the order of
+// the vocabulary: its index column must run 1, 2, 3, ... without a gap, and
+// a row moved, lost or doubled does not build.
+constexpr std::int32_t kVocabularyIndices[] = {
+#define KORVA_WORD(index, name, routine, kind) index,
+#include "core/vocabulary.inc"
+#undef KORVA_WORD
+};
+constexpr bool indices_run_in_order() {
+  for (std::size_t i = 0; i < std::size(kVocabularyIndices); ++i)
+    if (kVocabularyIndices[i] != static_cast<std::int32_t>(i + 1)) return false;
+  return true;
+}
+static_assert(indices_run_in_order(), "core/vocabulary.inc: the index column must run 1, 2, 3, ... without a gap");
 
 void enter(const char* name, void (*routine)(), Kind kind) {
   if (builtin_code_fields == 0) builtin_code_fields = lang::alloc_zeroed(8u * (kBuiltinSlots + 1));

@@ -4,7 +4,7 @@
 
 #include "core/char_streams.hpp"
 #include "core/state.hpp"
-#include "stacks/number_text.hpp"
+#include "stacks/main_stack.hpp"
 
 namespace korva {
 

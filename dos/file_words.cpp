@@ -13,7 +13,7 @@
 #include "dos/work_buffers.hpp"
 #include "platform/dos_path.hpp"
 #include "platform/text_file.hpp"
-#include "stacks/number_text.hpp"
+#include "stacks/main_stack.hpp"
 #include "text/console_output.hpp"
 #include "text/text_primitives.hpp"
 

@@ -15,7 +15,7 @@
 #include "graphics/display_mode.hpp"
 #include "graphics/folder_dialog.hpp"
 #include "platform/dos_path.hpp"
-#include "stacks/number_text.hpp"
+#include "stacks/main_stack.hpp"
 #include "text/console_output.hpp"
 #include "text/keyboard.hpp"
 #include "text/text_primitives.hpp"

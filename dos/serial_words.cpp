@@ -12,7 +12,7 @@
 #include "platform/atomic_file.hpp"
 #include "platform/dos_path.hpp"
 #include "platform/serial.hpp"
-#include "stacks/number_text.hpp"
+#include "stacks/main_stack.hpp"
 #include "text/console_output.hpp"
 
 namespace korva {

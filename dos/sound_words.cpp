@@ -6,7 +6,7 @@
 #include "core/word_routines.hpp"
 #include "dos/dos_commands.hpp"
 #include "dos/sound.hpp"
-#include "stacks/number_text.hpp"
+#include "stacks/main_stack.hpp"
 
 namespace korva {
 

@@ -6,7 +6,7 @@
 #include "core/word_routines.hpp"
 #include "graphics/display_mode.hpp"
 #include "platform/clock.hpp"
-#include "stacks/number_text.hpp"
+#include "stacks/main_stack.hpp"
 #include "stacks/var_frames.hpp"
 #include "text/console_output.hpp"
 

@@ -1,15 +1,18 @@
 # Writes build_identity.hpp: a digest of every source file the executable and
-# the graphics module are built from, and of the build's configuration. Both
-# hold it, and the executable refuses a module whose digest differs (one
-# left from another build) rather than run code made for other sources.
+# the graphics module are built from, and of the build's configuration
+# (compiler, build type and compile flags, as CONFIGURATION_FILE holds them).
+# Both hold it, and the executable refuses a module whose digest differs
+# (one left from another build, or compiled otherwise) rather than run code
+# made for other sources or other layouts.
 #
-#   cmake -DSOURCE_DIR=... -DCONFIGURATION=... -DOUTPUT=... -P build_identity.cmake
+#   cmake -DSOURCE_DIR=... -DCONFIGURATION_FILE=... -DOUTPUT=... -P build_identity.cmake
 include(${SOURCE_DIR}/scripts/source_folders.cmake)
+list(APPEND KORVA_SOURCE_FOLDERS ${KORVA_GRAPHICS_MODULE_FOLDER})
 list(TRANSFORM KORVA_SOURCE_FOLDERS PREPEND ${SOURCE_DIR}/ OUTPUT_VARIABLE patterns)
 list(TRANSFORM patterns APPEND /*)
 file(GLOB files LIST_DIRECTORIES false RELATIVE ${SOURCE_DIR} ${patterns})
 list(SORT files)
-set(inputs "${CONFIGURATION}\n")
+file(READ ${CONFIGURATION_FILE} inputs)
 foreach(file IN LISTS files)
   file(SHA256 ${SOURCE_DIR}/${file} digest)
   string(APPEND inputs "${file} ${digest}\n")

@@ -2,7 +2,7 @@
 // or without a screen.
 #include "core/word_routines.hpp"
 #include "graphics/colour_search.hpp"
-#include "stacks/number_text.hpp"
+#include "stacks/main_stack.hpp"
 
 namespace korva {
 

@@ -6,6 +6,17 @@
 // takes what it needs of the rest of the program from the executable; the
 // executable reaches the module only through the table below, whose
 // entries graphics_module.inc lists.
+//
+// Made, found and checked: graphics/module/ is built into
+// varno234-graphics.so, which the build puts beside varno234. On the first
+// graphics call varno234 looks for it in its own folder (/proc/self/exe's)
+// and nowhere else. The file must be a whole 64-bit ELF shared object (its
+// section headers within it: a copy cut short would fault in the dynamic
+// loader); it is loaded with every symbol bound at once; its table must
+// carry this build's digest (graphics/build_identity.cmake: the sources and
+// the compile flags). A module that fails any of these is not used for the
+// whole run: graphics go on as without a display, and one line on stderr
+// says why.
 #include <array>
 #include <cstddef>
 

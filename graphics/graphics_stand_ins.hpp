@@ -13,7 +13,7 @@
 #include "graphics/display_mode.hpp"
 #include "graphics/screen.hpp"
 #include "graphics/vector_drawing.hpp"
-#include "stacks/number_text.hpp"
+#include "stacks/main_stack.hpp"
 #include "text/console_output.hpp"
 
 namespace korva::without_module {

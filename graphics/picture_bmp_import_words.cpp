@@ -12,7 +12,7 @@
 #include "graphics/picture_bmp_import.hpp"
 #include "graphics/picture_buffer.hpp"
 #include "stacks/array_cells.hpp"
-#include "stacks/number_text.hpp"
+#include "stacks/main_stack.hpp"
 #include "text/console_output.hpp"
 
 namespace korva {

@@ -6,8 +6,8 @@
 
 #include "core/word_routines.hpp"
 #include "graphics/picture_buffer.hpp"
+#include "stacks/main_stack.hpp"
 #include "stacks/matrix_frame.hpp"
-#include "stacks/number_text.hpp"
 
 namespace korva {
 

@@ -12,8 +12,8 @@
 #include "graphics/picture_buffer.hpp"
 #include "graphics/picture_files.hpp"
 #include "stacks/array_cells.hpp"
+#include "stacks/main_stack.hpp"
 #include "stacks/matrix_frame.hpp"
-#include "stacks/number_text.hpp"
 
 namespace korva {
 

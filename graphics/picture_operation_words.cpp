@@ -6,7 +6,7 @@
 #include "graphics/picture_buffer.hpp"
 #include "graphics/picture_operations.hpp"
 #include "stacks/array_cells.hpp"
-#include "stacks/number_text.hpp"
+#include "stacks/main_stack.hpp"
 
 namespace korva {
 

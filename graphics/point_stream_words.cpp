@@ -3,13 +3,13 @@
 #include <filesystem>
 #include <string>
 
+#include "core/state.hpp"
 #include "core/word_routines.hpp"
 #include "dos/file_slots.hpp"
 #include "graphics/picture_files.hpp"
 #include "graphics/point_stream.hpp"
 #include "platform/dos_path.hpp"
 #include "platform/text_file.hpp"
-#include "stacks/number_text.hpp"
 #include "text/console_output.hpp"
 
 namespace korva {

@@ -7,9 +7,9 @@
 #include <filesystem>
 #include <system_error>
 
+#include "platform/command_hooks.hpp"
+#include "platform/console.hpp"
 #include "platform/work_files.hpp"
-#include "text/console_output.hpp"
-#include "text/keyboard.hpp"
 
 namespace platform {
 
@@ -61,7 +61,7 @@ void CommandOutput::write(std::string_view bytes) {
       std::fputc(c, file_.get());
     }
   } else {
-    korva::console_write(bytes.data(), bytes.size());
+    console_out(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
   }
 }
 
@@ -82,7 +82,7 @@ std::string write_failure_text(int error) {
 
 void say(const std::string& text) {
   const std::string line = text + "\n";  // a name in the text may hold any byte
-  korva::console_write(line.data(), line.size());
+  console_out(reinterpret_cast<const std::uint8_t*>(line.data()), line.size());
 }
 
 Builtin find_builtin(const std::string& word) {
@@ -118,8 +118,8 @@ bool has_switch(const std::vector<std::string>& args, char letter) {
 
 bool ask_yes_no(CommandOutput& out, const std::string& question) {
   out.write(question);
-  korva::console_flush();
-  const std::uint8_t key = korva::wait_key();
+  console_sync();
+  const std::uint8_t key = command_hooks.wait_key();
   if (key >= 32 && key < 127) out.write(std::string(1, static_cast<char>(key)));
   out.write("\n");
   return key == 'y' || key == 'Y';
@@ -175,7 +175,7 @@ int command_rd(const BuiltinCall& c) {
 }
 
 int command_cls(const BuiltinCall& c) {
-  if (c.out.to_console()) korva::clear_by_mode();
+  if (c.out.to_console()) command_hooks.clear_screen();
   return 0;
 }
 
@@ -196,8 +196,8 @@ int command_time(const BuiltinCall& c) {
 
 int command_pause(const BuiltinCall& c) {
   c.out.write("Press any key to continue . . .");
-  korva::console_flush();
-  korva::wait_key();
+  console_sync();
+  command_hooks.wait_key();
   c.out.write("\n");
   return 0;
 }

@@ -8,9 +8,9 @@
 #include <system_error>
 
 #include "platform/builtin_commands.hpp"
+#include "platform/command_hooks.hpp"
+#include "platform/console.hpp"
 #include "platform/file_matches.hpp"
-#include "text/console_output.hpp"
-#include "text/keyboard.hpp"
 
 namespace platform {
 
@@ -48,8 +48,8 @@ class Lister {
     if (pause_ && ++rows_ > 23) {
       rows_ = 1;
       out_.write("Press any key to continue . . .");
-      korva::console_flush();
-      korva::wait_key();
+      console_sync();
+      command_hooks.wait_key();
       out_.write("\n\n");
     }
     out_.line(text);

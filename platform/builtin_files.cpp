@@ -6,10 +6,10 @@
 #include <system_error>
 
 #include "platform/builtin_commands.hpp"
+#include "platform/command_hooks.hpp"
+#include "platform/console.hpp"
 #include "platform/file_matches.hpp"
 #include "platform/text_file.hpp"
-#include "text/console_output.hpp"
-#include "text/keyboard.hpp"
 
 namespace platform {
 
@@ -138,8 +138,8 @@ int command_more(const BuiltinCall& c) {
     const int height = line.empty() ? 1 : static_cast<int>((line.size() + 79) / 80);
     if (c.out.to_console() && rows + height > 24) {
       c.out.write("-- More --");
-      korva::console_flush();
-      const std::uint8_t key = korva::wait_key();
+      console_sync();
+      const std::uint8_t key = command_hooks.wait_key();
       c.out.write("\r          \r");
       if (key == 'q' || key == 'Q' || key == 27 || key == 3) return 0;
       rows = 0;

@@ -14,6 +14,7 @@
 #include "platform/builtin_commands.hpp"
 #include "platform/command_line.hpp"
 #include "platform/command_log.hpp"
+#include "platform/console.hpp"
 #include "platform/dos_path.hpp"
 #include "platform/file_matches.hpp"
 #include "platform/keyboard.hpp"
@@ -22,7 +23,6 @@
 #include "platform/settings.hpp"
 #include "platform/text_file.hpp"
 #include "platform/work_files.hpp"
-#include "text/console_output.hpp"
 
 namespace platform {
 
@@ -515,7 +515,7 @@ bool terminate_batch_job() {
   CommandOutput console;
   console.write("^C\nTerminate batch job (Y/N)?");
   for (;;) {
-    korva::console_flush();
+    console_sync();
     const int key = read_key();
     if (key < 0 || key == 'y' || key == 'Y' || key == 'n' || key == 'N') {
       console.write(key < 0 ? "\n" : std::string(1, static_cast<char>(key)) + "\n");

@@ -7,7 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "stacks/number_text.hpp"
+#include "stacks/main_stack.hpp"
 
 namespace korva {
 

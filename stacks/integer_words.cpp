@@ -7,7 +7,8 @@
 #include "core/state.hpp"
 #include "core/word_routines.hpp"
 #include "stacks/arith.hpp"
-#include "stacks/number_text.hpp"
+#include "stacks/fused_steps.hpp"
+#include "stacks/main_stack.hpp"
 
 namespace korva {
 

@@ -11,8 +11,8 @@
 #include "platform/dos_path.hpp"
 #include "platform/text_file.hpp"
 #include "stacks/arith.hpp"
+#include "stacks/main_stack.hpp"
 #include "stacks/matrix_frame.hpp"
-#include "stacks/number_text.hpp"
 
 namespace korva {
 

@@ -8,7 +8,7 @@
 #include "core/state.hpp"
 #include "core/word_routines.hpp"
 #include "stacks/array_cells.hpp"
-#include "stacks/number_text.hpp"
+#include "stacks/main_stack.hpp"
 
 namespace korva {
 

@@ -7,7 +7,7 @@
 #include "core/word_routines.hpp"
 #include "stacks/arith.hpp"
 #include "stacks/cell_stack.hpp"
-#include "stacks/number_text.hpp"
+#include "stacks/main_stack.hpp"
 
 namespace korva {
 

@@ -1,6 +1,7 @@
 // The words that pop and print one item, and those that print a whole stack.
 #include "core/state.hpp"
 #include "core/word_routines.hpp"
+#include "stacks/main_stack.hpp"
 #include "stacks/number_text.hpp"
 #include "text/console_output.hpp"
 

@@ -8,6 +8,7 @@
 
 #include "tests/array_fixtures.hpp"
 #include "tests/e2e.hpp"
+#include "tests/row_names.hpp"
 
 namespace {
 
@@ -31,7 +32,8 @@ INSTANTIATE_TEST_SUITE_P(Making, ArrayWords, ::testing::Values(
     Case{"negative or huge size gives the null address", "-1 %make pop 2147483647 %make pop\n", "0\n0\n"},
     Case{"refills", array("arra", {4, 5, 6}) + "arra %empty arra %see arra 1 %newrffg arra %see arra 3 3 %rffgrange arra %see\n"
                     "arra 9 7 %rffgrange 7 arra %factorsub arra 3 %levelbeneath arra %see arra 0 %newrffg arra %see\n",
-         "0, 0, 0\n1, 1, 1\n3, 3, 3\n0, 0, 0\n0, 0, 0\n"}));
+         "0, 0, 0\n1, 1, 1\n3, 3, 3\n0, 0, 0\n0, 0, 0\n"}),
+    named_by_title<&Case::title>);
 
 INSTANTIATE_TEST_SUITE_P(Cells, ArrayWords, ::testing::Values(
     Case{"get put length", array("arra", {3, 1, 2}) + "arra %see 2 arra %get pop arra %length pop 0 arra %get pop\n",
@@ -42,7 +44,8 @@ INSTANTIATE_TEST_SUITE_P(Cells, ArrayWords, ::testing::Values(
     Case{"gtswitch", array("arra", {5, 9}) + "2 1 arra %gtswitch arra %see 2 1 arra %gtswitch arra %see\n",
          "9, 5\n9, 5\n"},
     Case{"levelbeneath", array("arra", {-1, 0, 4}) + "arra 0 %levelbeneath arra %see\n", "0, 0, 4\n"},
-    Case{"put 0 changes the count", array("arra", {1, 2, 3}) + "2 0 arra %put arra %see\n", "1, 2\n"}));
+    Case{"put 0 changes the count", array("arra", {1, 2, 3}) + "2 0 arra %put arra %see\n", "1, 2\n"}),
+    named_by_title<&Case::title>);
 
 INSTANTIATE_TEST_SUITE_P(Factors, ArrayWords, ::testing::Values(
     Case{"div and mod by 0", array("arra", {-7, 7}) + "0 arra %factordiv arra %see 0 arra %factormod arra %see\n",
@@ -53,7 +56,8 @@ INSTANTIATE_TEST_SUITE_P(Factors, ArrayWords, ::testing::Values(
                                  "1 arra %factoradd arra %see 1 arra %factorsub arra %see 2 arra %factormul arra %see\n",
          "-2147483648, -2147483647\n2147483647, -2147483648\n-2, 0\n"},
     Case{"min over -1", array("arra", {-2147483648}) + "-1 arra %factordiv arra %see -1 arra %factormod arra %see\n",
-         "-2147483648\n0\n"}));
+         "-2147483648\n0\n"}),
+    named_by_title<&Case::title>);
 
 // A 2 x 3 matrix: rows made with %make, their addresses put into the matrix.
 std::string matrix_2x3() {
@@ -65,7 +69,8 @@ std::string matrix_2x3() {
 INSTANTIATE_TEST_SUITE_P(Matrices, ArrayWords, ::testing::Values(
     Case{"gm pm", matrix_2x3() + "3 1 mata gm pop 2 2 mata gmatrix pop 1 mata %get %see 2 mata %get %see\n",
          "13\n22\n11, 12, 13\n21, 22\n"},
-    Case{"row count cell", matrix_2x3() + "0 2 mata gm pop 5 0 1 mata pm 1 mata %get %see\n", "2\n11, 12, 13, 0, 0\n"}));
+    Case{"row count cell", matrix_2x3() + "0 2 mata gm pop 5 0 1 mata pm 1 mata %get %see\n", "2\n11, 12, 13, 0, 0\n"}),
+    named_by_title<&Case::title>);
 
 // Indices from a program reach only the array's own block (n + 4 cells,
 // rounded up to the memory's 16-byte granule: four elements fill it exactly).
@@ -79,12 +84,14 @@ INSTANTIATE_TEST_SUITE_P(StayWithinBlocks, ArrayWords, ::testing::Values(
                                          "1000 0 arra %put arra %see 1 arra %factoradd arra %reverse arrb %see\n",
          "1, 2, 3, 4, 0, 0, 0\n7, 8, 9\n"},
     Case{"null address", "1 0 %get pop 5 1 0 %put 0 %see 0 %length pop 1 1 0 gm pop 0 %free 0 %reverse 2 pop\n",
-         "0\n0\n0\n2\n"}));
+         "0\n0\n0\n2\n"}),
+    named_by_title<&Case::title>);
 
 INSTANTIATE_TEST_SUITE_P(ShortStacks, ArrayWords, ::testing::Values(
     Case{"too few items", "%make %see %length %free %empty %reverse %rffg 5 pop\n7 %get pop 7 7 %put pop pop\n"
                           "7 7 gm pop pop 7 7 7 pm pop pop pop 7 7 %rffgrange pop pop\n",
-         "5\n7\n7\n7\n7\n7\n7\n7\n7\n7\n7\n"}));
+         "5\n7\n7\n7\n7\n7\n7\n7\n7\n7\n7\n"}),
+    named_by_title<&Case::title>);
 
 // Raw memory: words and bytes at addresses that travel on the main stack.
 std::string block(const std::string& name, int bytes) {
@@ -119,7 +126,8 @@ INSTANTIATE_TEST_SUITE_P(RawMemory, ArrayWords, ::testing::Values(
          "1\n2\n3\n"},
     Case{"copy stops at its block", block("bufa", 8) + block("bufb", 8) + block("bufc", 8) +
                                         "5 bufc poke bufa bufb 1000 copynums bufa bufb 1000 copynumshigh bufc peek pop\n",
-         "5\n"}));
+         "5\n"}),
+    named_by_title<&Case::title>);
 
 INSTANTIATE_TEST_SUITE_P(Fills, ArrayWords, ::testing::Values(
     Case{"fillnums writes count + 1 words", block("bufa", 16) + "0 bufa 12 add poke bufa stktovar ^2 ^300 fillnums bufa peek pop bufa 8 add peek pop "
@@ -131,7 +139,8 @@ INSTANTIATE_TEST_SUITE_P(Fills, ArrayWords, ::testing::Values(
     Case{"fills stop at their block", block("bufa", 8) + block("bufb", 8) + "3 bufb poke bufa stktovar ^100000 ^1 fillnums "
                                                                              "bufa stktovar ^100000 ^1 fillchar bufb peek pop\n",
          "3\n"},
-    Case{"fills need three var items", "^1 ^2 fillnums fillchar (lnv (lnv\n", "2\n1\n"}));
+    Case{"fills need three var items", "^1 ^2 fillnums fillchar (lnv (lnv\n", "2\n1\n"}),
+    named_by_title<&Case::title>);
 
 // Code words: the longer text holds the result.
 INSTANTIATE_TEST_SUITE_P(TextCodes, ArrayWords, ::testing::Values(
@@ -141,6 +150,7 @@ INSTANTIATE_TEST_SUITE_P(TextCodes, ArrayWords, ::testing::Values(
          "0\n122\n255\n"},
     Case{"mulcodes divcodes", ":ab :c mulcodes 1 chn pop :zz :b divcodes 1 chn pop\n", "131\n1\n"},
     Case{"divcodes by byte 0", ":x 0 1 tochn :kk divcodes 1 chn pop\n", "107\n"},
-    Case{"depth goes down by one", ":x :yy :z addcodes pop pop\n", "\xF3y\nx\n"}));
+    Case{"depth goes down by one", ":x :yy :z addcodes pop pop\n", "\xF3y\nx\n"}),
+    named_by_title<&Case::title>);
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "tests/e2e.hpp"
+#include "tests/row_names.hpp"
 
 namespace {
 
@@ -65,14 +66,16 @@ INSTANTIATE_TEST_SUITE_P(Literals, PrintedCase, ::testing::Values(
     Case{"$2.5 $ $1e2 (lnr (lnr (r\n", "100\n0\n2.5"},
     Case{"makenewlist a, b, c, listok pop pop pop pop\n", "3\nc\nb\na\n"},
     Case{"NOSUCHWORD\n", "     \nHEAL THIS PLS\n"},
-    Case{"1 pop nosuchword 2 pop\n", "1\n     \nHEAL THIS PLS\n"}));
+    Case{"1 pop nosuchword 2 pop\n", "1\n     \nHEAL THIS PLS\n"}),
+    named_by_input<&Case::input>);
 
 INSTANTIATE_TEST_SUITE_P(Remarks, PrintedCase, ::testing::Values(
     Case{"1 }note}* pop\n", "1\n"},
     Case{"1 **** 2 pop\n3 pop { 4 pop\n", "4\n"},
     Case{"1 **** 2 {5 pop\n", "1\n"},
     Case{"1 pop }}} 2 pop\n", "1\n    }...WITHOUT }?  \n"},
-    Case{"'a b' ( 'xyz 1 pop\n", "   '...WITHOUT ' ?  \n"}));
+    Case{"'a b' ( 'xyz 1 pop\n", "   '...WITHOUT ' ?  \n"}),
+    named_by_input<&Case::input>);
 
 INSTANTIATE_TEST_SUITE_P(Definitions, PrintedCase, ::testing::Values(
     // The newest finished definition of a name is found, also after an
@@ -93,7 +96,8 @@ INSTANTIATE_TEST_SUITE_P(Definitions, PrintedCase, ::testing::Values(
     // without code: a later call of it is refused, not taken as a self-call.
     Case{"//sublime zcd //sublime super| compiletime\n//sublime zouter :o pop zcd zinner :i pop super|\n"
          "//sublime zlater :later pop zouter super|\nzinner\nzlater\n",
-         " \n zouter  ?\n  EXITED DEFINE FUNC.  \n  MIGHT BE A GOOD IDEA TO DO RAM-REFRESH \ni\n     \nHEAL THIS PLS\n"}));
+         " \n zouter  ?\n  EXITED DEFINE FUNC.  \n  MIGHT BE A GOOD IDEA TO DO RAM-REFRESH \ni\n     \nHEAL THIS PLS\n"}),
+    named_by_input<&Case::input>);
 
 INSTANTIATE_TEST_SUITE_P(ControlFlow, PrintedCase, ::testing::Values(
     Case{"//sublime loop1 for// :x ( |next super|\n3 loop1 0 loop1 -2 loop1\n", "xxx"},
@@ -121,7 +125,8 @@ INSTANTIATE_TEST_SUITE_P(ControlFlow, PrintedCase, ::testing::Values(
          "  PLS CHECK FLOW WORDS. TKS.  \n  EXITED DEFINE FUNC.  \n  MIGHT BE A GOOD IDEA TO DO RAM-REFRESH \n"},
     Case{"-2147483648 //sublime zqz |next super|\n",
          "  PLS CHECK FLOW WORDS. TKS.  \n  EXITED DEFINE FUNC.  \n  MIGHT BE A GOOD IDEA TO DO RAM-REFRESH \n"},
-    Case{"2147483647 //sublime zqa :n |check| |afresh super|\nzqa 5 pop\n", "5\n"}));
+    Case{"2147483647 //sublime zqa :n |check| |afresh super|\nzqa 5 pop\n", "5\n"}),
+    named_by_input<&Case::input>);
 
 // Stack words called from compiled code see the raised window as any other
 // word does, and the depth comes back clamped at 0.
@@ -141,7 +146,8 @@ INSTANTIATE_TEST_SUITE_P(StackWordsInDefinitions, PrintedCase, ::testing::Values
     // then 907 nested calls of eleven cells each.
     Case{full_stack_copies(9), "3\n3\n3\n1\n0\n"},
     Case{full_stack_copies(10), "3\n3\n1\n1\n0\n"},
-    Case{full_stack_copies(11), "3\n1\n1\n1\n0\n"}));
+    Case{full_stack_copies(11), "3\n1\n1\n1\n0\n"}),
+    named_by_input<&Case::input>);
 
 INSTANTIATE_TEST_SUITE_P(LeavingEarly, PrintedCase, ::testing::Values(
     Case{"//sublime inner :a ( exit :b ( super|\n//sublime outer inner :c ( super|\nouter\n", "ac"},
@@ -152,7 +158,8 @@ INSTANTIATE_TEST_SUITE_P(LeavingEarly, PrintedCase, ::testing::Values(
     Case{return_through_slot_above("1 add"), " \n5\n8\n"},
     Case{return_through_slot_above("5 negate"), " \n5\n-5\n7\n"},
     Case{return_through_slot_above("1 pop 9 incs"), "1\n \n5\n9\n7\n"},
-    Case{return_through_slot_above("1 pop 9 pop"), "1\n9\n \n5\n7\n"}));
+    Case{return_through_slot_above("1 pop 9 pop"), "1\n9\n \n5\n7\n"}),
+    named_by_input<&Case::input>);
 
 TEST(Core, LoopCountersRunFromOneToTheLimit) {
   EXPECT_EQ(printed("//sublime cnt for// :x ( |next super|\n5 cnt :. ( -1 cnt :. (\n"), "xxxxx..");

@@ -6,9 +6,10 @@
 #include <cstdlib>
 
 #include "core/state.hpp"
-#include "graphics/drawing.hpp"
+#include "graphics/module/drawing.hpp"
 #include "graphics/screen.hpp"
 #include "tests/graphics_fixture.hpp"
+#include "tests/row_names.hpp"
 
 namespace {
 
@@ -76,11 +77,13 @@ INSTANTIATE_TEST_SUITE_P(Primitives, DrawingWords, ::testing::Values(
     Case{"50 50 60 50 3 broadline", {{49, 51, 3}, {59, 47, 3}, {49, 52, 0}, {62, 49, 0}}},
     // var stack, top last.
     Case{"^10 ^10 ^30 ^10 ^10 ^30 ^7 triangle", {{12, 12, 7}, {9, 9, 7}, {25, 25, 0}}},
-    Case{"^100 ^100 ^0 ^8388608 ^20 ^9 arc", {{99, 79, 9}, {119, 99, 9}, {99, 119, 0}}}));
+    Case{"^100 ^100 ^0 ^8388608 ^20 ^9 arc", {{99, 79, 9}, {119, 99, 9}, {99, 119, 0}}}),
+    named_by_input<&Case::program>);
 
 INSTANTIATE_TEST_SUITE_P(DottedBorder, DrawingWords, ::testing::Values(
     Case{"1 1 4 4 3 9 dotted_rect", {{0, 0, 3}, {1, 0, 9}, {0, 1, 9}, {3, 3, 3}, {1, 1, 0}}, 3, 6},
-    Case{"1 1 4 4 3 9 dotted_rect", {}, 9, 6}));
+    Case{"1 1 4 4 3 9 dotted_rect", {}, 9, 6}),
+    named_by_input<&Case::program>);
 
 INSTANTIATE_TEST_SUITE_P(PaintedLines, DrawingWords, ::testing::Values(
     // A one-point line shows the brush: mode 1 a filled circle, 2 a square
@@ -94,7 +97,8 @@ INSTANTIATE_TEST_SUITE_P(PaintedLines, DrawingWords, ::testing::Values(
     Case{"100 100 100 100 10 -1 5 paintline", {{99, 89, 5}, {99, 109, 0}}},
     // Squares of size 7 along (10, 20) to (30, 40) in colour 99.
     Case{"^99 ^2 ^7 ^40 ^30 ^20 ^10 paintlinev", {{9, 19, 99}, {16, 26, 99}, {36, 46, 99}, {37, 47, 0}, {8, 19, 0}}},
-    Case{"10 20 30 40 7 2 99 paintline", {{9, 19, 99}, {16, 26, 99}, {36, 46, 99}, {37, 47, 0}, {8, 19, 0}}}));
+    Case{"10 20 30 40 7 2 99 paintline", {{9, 19, 99}, {16, 26, 99}, {36, 46, 99}, {37, 47, 0}, {8, 19, 0}}}),
+    named_by_input<&Case::program>);
 
 INSTANTIATE_TEST_SUITE_P(Figures, DrawingWords, ::testing::Values(
     Case{"10 10 30 10 10 30 4 trigon", {{9, 9, 4}, {19, 9, 4}, {9, 19, 4}, {12, 12, 0}}},
@@ -102,7 +106,8 @@ INSTANTIATE_TEST_SUITE_P(Figures, DrawingWords, ::testing::Values(
     // On three points of one line the fill lands on the line: nothing more.
     Case{"10 10 20 10 30 10 4 threesome", {{15, 9, 4}}, 4, 21},
     // The square with both diagonals; nothing filled.
-    Case{"10 10 30 10 30 30 10 30 4 envelope", {{19, 19, 4}, {9, 29, 4}, {29, 9, 4}, {19, 12, 0}}}));
+    Case{"10 10 30 10 30 30 10 30 4 envelope", {{19, 19, 4}, {9, 29, 4}, {29, 9, 4}, {19, 12, 0}}}),
+    named_by_input<&Case::program>);
 
 // Far beyond the screen: clipped, never written past the bitmap, and quick.
 INSTANTIATE_TEST_SUITE_P(FarCoordinates, DrawingWords, ::testing::Values(
@@ -132,7 +137,8 @@ INSTANTIATE_TEST_SUITE_P(FarCoordinates, DrawingWords, ::testing::Values(
     // A brush that covers the screen at some point of its line.
     Case{"-9000 -9000 9000 9000 8191 1 5 paintline", {}, 5, 1024 * 768},
     Case{"-9000 -9000 9000 9000 8191 2 5 paintline", {}, 5, 1024 * 768},
-    Case{"-90000 5 90000 5 100000 0 5 paintline", {{0, 0, 0}}}));
+    Case{"-90000 5 90000 5 100000 0 5 paintline", {{0, 0, 0}}}),
+    named_by_input<&Case::program>);
 
 // The circles worked out without the library's walk match the library's
 // own, pixel for pixel, at every size it can draw.

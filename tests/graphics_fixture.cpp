@@ -15,7 +15,7 @@
 #include "platform/dos_path.hpp"
 #include "platform/settings.hpp"
 #include "platform/waits.hpp"
-#include "stacks/number_text.hpp"
+#include "stacks/main_stack.hpp"
 #include "text/text_primitives.hpp"
 
 namespace graphics_testing {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "tests/e2e.hpp"
+#include "tests/row_names.hpp"
 
 namespace {
 
@@ -37,7 +38,8 @@ INSTANTIATE_TEST_SUITE_P(Copies, StackCase, ::testing::Values(
     Case{"1 2 3 4 5 6 7 purusha", "1 2 3 4 5 6 7 1"},
     Case{"1 2 3 4 5 6 7 8 nirvana", "1 2 3 4 5 6 7 8 1"},
     Case{"2 3 4 5 6 7 8 nirvana", "2 3 4 5 6 7 8"},
-    Case{"1 bridge", "1"}));
+    Case{"1 bridge", "1"}),
+    named_by_input<&Case::input>);
 
 INSTANTIATE_TEST_SUITE_P(Moves, StackCase, ::testing::Values(
     Case{":a :b switch", "b a"},
@@ -62,7 +64,8 @@ INSTANTIATE_TEST_SUITE_P(Moves, StackCase, ::testing::Values(
     Case{"2 pick", "2"},
     Case{"1 select", "1"},
     Case{"1 remove", "1"},
-    Case{"1 severalrm", "1"}));
+    Case{"1 severalrm", "1"}),
+    named_by_input<&Case::input>);
 
 INSTANTIATE_TEST_SUITE_P(Rows, StackCase, ::testing::Values(
     Case{":a 3 tops", "a 1 1 1"},
@@ -70,7 +73,8 @@ INSTANTIATE_TEST_SUITE_P(Rows, StackCase, ::testing::Values(
     Case{":a -2 tops", "a"},
     Case{":a 2 os", "a 0 0"},
     Case{":a -1 os", "a"},
-    Case{"tops os", ""}));
+    Case{"tops os", ""}),
+    named_by_input<&Case::input>);
 
 INSTANTIATE_TEST_SUITE_P(TwoOperands, StackCase, ::testing::Values(
     Case{"10 3 sub", "7"},
@@ -95,7 +99,8 @@ INSTANTIATE_TEST_SUITE_P(TwoOperands, StackCase, ::testing::Values(
     Case{"-2147483648 31 bitsright", "-1"},
     Case{"12xy :abc add", "12"},
     Case{":a 5 add", "5"},
-    Case{"5 add", "5"}));
+    Case{"5 add", "5"}),
+    named_by_input<&Case::input>);
 
 // A literal with add or sub behind it in compiled code, whatever its text
 // and whatever lies below it.
@@ -106,7 +111,8 @@ INSTANTIATE_TEST_SUITE_P(LiteralThenAddInDefinitions, StackCase, ::testing::Valu
     Case{"//sublime zq 12345678901234 add 1 add super| :abcdefghijklmnopq zq", "1942892531"},
     Case{"//sublime zq 99999999 add 9 sub :4x add super| 1 zq", "99999995"},
     Case{"//sublime zq 5 add super| zq", "5"},
-    Case{"//sublime zq 5 add :b sub super| :a zq", "5"}));
+    Case{"//sublime zq 5 add :b sub super| :a zq", "5"}),
+    named_by_input<&Case::input>);
 
 INSTANTIATE_TEST_SUITE_P(OneOperand, StackCase, ::testing::Values(
     Case{"5 inc 5 inc4 5 inc8 5 inc12 5 inc16 5 inc20 5 inc24", "6 9 13 17 21 25 29"},
@@ -124,7 +130,8 @@ INSTANTIATE_TEST_SUITE_P(OneOperand, StackCase, ::testing::Values(
     Case{"100 div2 100 div4 100 div8 100 div16 65536 div8bt 65536 div16bt", "50 25 12 6 256 1"},
     Case{"-7 mod2 -7 mod4 -7 mod8 -17 mod16 -300 mod8bt -65537 mod16bt", "-1 -3 -7 -1 -44 -1"},
     Case{"7 mod2 300 mod8bt 65537 mod16bt", "1 44 1"},
-    Case{"inc", ""}));
+    Case{"inc", ""}),
+    named_by_input<&Case::input>);
 
 INSTANTIATE_TEST_SUITE_P(Both, StackCase, ::testing::Values(
     Case{"10 20 3 bothadd", "13 23"},
@@ -141,7 +148,8 @@ INSTANTIATE_TEST_SUITE_P(Both, StackCase, ::testing::Values(
     Case{"20 3 bothsub", "20 3"},
     Case{"20 3 bothmul", "20 3"},
     Case{"20 3 bothdiv", "20 3"},
-    Case{"20 3 bothmod", "20 3"}));
+    Case{"20 3 bothmod", "20 3"}),
+    named_by_input<&Case::input>);
 
 TEST(IntegerWords, RandomNumberIsDigitsOnly) {
   const std::string r = stack_after("rffg");

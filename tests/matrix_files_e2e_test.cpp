@@ -8,6 +8,7 @@
 
 #include "tests/array_fixtures.hpp"
 #include "tests/e2e.hpp"
+#include "tests/row_names.hpp"
 
 namespace {
 
@@ -42,7 +43,8 @@ INSTANTIATE_TEST_SUITE_P(Characters, MatrixFileRead, ::testing::Values(
              "-1\n120, 121\n122, 0\n"},
     FileCase{"bytes are signed", "\xC8\xFF", matrix("mata", {{0, 0, 0}}) + ":\\M.TXT mata file2pm pop seemata\n",
              "1\n-56, -1, 0\n"},
-    FileCase{"no rows", "xy", matrix("mata", {}) + "^4 :\\m.txt mata file2pm pop (lnv\n", "-1\n4\n"}));
+    FileCase{"no rows", "xy", matrix("mata", {}) + "^4 :\\m.txt mata file2pm pop (lnv\n", "-1\n4\n"}),
+    named_by_title<&FileCase::title>);
 
 INSTANTIATE_TEST_SUITE_P(Numbers, MatrixFileRead, ::testing::Values(
     FileCase{"missing file", "", "5 :\\none.txt 0 filenum2pm pop pop\n", "0\n5\n"},
@@ -61,7 +63,8 @@ INSTANTIATE_TEST_SUITE_P(Numbers, MatrixFileRead, ::testing::Values(
              "9\n1\n5\n-1\n1\n5\n1\n100\n5\n1\n-3\n5\n2\n1\n6\n",
              matrix("mata", {{1, 2, 3, 4}, {1}}) + matrix("matb", {{7, 7, 7, 7}}) +
                  ":\\m.txt mata filenum2pm pop seemata seematb\n",
-             "1\n1, 2, 3, 4\n6\n7, 7, 7, 7\n"}));
+             "1\n1, 2, 3, 4\n6\n7, 7, 7, 7\n"}),
+    named_by_title<&FileCase::title>);
 
 // Writing a matrix, and reading back what was written: the number form
 // keeps every cell, the character form only the low bytes of non-zero cells,
@@ -133,7 +136,8 @@ INSTANTIATE_TEST_SUITE_P(Walks, MatrixIteration, ::testing::Values(
     Case{"null word or matrix", kWords + matrix("mata", {{1}}) + "^9 0 mata forpm :dbl warpaddress 0 forvpm 0 0 forvpm2 "
                                                                   "seemata (lnv (lnv\n",
          "1\n9\n"},
-    Case{"too few items", "^9 5 forpm forvpm forvpm2 pop (lnv\n", "5\n9\n"}));
+    Case{"too few items", "^9 5 forpm forvpm forvpm2 pop (lnv\n", "5\n9\n"}),
+    named_by_title<&Case::title>);
 
 // A number that is no code field is refused and ends the run of the line.
 TEST(MatrixIterationE2E, RefusesWhatIsNoCodeField) {

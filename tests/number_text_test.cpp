@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "core/state.hpp"
+#include "stacks/int_digits.hpp"
+#include "stacks/main_stack.hpp"
 #include "stacks/number_text.hpp"
 #include "text/text_primitives.hpp"
 

@@ -14,6 +14,7 @@
 #include "graphics/screen.hpp"
 #include "tests/bmp_fixtures.hpp"
 #include "tests/graphics_fixture.hpp"
+#include "tests/row_names.hpp"
 
 namespace {
 
@@ -89,7 +90,8 @@ INSTANTIATE_TEST_SUITE_P(Builders, PaletteWords, ::testing::Values(
     Case{"aypal", {{25, 250, 250, 0}, {130, 130, 130, 0}}},
     Case{"arpal", {{25, 250, 0, 0}, {130, 130, 0, 0}}},
     // b x 1.08 keeps its low 8 bits: 63 -> 68, 237 -> 255, 238 -> 1 (257).
-    Case{"abpal", {{63, 0, 0, 68}, {237, 0, 0, 255}, {238, 0, 0, 1}, {25, 0, 0, 14}}}));
+    Case{"abpal", {{63, 0, 0, 68}, {237, 0, 0, 255}, {238, 0, 0, 1}, {25, 0, 0, 14}}}),
+    named_by_input<&Case::program>);
 
 INSTANTIATE_TEST_SUITE_P(Transforms, PaletteWords, ::testing::Values(
     Case{"setpal1 reversepal", {{0, 252, 253, 255}, {64, 255, 191, 252}}},
@@ -97,18 +99,21 @@ INSTANTIATE_TEST_SUITE_P(Transforms, PaletteWords, ::testing::Values(
     Case{"setpal1 intobnwpal", {{10, 10, 10, 10}, {64, 3, 3, 3}}},
     Case{"setpal1 palrenew1", {{10, 10, 10, 3}, {64, 3, 3, 0}}},
     Case{"setpal1 palrenew2", {{10, 245, 245, 3}, {64, 252, 252, 0}}},
-    Case{"setpal1 palrenew3", {{10, 2, 2, 245}, {64, 64, 64, 252}}}));
+    Case{"setpal1 palrenew3", {{10, 2, 2, 245}, {64, 64, 64, 252}}}),
+    named_by_input<&Case::program>);
 
 // The program's own palette: writepal and readpal work on it alone, putpal
 // shows it, getpal takes the live one.
 INSTANTIATE_TEST_SUITE_P(ProgramPalette, PaletteWords, ::testing::Values(
     Case{"setpal2 ^300 ^2 ^3 ^7 writepal setpal3", {{7, 3, 2, 7}}},
     Case{"setpal2 ^300 ^2 ^3 ^7 writepal putpal", {{7, 44, 2, 3}, {8, 0, 0, 0}}},
-    Case{"setpal2 getpal setbw ^9 ^9 ^9 ^1 writepal putpal", {{1, 9, 9, 9}, {2, 0, 0, 20}, {200, 0, 0, 200}}}));
+    Case{"setpal2 getpal setbw ^9 ^9 ^9 ^1 writepal putpal", {{1, 9, 9, 9}, {2, 0, 0, 20}, {200, 0, 0, 200}}}),
+    named_by_input<&Case::program>);
 
 // A BMP file's palette, filler included.
 INSTANTIATE_TEST_SUITE_P(BmpFilePalette, PaletteWords, ::testing::Values(
-    Case{"setpal2 :\\pics\\tiles loadpal", {{0, 0, 0, 0}, {1, 1, 2, 3}, {9, 9, 18, 27}, {15, 15, 30, 45}}}));
+    Case{"setpal2 :\\pics\\tiles loadpal", {{0, 0, 0, 0}, {1, 1, 2, 3}, {9, 9, 18, 27}, {15, 15, 30, 45}}}),
+    named_by_input<&Case::program>);
 
 TEST_F(PaletteWords, ReadpalLeavesRedGreenBlueWhereTheIndexWas) {
   run("setpal2 getpal ^5 ^25 readpal");

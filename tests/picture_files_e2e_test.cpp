@@ -9,6 +9,7 @@
 
 #include "tests/e2e.hpp"
 #include "tests/picture_fixtures.hpp"
+#include "tests/row_names.hpp"
 
 namespace {
 
@@ -99,7 +100,8 @@ INSTANTIATE_TEST_SUITE_P(Files, PictureFileRead, ::testing::Values(
     ReadCase{"one byte", std::string("\x09"), "1", {{1, 1, 9}, {1, 2, 255}, {100, 100, 255}, {200, 200, 255}}},
     ReadCase{"empty", std::string(), "1", {{1, 1, 255}, {1, 2, 255}, {100, 100, 255}, {200, 200, 255}}},
     ReadCase{"missing", std::nullopt, "0", {{1, 1, 42}, {1, 2, 0}, {200, 200, 43}}},
-    ReadCase{"a folder", std::string("/"), "0", {{1, 1, 42}, {1, 2, 0}, {200, 200, 43}}}));
+    ReadCase{"a folder", std::string("/"), "0", {{1, 1, 42}, {1, 2, 0}, {200, 200, 43}}}),
+    named_by_title<&ReadCase::title>);
 
 TEST(PictureFiles, WriteThatFailsSaysNAndKeepsTheOlderFile) {
   Drive d;

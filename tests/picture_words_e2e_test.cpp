@@ -10,6 +10,7 @@
 #include "tests/bmp_fixtures.hpp"
 #include "tests/e2e.hpp"
 #include "tests/picture_fixtures.hpp"
+#include "tests/row_names.hpp"
 
 namespace {
 
@@ -56,7 +57,8 @@ INSTANTIATE_TEST_SUITE_P(ValueRules, PictureOperation, ::testing::Values(
     Case{"sharp", row1({48, 63, 0, 1, 255}), "pic qvp-sharp", row1({128, 188, 128, 68, 188})},
     Case{"threshold", row1({149, 150, 0, 255}), "150 pic qvp-threshold", row1({128, 191, 128, 191})},
     Case{"threshold below everything", row1({0, 7}), "-5 pic qvp-threshold", row1({191, 191})},
-    Case{"normal", row1({0, 1, 3, 200, 2, 64, 254, 255}), "pic qvp-normal", row1({191, 128, 131, 136, 191, 183, 145, 149})}));
+    Case{"normal", row1({0, 1, 3, 200, 2, 64, 254, 255}), "pic qvp-normal", row1({191, 128, 131, 136, 191, 183, 145, 149})}),
+    named_by_title<&Case::title>);
 
 INSTANTIATE_TEST_SUITE_P(Neighbourhoods, PictureOperation, ::testing::Values(
     // A dark cell takes the bright value two below it into its right-hand
@@ -69,7 +71,8 @@ INSTANTIATE_TEST_SUITE_P(Neighbourhoods, PictureOperation, ::testing::Values(
          {{2, 1, 139}, {2, 2, 128}, {195, 194, 128}, {1, 1, 140}, {2, 195, 0}, {196, 1, 0}}},
     // Each step reads what earlier steps wrote.
     Case{"polish", {{1, 1, 30}, {2, 2, 60}, {1, 2, 90}, {1, 200, 200}}, "pic qvp-polish",
-         {{2, 1, 60}, {2, 2, 30}, {3, 1, 30}, {1, 1, 30}, {1, 200, 200}, {2, 200, 0}}}));
+         {{2, 1, 60}, {2, 2, 30}, {3, 1, 30}, {1, 1, 30}, {1, 200, 200}, {2, 200, 0}}}),
+    named_by_title<&Case::title>);
 
 INSTANTIATE_TEST_SUITE_P(Moves, PictureOperation, ::testing::Values(
     Case{"transpose", {{1, 2, 7}, {3, 5, 9}}, "pic qvp-xy-switch", {{2, 1, 7}, {5, 3, 9}, {1, 2, 0}, {3, 5, 0}}},
@@ -91,12 +94,14 @@ INSTANTIATE_TEST_SUITE_P(Moves, PictureOperation, ::testing::Values(
     Case{"move left by 3", {{1, 4, 7}}, "pic qvp-mover", {{1, 1, 7}, {1, 197, 0}, {1, 198, 191}, {100, 200, 191}}},
     Case{"move by 0, 200 or less than 0 leaves the picture", {{1, 1, 7}, {1, 200, 9}},
          "0 pic qvp-num-mover 200 pic qvp-num-mover -1 pic qvp-num-mover -2147483648 pic qvp-num-mover",
-         {{1, 1, 7}, {1, 200, 9}}}));
+         {{1, 1, 7}, {1, 200, 9}}}),
+    named_by_title<&Case::title>);
 
 // Every cell word takes its operands and then does nothing with a block too
 // small for a picture; with too few operands it takes nothing.
 INSTANTIATE_TEST_SUITE_P(Operands, PictureOperation, ::testing::Values(
-    Case{"too small a block", {{1, 1, 7}}, "5 %make qvp-invert 1 1 5 %make qvp-angel 3 5 %make qvp-num-mover", {{1, 1, 7}}}));
+    Case{"too small a block", {{1, 1, 7}}, "5 %make qvp-invert 1 1 5 %make qvp-angel 3 5 %make qvp-num-mover", {{1, 1, 7}}}),
+    named_by_title<&Case::title>);
 
 TEST(PictureOperands, TooFewAreLeftAlone) {
   EXPECT_EQ(printed("7 qvp-threshold pop 7 8 qvp-angel pop pop qvp-invert qvp-cleanse ge ge 3 pop\n"), "7\n8\n7\n3\n");
@@ -126,7 +131,8 @@ INSTANTIATE_TEST_SUITE_P(EveryCell, PictureOperation, ::testing::Values(
     Case{"a null operand does nothing", {{1, 1, 3}}, kWords + "0 pic qvp-force :inc11 warpaddress 0 qvp-force2", {{1, 1, 3}}},
     Case{"the walk ends where the word points it at the environment's blocks", {{1, 1, 3}},
          kWords + "//sublime steer :add warpaddress tov1 v11 1 add tov11 super|\n:steer warpaddress pic qvp-force",
-         {{1, 1, 3}, {1, 2, 0}}}));
+         {{1, 1, 3}, {1, 2, 0}}}),
+    named_by_title<&Case::title>);
 
 TEST(PictureEveryCell, LeavesTheVarStackAsItWas) {
   EXPECT_EQ(printed(kWords + picture("pic") + "^9 :inc11 warpaddress pic qvp-force 0 pic qvp-force2 (lnv (lnv\n"), "9\n");

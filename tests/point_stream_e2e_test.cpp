@@ -6,6 +6,7 @@
 #include <string>
 
 #include "tests/e2e.hpp"
+#include "tests/row_names.hpp"
 
 namespace {
 
@@ -72,7 +73,8 @@ INSTANTIATE_TEST_SUITE_P(Entries, PointStream, ::testing::Values(
          "*" + std::string(14, '1') + ".500000#" + std::string(21, '2') + "/", ""},
     Case{"a vertex number of 18 digits", "A123456789012345678\n", "#123456789012345678/", ""},
     Case{"a coordinate without a point keeps 14", "X" + std::string(20, '3') + "\n", "*" + std::string(14, '3') + "0000000",
-         kNoDot}));
+         kNoDot}),
+    named_by_title<&Case::title>);
 
 TEST(PointStreamFiles, NothingToWriteMakesNoFile) {
   const Conversion done = convert("P1.0\n\nQ\n");

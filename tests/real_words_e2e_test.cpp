@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "tests/e2e.hpp"
+#include "tests/row_names.hpp"
 
 namespace {
 
@@ -37,7 +38,8 @@ INSTANTIATE_TEST_SUITE_P(Arithmetic, RealStackCase, ::testing::Values(
     Case{"2 -1 power", "0.5"},
     Case{":abc 2 +", "2"},
     Case{"5 +", "5"},
-    Case{"+", ""}));
+    Case{"+", ""}),
+    named_by_input<&Case::input>);
 
 INSTANTIATE_TEST_SUITE_P(Mathematics, RealStackCase, ::testing::Values(
     Case{"2 sqrt", "1.41421356237"},
@@ -46,7 +48,8 @@ INSTANTIATE_TEST_SUITE_P(Mathematics, RealStackCase, ::testing::Values(
     Case{"1 arccos 0 arccos -1 arccos", "0 1.57079632679 3.14159265359"},
     Case{"1 arctan 0.5 arcsin", "0.785398163397 0.523598775598"},
     Case{"0 exp 1 exp", "1 2.71828182846"},
-    Case{"sqrt exp", ""}));
+    Case{"sqrt exp", ""}),
+    named_by_input<&Case::input>);
 
 INSTANTIATE_TEST_SUITE_P(RealComparisons, RealStackCase, ::testing::Values(
     Case{"3 3 isequal 3 4 isequal 3 3.0 isequal", "y n y"},
@@ -58,7 +61,8 @@ INSTANTIATE_TEST_SUITE_P(RealComparisons, RealStackCase, ::testing::Values(
     // 0e400 reads as zero times infinity: not a number.
     Case{"0e400 5 isequal 5 0e400 not_isequal 0e400 5 lessthan", "y n y"},
     Case{"0e400 5 ltorequal 0e400 5 greater 5 0e400 gtorequal", "y n n"},
-    Case{"3 isequal", "3"}));
+    Case{"3 isequal", "3"}),
+    named_by_input<&Case::input>);
 
 INSTANTIATE_TEST_SUITE_P(IntegerComparisons, RealStackCase, ::testing::Values(
     Case{"3 3.0 intequal 3 4 eqn", "y n"},
@@ -67,7 +71,8 @@ INSTANTIATE_TEST_SUITE_P(IntegerComparisons, RealStackCase, ::testing::Values(
     Case{"5 5 intgtorequal 4 5 intgtorequal", "y n"},
     Case{"2147483648 0 intlessthan 0 0 intlessthan", "y n"},
     Case{"-1 0 intltorequal 1 0 intltorequal", "y n"},
-    Case{"1 intequal", "1"}));
+    Case{"1 intequal", "1"}),
+    named_by_input<&Case::input>);
 
 INSTANTIATE_TEST_SUITE_P(RangesAndTests, RealStackCase, ::testing::Values(
     Case{"5 1 10 range", "5 y"},
@@ -88,7 +93,8 @@ INSTANTIATE_TEST_SUITE_P(RangesAndTests, RealStackCase, ::testing::Values(
     Case{"0 isbasis :x isbasis 1 isbasis", "y y n"},
     Case{"1 isdance 2 isdance", "y n"},
     Case{"2 equalstwo 4 equalstwo 4 equalsfour 2 equalsfour", "y n y n"},
-    Case{"0 fact 5 fact -3 fact", "-1 1 -1"}));
+    Case{"0 fact 5 fact -3 fact", "-1 1 -1"}),
+    named_by_input<&Case::input>);
 
 INSTANTIATE_TEST_SUITE_P(FlagLogic, RealStackCase, ::testing::Values(
     Case{":y not :n not :x not :Y not", "n y y y"},
@@ -99,7 +105,8 @@ INSTANTIATE_TEST_SUITE_P(FlagLogic, RealStackCase, ::testing::Values(
     Case{":y :y :y tripleand :y :y :n tripleand", "y n"},
     Case{":n :n :y tripleorr :n :n :n tripleorr", "y n"},
     Case{":y and", "y"},
-    Case{":y :y tripleand", "y y"}));
+    Case{":y :y tripleand", "y y"}),
+    named_by_input<&Case::input>);
 
 INSTANTIATE_TEST_SUITE_P(TextEquality, RealStackCase, ::testing::Values(
     Case{"}xyz } :XYZ eq", "y"},
@@ -107,7 +114,8 @@ INSTANTIATE_TEST_SUITE_P(TextEquality, RealStackCase, ::testing::Values(
     Case{"}} }   } eq", "y"},
     Case{":abc :ABC teq", "y"},
     Case{":abc :abd teq", "abc n"},
-    Case{":abc eq", "abc"}));
+    Case{":abc eq", "abc"}),
+    named_by_input<&Case::input>);
 
 TEST(RealWords, OutsideTheDomainIsNotANumber) {
   for (const char* line : {"2 arcsin", "-2 arccos", "-1 sqrt"}) {

@@ -9,7 +9,7 @@
 #include "scene3d/colour.hpp"
 #include "scene3d/scene_maths.hpp"
 #include "scene3d/shapes.hpp"
-#include "stacks/number_text.hpp"
+#include "stacks/main_stack.hpp"
 #include "tests/e2e.hpp"
 #include "text/text_primitives.hpp"
 

@@ -13,9 +13,10 @@
 #include "core/state.hpp"
 #include "core/word_routines.hpp"
 #include "stacks/array_cells.hpp"
-#include "stacks/number_text.hpp"
+#include "stacks/main_stack.hpp"
 #include "tests/array_fixtures.hpp"
 #include "tests/e2e.hpp"
+#include "tests/row_names.hpp"
 
 namespace {
 
@@ -68,7 +69,8 @@ INSTANTIATE_TEST_SUITE_P(IndexSort, SortWords, ::testing::Values(
     Case{"an index array shorter than the data", array("dat", kTwenty) + array("idx", {4, 3, 2, 1}) + array("nxt", {6, 6}) +
                                                       "dat idx qsort2 nxt %see\n",
          "6, 6\n"},
-    Case{"too few items", "5 qsort2 pop matrixsort 6 pop\n", "5\n6\n"}));
+    Case{"too few items", "5 qsort2 pop matrixsort 6 pop\n", "5\n6\n"}),
+    named_by_title<&Case::title>);
 
 INSTANTIATE_TEST_SUITE_P(RowSort, SortWords, ::testing::Values(
     Case{"matrixsort2", matrix("mat", {{2, 9}, {1, 5}, {2, 1}}) + "mat matrixsort2 seemat\n", "1, 5\n2, 1\n2, 9\n"},
@@ -77,7 +79,8 @@ INSTANTIATE_TEST_SUITE_P(RowSort, SortWords, ::testing::Values(
     Case{"matrixsort3", matrix("mat", {{1, 2, 3}, {1, 2, -3}, {0, 9, 9}, {1, 1, 7}}) + "mat matrixsort3 seemat\n",
          "0, 9, 9\n1, 1, 7\n1, 2, -3\n1, 2, 3\n"},
     Case{"ten rows by partition", matrix("mat", {{5}, {-1}, {9}, {3}, {7}, {0}, {8}, {2}, {6}, {4}}) + "mat matrixsort seemat\n",
-         "-1\n0\n2\n3\n4\n5\n6\n7\n8\n9\n"}));
+         "-1\n0\n2\n3\n4\n5\n6\n7\n8\n9\n"}),
+    named_by_title<&Case::title>);
 
 // ( row nblocks scores bank pattern -- ): a score matrix of one row of 1040
 // cells, all 1 to start with.
@@ -112,7 +115,8 @@ INSTANTIATE_TEST_SUITE_P(PatternScores, SortWords, ::testing::Values(
     Case{"scores stay within a short row", matrix("pat", filled(7, 7, 1)) + matrix("bank", filled(14, 7, 1)) +
                                                matrix("sco", {std::vector<int>(33, 0)}) + array("nxt", {6, 6}) +
                                                "1 2 sco bank pat mc_storeq1 32 1 sco gm pop nxt %see\n",
-         "49\n6, 6\n"}));
+         "49\n6, 6\n"}),
+    named_by_title<&Case::title>);
 
 INSTANTIATE_TEST_SUITE_P(Distance, SortWords, ::testing::Values(
     Case{"equal arrays", "1040 1 %rffg 1040 1 %rffg mc_distinct pop\n", "0\n"},
@@ -121,7 +125,8 @@ INSTANTIATE_TEST_SUITE_P(Distance, SortWords, ::testing::Values(
                                                      "aa mc_distinct pop\n",
          "10\n"},
     Case{"differences wrap", "1040 1 %rffg 1040 1 %rffg -2147483647 32 tantra %put mc_distinct pop\n",
-         "-2147483648\n"}));
+         "-2147483648\n"}),
+    named_by_title<&Case::title>);
 
 // In-process: large sorts give ascending keys and keep every item.
 class LargeSorts : public ::testing::Test {

@@ -9,6 +9,7 @@
 
 #include "stacks/cell_stack.hpp"
 #include "tests/e2e.hpp"
+#include "tests/row_names.hpp"
 
 namespace {
 
@@ -33,7 +34,8 @@ INSTANTIATE_TEST_SUITE_P(SimpleShape, StackWords, ::testing::Values(
     Case{"~10 ~20 ~30 3 selects (lns (lns (lns (lns\n", "10\n30\n20\n"},
     Case{"~10 ~20 ~30 3 removes (lns (lns (lns\n", "30\n20\n"},
     Case{"~10 ~20 ~30 3 picks (lns (lns (lns (lns (lns\n", "10\n30\n20\n10\n"},
-    Case{"~10 ~20 ~30 :x 0 picks 4 selects 4 removes (lns (lns (lns (lns pop\n", "30\n20\n10\nx\n"}));
+    Case{"~10 ~20 ~30 :x 0 picks 4 selects 4 removes (lns (lns (lns (lns pop\n", "30\n20\n10\nx\n"}),
+    named_by_input<&Case::input>);
 
 INSTANTIATE_TEST_SUITE_P(SimpleArithmetic, StackWords, ::testing::Values(
     Case{"~3 ~10 subs (lns\n~2 ~7 divs (lns\n~0 ~7 divs (lns\n", "7\n3\n7\n"},
@@ -43,7 +45,8 @@ INSTANTIATE_TEST_SUITE_P(SimpleArithmetic, StackWords, ::testing::Values(
     Case{"~-2147483648 negates (lns\n~-2147483648 abss (lns\n~-5 abss (lns\n", "-2147483648\n-2147483648\n5\n"},
     Case{"negates abss (lns\nincs (lns n1 pop\n", "0\n"},
     Case{"~7 incs (lns ~7 inc4s (lns ~7 decs (lns ~7 dec4s (lns\n", "8\n11\n6\n3\n"},
-    Case{"~7 twices (lns ~7 squares (lns ~7 hundreths (lns\n", "14\n49\n700\n"}));
+    Case{"~7 twices (lns ~7 squares (lns ~7 hundreths (lns\n", "14\n49\n700\n"}),
+    named_by_input<&Case::input>);
 
 INSTANTIATE_TEST_SUITE_P(SimpleSlots, StackWords, ::testing::Values(
     Case{"n1 pop (lns\n~1 ~2 ~3 ~4 n5 pop\n~10 ~20 n2 pop\n", "0\n0\n10\n"},
@@ -58,7 +61,8 @@ INSTANTIATE_TEST_SUITE_P(SimpleSlots, StackWords, ::testing::Values(
     Case{"~7 ~6 ~5 ~4 ~3 ~2 ~1 simpleaddsub n5 pop n7 pop\n", "4\n2\n"},
     Case{"~7 ~6 ~5 ~4 ~3 ~2 ~1 ~10 simplesubs n6 pop\n", "-4\n"},
     Case{"~7 ~6 ~5 ~4 ~3 ~2 ~1 simplemul n7 pop simpleaddadd n6 pop\n", "15\n15\n"},
-    Case{"~6 ~5 ~4 ~3 ~2 ~1 simplemul n6 pop\n", "6\n"}));
+    Case{"~6 ~5 ~4 ~3 ~2 ~1 simplemul n6 pop\n", "6\n"}),
+    named_by_input<&Case::input>);
 
 // Every call from compiled code works in a window of eleven cells of its own.
 INSTANTIATE_TEST_SUITE_P(Windows, StackWords, ::testing::Values(
@@ -66,7 +70,8 @@ INSTANTIATE_TEST_SUITE_P(Windows, StackWords, ::testing::Values(
     Case{"//sublime win2 5 >n3 n3 pop super|\nwin2\n", "5\n"},
     Case{"~4\n//sublime win3 9 >n1 super|\nwin3 (lns (lns\n", "4\n"},
     // Endless nesting stops when no room is left for another window.
-    Case{"//sublime deep1 deep1 super|\ndeep1 3 pop\n~5 (lns\n", "  DEFINITIONS NESTED TOO DEEP. STACKS FULL.  \n5\n"}));
+    Case{"//sublime deep1 deep1 super|\ndeep1 3 pop\n~5 (lns\n", "  DEFINITIONS NESTED TOO DEEP. STACKS FULL.  \n5\n"}),
+    named_by_input<&Case::input>);
 
 INSTANTIATE_TEST_SUITE_P(RichWords, StackWords, ::testing::Values(
     Case{"$10 $4 *r (lnr $10 $4 \\r (lnr $7 $0 \\r (lnr $2 $10 powerr (lnr\n", "40\n2.5\n7\n1024\n"},
@@ -83,14 +88,16 @@ INSTANTIATE_TEST_SUITE_P(RichWords, StackWords, ::testing::Values(
     Case{"$1.5 $2.5 $3.5 3 selectr (lnr (lnr (lnr (lnr\n", "1.5\n3.5\n2.5\n"},
     Case{"$1.5 $2.5 $3.5 3 remover (lnr (lnr (lnr\n$1.5 $2.5 3 pickr (lnr\n", "3.5\n2.5\n2.5\n"},
     Case{"3 selectr pop\n5 3 pickr pop\n$1 0 selectr 4 remover (lnr\n", "3\n5\n1\n"},
-    Case{"$1 $2 $3 angelr (lnr (lnr (lnr\n$1 $2 switchr rmr (lnr (lnr\n", "1\n3\n2\n2\n"}));
+    Case{"$1 $2 $3 angelr (lnr (lnr (lnr\n$1 $2 switchr rmr (lnr (lnr\n", "1\n3\n2\n2\n"}),
+    named_by_input<&Case::input>);
 
 INSTANTIATE_TEST_SUITE_P(Moves, StackWords, ::testing::Values(
     Case{"~-7 simpletorich richtosimple (lns\n~2147483647 simpletorich richtosimple (lns\n", "-7\n2147483647\n"},
     Case{"$-3.9 richtosimple (lns $1e10 richtosimple (lns $-3.9 richtovar (lnv\n", "-3\n-2147483648\n-3\n"},
     Case{"^5 vartosimple simpletovar (lnv\n^6 vartorich (lnr ~8 simpletovar (lnv\n", "5\n6\n8\n"},
     Case{"vartosimple simpletovar richtosimple richtostk (lns (lnv\n", ""},
-    Case{"~1 ~2 simpletoreturn (lns (lns\n~3 simpletoreturn 5 pop returntosimple 6 pop\n", "1\n5\n6\n"}));
+    Case{"~1 ~2 simpletoreturn (lns (lns\n~3 simpletoreturn 5 pop returntosimple 6 pop\n", "1\n5\n6\n"}),
+    named_by_input<&Case::input>);
 
 // A value moved onto the return stack is resumed at once; one that does not
 // lead back into live code stops the running definitions quietly.
@@ -100,7 +107,8 @@ INSTANTIATE_TEST_SUITE_P(ReturnStack, StackWords, ::testing::Values(
          "x\n5\n"},
     Case{"//sublime rts1 returntosimple :rest pop super|\nrts1 6 pop\n", "6\n"},
     Case{"//sublime bad2 ~-4 simpletoreturn :after pop super|\n//sublime bad3 bad2 :more pop super|\nbad3 8 pop\n",
-         "8\n"}));
+         "8\n"}),
+    named_by_input<&Case::input>);
 
 // The shared shape operations never pass a stack's capacity or go below 0.
 TEST(CellStack, PushesStopAtCapacityAndPopsNeedItems) {

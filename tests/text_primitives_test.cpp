@@ -4,7 +4,7 @@
 #include <string>
 
 #include "core/state.hpp"
-#include "stacks/number_text.hpp"
+#include "stacks/main_stack.hpp"
 #include "text/text_primitives.hpp"
 
 namespace {

@@ -9,8 +9,9 @@
 
 #include "core/state.hpp"
 #include "core/word_routines.hpp"
-#include "stacks/number_text.hpp"
+#include "stacks/main_stack.hpp"
 #include "tests/e2e.hpp"
+#include "tests/row_names.hpp"
 
 namespace {
 
@@ -59,7 +60,8 @@ INSTANTIATE_TEST_SUITE_P(TruthAndEquality, TextWords, ::testing::Values(
     Case{"200 makebl 65 addcase 199 makebl 65 addcase :b concat not_txtequal", "y|"},
     Case{"200 makebl 65 addcase 199 makebl 65 addcase :B concat cfequal", "n|"},
     Case{"200 makebl 65 addcase 199 makebl 65 addcase :b concat txtcompare", "-1|"},
-    Case{"200 makebl 65 addcase 200 makebl 33 addcase cfequal", "y|"}));
+    Case{"200 makebl 65 addcase 200 makebl 33 addcase cfequal", "y|"}),
+    named_by_input<&Case::program>);
 
 INSTANTIATE_TEST_SUITE_P(StartEndAndLast, TextWords, ::testing::Values(
     Case{":abc }} eqstart :ab :abc eqstart :abc :ab eqstart :abc :AB eqstart", "n|y|n|y|"},
@@ -71,7 +73,8 @@ INSTANTIATE_TEST_SUITE_P(StartEndAndLast, TextWords, ::testing::Values(
     Case{"}  name.txt  } } TXT } hassuffix", "y|  name.txt  |"},
     Case{":TXT :NAME.TXT hassuffix", "n|TXT|"},
     Case{"}   } }} hassuffix", "n|   |"},
-    Case{"}  } }  } hassuffix", "n|  |"}));
+    Case{"}  } }  } hassuffix", "n|  |"}),
+    named_by_input<&Case::program>);
 
 INSTANTIATE_TEST_SUITE_P(Orderings, TextWords, ::testing::Values(
     Case{":x :y txtcompare :y :x txtcompare :x :x txtcompare", "0|1|-1|"},
@@ -79,7 +82,8 @@ INSTANTIATE_TEST_SUITE_P(Orderings, TextWords, ::testing::Values(
     Case{":a :B txtgreater :a :B cfgreater :a :B cflessthan :a :B txtlessthan", "n|y|n|y|"},
     Case{":a :a txtgtorequal :a :a txtltorequal :b :a txtltorequal :b :a txtgtorequal", "y|n|y|y|"},
     Case{":a :A cfgtorequal :a :A cfltorequal :b :A cfltorequal :b :A cfgtorequal", "y|n|y|y|"},
-    Case{"'130' :z txtgreater '130' :z cfgreater", "y|y|"}));
+    Case{"'130' :z txtgreater '130' :z cfgreater", "y|y|"}),
+    named_by_input<&Case::program>);
 
 // With fewer texts than a word takes, nothing changes: run on a stack
 // holding only the program's own texts, printed top first.
@@ -108,7 +112,8 @@ INSTANTIATE_TEST_SUITE_P(Words, TooFewTexts, ::testing::Values(
     Case{":x :y overwrite", "y|x"}, Case{":x :y finl", "y|x"}, Case{":x :y :z repl", "z|y|x"},
     Case{":x ch", "x"}, Case{":x fromch", "x"}, Case{":x :y toch", "y|x"}, Case{":x :y intoch", "y|x"},
     Case{":a bothup", "a"}, Case{":a :b threeup", "b|a"}, Case{":a :b :c fourup", "c|b|a"},
-    Case{"extractnumber rmbl reverse makebl hex hex2dec codes length tolen ascii getascii showcodes", ""}));
+    Case{"extractnumber rmbl reverse makebl hex hex2dec codes length tolen ascii getascii showcodes", ""}),
+    named_by_input<&Case::program>);
 
 INSTANTIATE_TEST_SUITE_P(Filters, TextWords, ::testing::Values(
     Case{"}-12.5e3} extractnumber }-12.5e3} extractnumberstuff", "-12.53|1253|"},
@@ -120,7 +125,8 @@ INSTANTIATE_TEST_SUITE_P(Filters, TextWords, ::testing::Values(
     Case{"'130' :x concat :.y concat removedot", "\x82xy|"},
     Case{"'9' :a concat '130' concat '31' concat tostandardspace", " a\x82 |"},
     Case{"}a b c} rmblupc }a b} }c d} rmbl2 }a b} }c d} rmbl2upc", "CD|AB|cd|ab|ABC|"},
-    Case{":abc reverse }} reverse }  ab c  } leftadjust }   } leftadjust", "|ab c||cba|"}));
+    Case{":abc reverse }} reverse }  ab c  } leftadjust }   } leftadjust", "|ab c||cba|"}),
+    named_by_input<&Case::program>);
 
 INSTANTIATE_TEST_SUITE_P(JoinAndWidth, TextWords, ::testing::Values(
     Case{":ab :cd concat }} :cd concat :ab }} concat", "ab|cd|abcd|"},
@@ -131,7 +137,8 @@ INSTANTIATE_TEST_SUITE_P(JoinAndWidth, TextWords, ::testing::Values(
     Case{":7 3 alignr :1234 3 alignr :x 300 alignr tolen", "250|1234|  7|"},
     Case{":x -3 alignr }} 2 alignr", "  |x|"},
     // A text past the cap cannot widen within it and stays as it is.
-    Case{"}" + std::string(252, 'q') + "}\n255 alignr tolen", "252|"}));
+    Case{"}" + std::string(252, 'q') + "}\n255 alignr tolen", "252|"}),
+    named_by_input<&Case::program>);
 
 INSTANTIATE_TEST_SUITE_P(InPlace, TextWords, ::testing::Values(
     Case{":aBc1[ uppercase :aBc1 upcm :AbC1[ lowercase :AbC1 lpcm", "abc1|abc1[|ABC1|ABC1[|"},
@@ -145,11 +152,13 @@ INSTANTIATE_TEST_SUITE_P(InPlace, TextWords, ::testing::Values(
          "   |A.B.CDEF|X|FILE|FILE|"},
     Case{":NAME.TXT :.BMP fixsuffix :NAME :.BMP fixsuffix }} :.BMP fixsuffix }   } :.BMP fixsuffix",
          "   ||NAME.BMP|NAME.BMP|"},
-    Case{"} name.txt } :.bmp fixsuffix", " name.bmp|"}));
+    Case{"} name.txt } :.bmp fixsuffix", " name.bmp|"}),
+    named_by_input<&Case::program>);
 
 INSTANTIATE_TEST_SUITE_P(VarStackCodes, TextWords, ::testing::Values(
     Case{"^97 upc (v :; ( ^65 upc (v :; ( ^200 upc (v :; ( ^122 upc (v", "65;65;200;90"},
-    Case{"^90 lpc (v :; ( ^97 lpc (v :; ( ^65 lpc (v :; ( upc lpc", "122;97;97;"}));
+    Case{"^90 lpc (v :; ( ^97 lpc (v :; ( ^65 lpc (v :; ( upc lpc", "122;97;97;"}),
+    named_by_input<&Case::program>);
 
 INSTANTIATE_TEST_SUITE_P(Pieces, TextWords, ::testing::Values(
     Case{":PROGRAM 3 2 substr", "OG|PRRAM|"},
@@ -162,14 +171,16 @@ INSTANTIATE_TEST_SUITE_P(Pieces, TextWords, ::testing::Values(
     Case{":PROGRAM -10 3 substr", "PRO|GRAM|"},
     Case{":PROGRAM 3 -2 substr", "|PROGRAM|"},
     Case{":PROGRAM 1 3 dell :PROGRAM 1 -3 dell :PROGRAM 5 500 dell", "PROG|PROGRAM|GRAM|"},
-    Case{"250 makebl 1 249 dell tolen", "1|"}));
+    Case{"250 makebl 1 249 dell tolen", "1|"}),
+    named_by_input<&Case::program>);
 
 INSTANTIATE_TEST_SUITE_P(InsertOverwrite, TextWords, ::testing::Values(
     Case{":PROGRAM :XY 1 insert :PROGRAM :XY 7 insert :PROGRAM :XY 8 insert", "PROGRAM|PROGRAXYM|XYPROGRAM|"},
     Case{"}} :XY 1 insert :PROGRAM :XY 0 insert :PROGRAM :XY -5 insert", "PROGRAM|PROGRAM||"},
     Case{"200 makebl 60 makebl 1 insert tolen 200 makebl 50 makebl 1 insert tolen", "250|200|"},
     Case{":PROGRAM :XYZ 6 overwrite :PROGRAM :XYZ 8 overwrite :PROGRAM :XYZ 1 overwrite", "XYZGRAM|PROGRAM|PROGRXY|"},
-    Case{":PROGRAM :XYZ 0 overwrite :PROGRAM :XYZ -1 overwrite :PROGRAM }} 3 overwrite", "PROGRAM|PROGRAM|PROGRAM|"}));
+    Case{":PROGRAM :XYZ 0 overwrite :PROGRAM :XYZ -1 overwrite :PROGRAM }} 3 overwrite", "PROGRAM|PROGRAM|PROGRAM|"}),
+    named_by_input<&Case::program>);
 
 INSTANTIATE_TEST_SUITE_P(FindReplace, TextWords, ::testing::Values(
     Case{":PROGRAM :RA 1 finl", "5|PROGRAM|"},
@@ -182,7 +193,8 @@ INSTANTIATE_TEST_SUITE_P(FindReplace, TextWords, ::testing::Values(
     Case{":PROGRAM :RA 0 :xy repl :PROGRAM :RA -3 :x repl", "5|PROGxM|5|PROGxyM|"},
     Case{":ABAB :AB 2 :x repl :ABAB :AB 1 :x repl", "1|xAB|3|ABx|"},
     // Past the cap the text stays, the position is still given.
-    Case{"200 makebl :RA concat :RA 1 60 makebl repl ( :; ( tolen", "201;202|"}));
+    Case{"200 makebl :RA concat :RA 1 60 makebl repl ( :; ( tolen", "201;202|"}),
+    named_by_input<&Case::program>);
 
 INSTANTIATE_TEST_SUITE_P(Characters, TextWords, ::testing::Values(
     Case{":PROGRAM 0 ch :PROGRAM 8 ch :PROGRAM 1 ch", "P|PROGRAM||PROGRAM||PROGRAM|"},
@@ -193,7 +205,8 @@ INSTANTIATE_TEST_SUITE_P(Characters, TextWords, ::testing::Values(
     Case{":PROGRAM 321 1 intoch :PROGRAM 66 7 tochn :PROGRAM 66 -1 tochn", "PROGRAM|PROGRAB|AROGRAM|"},
     Case{":abc length }} tolen :abc tolen", "3|0|3|abc|"},
     Case{"}  ab} '9' concat }cd } concat countwords }} countwords", "0||2|  ab\tcd |"},
-    Case{"}} getascii :A getascii '200' getascii 321 ascii -191 ascii", "A|A|200|65|32|"}));
+    Case{"}} getascii :A getascii '200' getascii 321 ascii -191 ascii", "A|A|200|65|32|"}),
+    named_by_input<&Case::program>);
 
 INSTANTIATE_TEST_SUITE_P(Codes, TextWords, ::testing::Values(
     Case{":AB codes", "2|65|66|"},
@@ -204,14 +217,16 @@ INSTANTIATE_TEST_SUITE_P(Codes, TextWords, ::testing::Values(
            for (int i = 0; i < 250; ++i) codes += "32";
            return codes;
          }()},
-    Case{"250 makebl length", "250|" + std::string(250, ' ') + "|"}));
+    Case{"250 makebl length", "250|" + std::string(250, ' ') + "|"}),
+    named_by_input<&Case::program>);
 
 INSTANTIATE_TEST_SUITE_P(Hexadecimal, TextWords, ::testing::Values(
     Case{"255 hex -255 hex 0 hex", "0|-FF|FF|"},
     Case{"-2147483648 hex 2147483647 hex -1 hex", "-1|7FFFFFFF|-80000000|"},
     Case{":FF hex2dec :ff hex2dec -10 hex2dec 100000000 hex2dec", "0|-16|255|255|"},
     Case{"}} hex2dec :- hex2dec :FFFFFFFF hex2dec :-80000000 hex2dec", "-2147483648|-1|0|0|"},
-    Case{":G hex2dec :@ hex2dec '200' hex2dec :+1 hex2dec", "-79|-104|16|16|"}));
+    Case{":G hex2dec :@ hex2dec '200' hex2dec :+1 hex2dec", "-79|-104|16|16|"}),
+    named_by_input<&Case::program>);
 
 }  // namespace
 
@@ -268,6 +283,7 @@ INSTANTIATE_TEST_SUITE_P(Words, TextWordBlocks,
                                            BlockCase{{"AB"}, korva::word_codes, "codes"},
                                            BlockCase{{"-2147483648"}, korva::word_hex, "hex"},
                                            BlockCase{{"xy", "yz"}, korva::word_lastchareq, "lastchareq"},
-                                           BlockCase{{"xy", "yz"}, korva::word_txtcompare, "txtcompare"}));
+                                           BlockCase{{"xy", "yz"}, korva::word_txtcompare, "txtcompare"}),
+    named_by_input<&BlockCase::name>);
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "core/state.hpp"
 #include "stacks/var_frames.hpp"
 #include "tests/e2e.hpp"
+#include "tests/row_names.hpp"
 
 namespace {
 
@@ -31,7 +32,8 @@ INSTANTIATE_TEST_SUITE_P(Frames, VarWords, ::testing::Values(
     Case{"^1 ^2 ^3 ^4 ^5 ^6 ^7 ^8 ^9 ^10 freev1..v11 vfree v10 pop\n", "1\n"},
     Case{"^1 ^2 ^3 ^4 ^5 ^6 ^7 ^8 ^9 ^10 ^11 vfree vlots v11 pop v1 pop\n", "1\n11\n"},
     Case{"^4 ^3 ^2 ^1 # pop ## pop ### pop #### pop\n", "1\n2\n3\n4\n"},
-    Case{"^5 ^6 incv2 decv1 incv3 (lnv (lnv (lnv\n", "5\n6\n"}));
+    Case{"^5 ^6 incv2 decv1 incv3 (lnv (lnv (lnv\n", "5\n6\n"}),
+    named_by_input<&Case::input>);
 
 INSTANTIATE_TEST_SUITE_P(Shape, VarWords, ::testing::Values(
     Case{"^10 ^20 ^30 3 selectv (lnv (lnv (lnv (lnv\n", "10\n30\n20\n"},
@@ -40,7 +42,8 @@ INSTANTIATE_TEST_SUITE_P(Shape, VarWords, ::testing::Values(
     Case{"^10 :x 0 pickv 4 selectv 2 removev (lnv (lnv pop\n", "10\nx\n"},
     Case{"^1 ^2 ^3 threev (lnv (lnv (lnv (lnv (lnv (lnv (lnv\n", "3\n2\n1\n3\n2\n1\n"},
     Case{"^1 ^2 ^3 angelv (lnv (lnv (lnv\n^1 ^2 switchv rmv (lnv\n^1 ^2 v>> && (lnv\n", "1\n3\n2\n2\n"},
-    Case{"^1 ^2 ^3 ^4 ^5 ^6 ^7 ^8 nirvanav (lnv bridgev (lnv\n", "1\n7\n"}));
+    Case{"^1 ^2 ^3 ^4 ^5 ^6 ^7 ^8 nirvanav (lnv bridgev (lnv\n", "1\n7\n"}),
+    named_by_input<&Case::input>);
 
 INSTANTIATE_TEST_SUITE_P(Arithmetic, VarWords, ::testing::Values(
     Case{"^2147483647 ^1 addv (lnv\n^-2147483648 absv (lnv ^-5 absv (lnv ^5 negatev (lnv\n",
@@ -48,11 +51,13 @@ INSTANTIATE_TEST_SUITE_P(Arithmetic, VarWords, ::testing::Values(
     Case{"^-7 div8btv (lnv ^-300 div8btv (lnv ^-7 div16btv (lnv\n", "-1\n-2\n-1\n"},
     Case{"^3 mul8btv (lnv ^3 mul16btv (lnv\n", "768\n196608\n"},
     Case{"^1 fastrffg (lnv ^0 fr (lnv ^-5 fastrffg (lnv\n", "1\n0\n-5\n"},
-    Case{"addv negatev mul8btv div16btv fastrffg (lnv 1 pop\n", "1\n"}));
+    Case{"addv negatev mul8btv div16btv fastrffg (lnv 1 pop\n", "1\n"}),
+    named_by_input<&Case::input>);
 
 INSTANTIATE_TEST_SUITE_P(MainMoves, VarWords, ::testing::Values(
     Case{"12 stktovar 13 & 14 >>v getv pop vartostk pop (lnv\n", "14\n13\n12\n"},
-    Case{"vartostk stktovar 1 pop\n", "1\n"}));
+    Case{"vartostk stktovar 1 pop\n", "1\n"}),
+    named_by_input<&Case::input>);
 
 INSTANTIATE_TEST_SUITE_P(Variables, VarWords, ::testing::Values(
     Case{"var Cell1 42 cell1 >var CELL1 var> pop cell1 is pop\n", "42\n42\n"},
@@ -70,7 +75,8 @@ INSTANTIATE_TEST_SUITE_P(Variables, VarWords, ::testing::Values(
          "-3\n-1\n0\n"},
     Case{"var d1 3 d1 set d1 vmul2 d1 vmul4 d1 vmul16 d1 var> pop\n", "384\n"},
     Case{"var d1 1 d1 set\nvar D1 2 d1 set d1 var> pop\n", "2\n"},
-    Case{"var\nnewname1 5 newname1 set newname1 var> pop\n", "5\n"}));
+    Case{"var\nnewname1 5 newname1 set newname1 var> pop\n", "5\n"}),
+    named_by_input<&Case::input>);
 
 // Words that used to pop without looking now leave a short stack alone; a
 // variable defined inside a definition gives the definition up.
@@ -80,7 +86,8 @@ INSTANTIATE_TEST_SUITE_P(ShortStacks, VarWords, ::testing::Values(
     Case{"visbasis varstr> 3 >varstr 4 >var addvar pop pop pop\n", "4\n3\n"},
     Case{"//sublime vdef1 1 var inner2 super|\n8 pop\n",
          "  VARIABLES ARE DEFINED OUTSIDE DEFINITIONS.  \n  EXITED DEFINE FUNC.  \n"
-         "  MIGHT BE A GOOD IDEA TO DO RAM-REFRESH \n8\n"}));
+         "  MIGHT BE A GOOD IDEA TO DO RAM-REFRESH \n8\n"}),
+    named_by_input<&Case::input>);
 
 // A text longer than a buffer's block never reaches past it.
 TEST(VarWordsE2E, TextBufferKeepsLongTextsWithinItsBlock) {

@@ -9,8 +9,8 @@
 
 #include "graphics/display_mode.hpp"
 #include "platform/console.hpp"
-#include "stacks/number_text.hpp"
 #include "platform/waits.hpp"
+#include "stacks/number_text.hpp"
 
 namespace korva {
 

@@ -7,8 +7,9 @@
 #include "core/state.hpp"
 #include "core/word_routines.hpp"
 #include "graphics/display_mode.hpp"
-#include "stacks/number_text.hpp"
+#include "stacks/main_stack.hpp"
 #include "text/console_output.hpp"
+#include "text/text_primitives.hpp"
 #include "platform/waits.hpp"
 
 namespace korva {
@@ -65,8 +66,8 @@ void word_spaces() {
   if (!main_has(1)) return;
   std::int32_t n = pop_int();
   if (n <= 0) return;
-  if (n > 250) n = 250;
-  char blanks[251];
+  if (n > kTextCap) n = kTextCap;
+  char blanks[kTextCap + 1];
   std::memset(blanks, ' ', static_cast<std::size_t>(n));
   console_write(blanks, static_cast<std::size_t>(n));
 }

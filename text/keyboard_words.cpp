@@ -1,7 +1,7 @@
 // The key words: reading a line or a key, the last graphics-mode key and its
 // shift state, the key test and the flush.
 #include "core/word_routines.hpp"
-#include "stacks/number_text.hpp"
+#include "stacks/main_stack.hpp"
 #include "text/console_output.hpp"
 #include "text/keyboard.hpp"
 

@@ -4,6 +4,7 @@
 
 #include "core/state.hpp"
 #include "core/word_routines.hpp"
+#include "stacks/main_stack.hpp"
 #include "stacks/number_text.hpp"
 #include "text/text_primitives.hpp"
 #include "text/text_slots.hpp"

@@ -1,9 +1,9 @@
+#include "stacks/main_stack.hpp"
 #include "text/text_primitives.hpp"
 
 #include <array>
 #include <cstring>
 
-#include "stacks/number_text.hpp"
 
 namespace korva {
 

@@ -3,7 +3,7 @@
 // and the case folds of a character code on the var stack.
 #include "core/state.hpp"
 #include "core/word_routines.hpp"
-#include "stacks/number_text.hpp"
+#include "stacks/main_stack.hpp"
 #include "text/text_primitives.hpp"
 
 namespace korva {

@@ -7,7 +7,7 @@
 #include "graphics/picture_buffer.hpp"
 #include "graphics/screen.hpp"
 #include "stacks/array_cells.hpp"
-#include "stacks/number_text.hpp"
+#include "stacks/main_stack.hpp"
 
 namespace korva {
 

@@ -1,4 +1,4 @@
-#include "graphics/window_keys.hpp"
+#include "graphics/module/window_keys.hpp"
 
 #include <allegro.h>
 

@@ -12,8 +12,8 @@
 #include <thread>
 
 #include "graphics/display_mode.hpp"
-#include "graphics/palette_library.hpp"
-#include "graphics/window_keys.hpp"
+#include "graphics/module/palette_library.hpp"
+#include "graphics/module/window_keys.hpp"
 #include "platform/dos_path.hpp"
 #include "text/console_output.hpp"
 

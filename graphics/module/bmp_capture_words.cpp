@@ -13,7 +13,7 @@
 #include "graphics/palette.hpp"
 #include "graphics/screen.hpp"
 #include "platform/atomic_file.hpp"
-#include "stacks/number_text.hpp"
+#include "stacks/main_stack.hpp"
 #include "text/console_output.hpp"
 
 namespace korva {

@@ -10,7 +10,7 @@
 #include "core/word_routines.hpp"
 #include "graphics/screen.hpp"
 #include "graphics/vector_drawing.hpp"
-#include "stacks/number_text.hpp"
+#include "stacks/main_stack.hpp"
 
 namespace korva {
 

@@ -11,9 +11,9 @@
 #include "dos/file_slots.hpp"
 #include "graphics/bmp_show_time.hpp"
 #include "graphics/display_mode.hpp"
-#include "graphics/palette_library.hpp"
+#include "graphics/module/palette_library.hpp"
 #include "graphics/screen.hpp"
-#include "stacks/number_text.hpp"
+#include "stacks/main_stack.hpp"
 #include "text/console_output.hpp"
 
 namespace korva {

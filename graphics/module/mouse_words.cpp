@@ -6,7 +6,7 @@
 #include "core/word_routines.hpp"
 #include "graphics/display_mode.hpp"
 #include "graphics/screen.hpp"
-#include "stacks/number_text.hpp"
+#include "stacks/main_stack.hpp"
 
 namespace korva {
 

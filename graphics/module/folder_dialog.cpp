@@ -6,7 +6,7 @@
 #include <cstring>
 #include <string>
 
-#include "graphics/palette_library.hpp"
+#include "graphics/module/palette_library.hpp"
 #include "graphics/screen.hpp"
 #include "platform/dos_path.hpp"
 #include "text/console_output.hpp"

@@ -1,4 +1,4 @@
-#include "graphics/drawing.hpp"
+#include "graphics/module/drawing.hpp"
 
 #include <allegro.h>
 

@@ -1,4 +1,4 @@
-#include "graphics/palette_library.hpp"
+#include "graphics/module/palette_library.hpp"
 
 #include <allegro.h>
 

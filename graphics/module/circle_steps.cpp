@@ -1,4 +1,4 @@
-#include "graphics/circle_steps.hpp"
+#include "graphics/module/circle_steps.hpp"
 
 #include <cmath>
 

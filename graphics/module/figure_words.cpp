@@ -6,7 +6,7 @@
 #include <cstdlib>
 
 #include "core/word_routines.hpp"
-#include "graphics/drawing.hpp"
+#include "graphics/module/drawing.hpp"
 
 namespace korva {
 

@@ -6,8 +6,8 @@
 
 #include "core/word_routines.hpp"
 #include "graphics/colour_search.hpp"
-#include "graphics/drawing.hpp"
-#include "stacks/number_text.hpp"
+#include "graphics/module/drawing.hpp"
+#include "stacks/main_stack.hpp"
 #include "text/text_primitives.hpp"
 
 namespace korva {

@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "graphics/graphics_datafile.hpp"
-#include "graphics/palette_library.hpp"
+#include "graphics/module/palette_library.hpp"
 #include "graphics/screen.hpp"
 
 namespace korva {

@@ -8,8 +8,8 @@
 #include <cstdlib>
 #include <vector>
 
-#include "graphics/circle_steps.hpp"
-#include "graphics/drawing.hpp"
+#include "graphics/module/circle_steps.hpp"
+#include "graphics/module/drawing.hpp"
 
 namespace korva::drawing {
 

@@ -7,7 +7,7 @@
 #include <allegro.h>
 
 #include "core/word_routines.hpp"
-#include "graphics/drawing.hpp"
+#include "graphics/module/drawing.hpp"
 
 namespace korva {
 

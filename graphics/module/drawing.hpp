@@ -16,7 +16,7 @@
 
 #include "core/state.hpp"
 #include "graphics/screen.hpp"
-#include "stacks/number_text.hpp"
+#include "stacks/main_stack.hpp"
 
 namespace korva::drawing {
 
