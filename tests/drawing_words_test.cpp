@@ -35,12 +35,19 @@ class Drawing : public GraphicsTest {
     run("graph unshowmouse");
     ASSERT_TRUE(korva::screen_is_set());
   }
-  // The whole screen, row by row.
-  static std::vector<int> snapshot() {
-    std::vector<int> all;
-    for (int y = 0; y < korva::screen_height(); ++y)
-      for (int x = 0; x < korva::screen_width(); ++x) all.push_back(pixel(x, y));
+  // The pixels of an 8-bit memory bitmap, row by row.
+  static std::vector<std::uint8_t> pixels_of(const BITMAP* b) {
+    std::vector<std::uint8_t> all;
+    all.reserve(static_cast<std::size_t>(b->w) * static_cast<std::size_t>(b->h));
+    for (int y = 0; y < b->h; ++y) all.insert(all.end(), b->line[y], b->line[y] + b->w);
     return all;
+  }
+  // The whole screen, row by row, copied out at once rather than a pixel at
+  // a time through the display.
+  static std::vector<std::uint8_t> snapshot() {
+    const korva::BitmapHandle copy(create_bitmap_ex(8, korva::screen_width(), korva::screen_height()));
+    blit(korva::screen_bitmap(), copy.get(), 0, 0, 0, 0, copy->w, copy->h);
+    return pixels_of(copy.get());
   }
 };
 
@@ -136,7 +143,9 @@ INSTANTIATE_TEST_SUITE_P(FarCoordinates, DrawingWords, ::testing::Values(
 // The circles worked out without the library's walk match the library's
 // own, pixel for pixel, at every size it can draw.
 TEST_F(Drawing, WalkedCirclesAreTheLibrarysCircles) {
-  BITMAP* s = korva::screen_bitmap();
+  // Drawn into a bitmap of the screen's size: 240 pictures need no display.
+  const korva::BitmapHandle picture(create_bitmap_ex(8, korva::screen_width(), korva::screen_height()));
+  BITMAP* s = picture.get();
   std::srand(27);
   for (int i = 0; i < 60; ++i) {
     const int r = i < 20 ? i : std::rand() % 3000;
@@ -147,13 +156,13 @@ TEST_F(Drawing, WalkedCirclesAreTheLibrarysCircles) {
         circlefill(s, x, y, r, 9);
       else
         circle(s, x, y, r, 9);
-      const auto library = snapshot();
+      const auto library = pixels_of(s);
       clear_bitmap(s);
       if (filled)
         korva::drawing::walked_filled_circle(s, x, y, r, 9);
       else
         korva::drawing::walked_circle_outline(s, x, y, r, 9);
-      ASSERT_TRUE(snapshot() == library) << (filled ? "circlefill " : "circle ") << x << " " << y << " " << r;
+      ASSERT_TRUE(pixels_of(s) == library) << (filled ? "circlefill " : "circle ") << x << " " << y << " " << r;
     }
   }
 }

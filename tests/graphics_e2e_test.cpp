@@ -88,7 +88,11 @@ std::string every_module_word() {
 // without a display, though one is there.
 TEST(GraphicsE2E, WithoutAUsableModuleGraphicsFailAsWithoutADisplay) {
   const std::string words = every_module_word();
-  const e2e::Run without_display = e2e::korva(words);
+  // Some 60 runs: the pauses of the start and of the failed entries would
+  // take most of the test's time on a busy machine, and none is looked at.
+  e2e::Options quick;
+  quick.env["KORVA_NOWAIT"] = "1";
+  const e2e::Run without_display = e2e::korva(words, quick);
   ASSERT_EQ(without_display.status, 0);
   testing_display::PrivateDisplay display;
   ASSERT_FALSE(display.name().empty()) << "Xvfb did not start";
@@ -121,7 +125,7 @@ TEST(GraphicsE2E, WithoutAUsableModuleGraphicsFailAsWithoutADisplay) {
     fs::create_directories(folder);
     fs::copy_file(KORVA_BIN, folder / "varno234");
     if (s.module) e2e::put_file(folder, korva::kGraphicsModuleFile, *s.module);
-    e2e::Options opt;
+    e2e::Options opt = quick;
     opt.program = folder / "varno234";
     opt.env["DISPLAY"] = display.name();
     expect_graphics_to_fail_cleanly(opt);
@@ -143,6 +147,7 @@ TEST(GraphicsE2E, GraphAfterTxtSetsTheModeEveryTime) {
   ASSERT_FALSE(display.name().empty()) << "Xvfb did not start";
   e2e::Options opt;
   opt.env["DISPLAY"] = display.name();
+  opt.env["KORVA_NOWAIT"] = "1";  // the mode is set every time all the same
   opt.timeout_seconds = 120;
   std::string input;
   for (int i = 0; i < 100; ++i) input += "graph txt\n";

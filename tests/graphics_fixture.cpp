@@ -48,7 +48,15 @@ void GraphicsTest::TearDownTestSuite() {
   std::filesystem::remove_all(root);
 }
 
-void GraphicsTest::SetUp() { korva::session_reset(); }
+void GraphicsTest::SetUp() {
+  korva::session_reset();
+  // The palette records live for the whole run: each test starts with them
+  // as a run does, whichever tests ran before it in this process.
+  for (korva::Palette* p : {&korva::builder_palette, &korva::transform_palette, &korva::bmp_file_palette,
+                            &korva::program_palette, &korva::dialog_saved_palette})
+    *p = {};
+  korva::keep_live_palette({});
+}
 
 void GraphicsTest::TearDown() { run("txt"); }
 

@@ -4,11 +4,15 @@
 #include <allegro.h>
 
 #include <algorithm>
+#include <cstring>
+#include <fstream>
+#include <memory>
 
 #include "core/state.hpp"
 #include "graphics/display_mode.hpp"
 #include "graphics/palette.hpp"
 #include "graphics/screen.hpp"
+#include "tests/bmp_fixtures.hpp"
 #include "tests/graphics_fixture.hpp"
 #include "tests/row_names.hpp"
 
@@ -29,13 +33,44 @@ struct Case {
 
 void PrintTo(const Case& c, std::ostream* os) { *os << c.program; }
 
-class PaletteWords : public GraphicsTest, public ::testing::WithParamInterface<Case> {};
+// Leaves 0xFD in the stack below the caller and in freed heap blocks, so
+// that a byte a reader never sets shows up as 0xFD rather than a lucky 0.
+[[gnu::noinline]] void dirty_memory() {
+  unsigned char stack[256 * 1024];
+  std::memset(stack, 0xFD, sizeof stack);
+  asm volatile("" : : "r"(stack) : "memory");
+  std::vector<std::unique_ptr<unsigned char[]>> blocks;
+  for (const std::size_t size : std::array<std::size_t, 3>{1024, 1040, 4096})
+    for (int i = 0; i < 32; ++i) {
+      blocks.push_back(std::make_unique_for_overwrite<unsigned char[]>(size));
+      std::memset(blocks.back().get(), 0xFD, size);
+    }
+}
+
+class PaletteWords : public GraphicsTest, public ::testing::WithParamInterface<Case> {
+ protected:
+  // PICS/TILES.BMP: a 2x2 picture whose 16-colour table holds (4k, 8k, 12k)
+  // at entry k, read back as 6-bit (k, 2k, 3k).
+  static void SetUpTestSuite() {
+    GraphicsTest::SetUpTestSuite();
+    fixtures::IndexedImage tiles;
+    tiles.width = tiles.height = 2;
+    tiles.pixels.assign(4, 9);
+    tiles.colours.resize(16);
+    for (int k = 0; k < 16; ++k)
+      tiles.colours[static_cast<std::size_t>(k)] = {static_cast<std::uint8_t>(4 * k), static_cast<std::uint8_t>(8 * k),
+                                                    static_cast<std::uint8_t>(12 * k)};
+    std::filesystem::create_directories(root / "PICS");
+    std::ofstream(root / "PICS" / "TILES.BMP", std::ios::binary) << fixtures::indexed_bmp(tiles);
+  }
+};
 
 TEST_P(PaletteWords, LeaveTheLivePalette) {
+  dirty_memory();
   run(GetParam().program);
   for (const Entry& e : GetParam().live) {
     const PaletteEntry got = korva::live_palette()[static_cast<std::size_t>(e.index)];
-    EXPECT_EQ((std::array{+got.r, +got.g, +got.b}), (std::array{e.r, e.g, e.b})) << "entry " << e.index;
+    EXPECT_EQ((std::array{+got.r, +got.g, +got.b, +got.filler}), (std::array{e.r, e.g, e.b, 0})) << "entry " << e.index;
     const PaletteEntry shown = shown_entry(e.index);
     EXPECT_EQ((std::array{+shown.r, +shown.g, +shown.b}), (std::array{e.r & 63, e.g & 63, e.b & 63}))
         << "shown entry " << e.index;
@@ -75,6 +110,11 @@ INSTANTIATE_TEST_SUITE_P(ProgramPalette, PaletteWords, ::testing::Values(
     Case{"setpal2 getpal setbw ^9 ^9 ^9 ^1 writepal putpal", {{1, 9, 9, 9}, {2, 0, 0, 20}, {200, 0, 0, 200}}}),
     named_by_input<&Case::program>);
 
+// A BMP file's palette, filler included.
+INSTANTIATE_TEST_SUITE_P(BmpFilePalette, PaletteWords, ::testing::Values(
+    Case{"setpal2 :\\pics\\tiles loadpal", {{0, 0, 0, 0}, {1, 1, 2, 3}, {9, 9, 18, 27}, {15, 15, 30, 45}}}),
+    named_by_input<&Case::program>);
+
 TEST_F(PaletteWords, ReadpalLeavesRedGreenBlueWhereTheIndexWas) {
   run("setpal2 getpal ^5 ^25 readpal");
   EXPECT_EQ(korva::var_depth, 4);
@@ -110,6 +150,7 @@ TEST_F(PaletteWords, LoadpalTakesABmpFilesPaletteThroughTheDriveMapping) {
     ASSERT_TRUE(library.ok());
     PALETTE pal{};
     pal[9] = RGB{10, 20, 30, 0};
+    pal[20] = RGB{1, 2, 3, 0};
     BITMAP* b = create_bitmap_ex(8, 2, 2);
     clear_to_color(b, 9);
     std::filesystem::create_directories(root / "PICS");
@@ -128,6 +169,10 @@ TEST_F(PaletteWords, LoadpalTakesABmpFilesPaletteThroughTheDriveMapping) {
   run("txt :\\pics\\sea loadpal");
   EXPECT_EQ(korva::live_palette()[9], (PaletteEntry{10, 20, 30, 0}));
   EXPECT_FALSE(korva::screen_is_set());
+  // The entries a short colour table lacks keep what they held.
+  run(":\\pics\\tiles loadpal");
+  EXPECT_EQ(korva::bmp_file_palette[9], (PaletteEntry{9, 18, 27, 0}));
+  EXPECT_EQ(korva::bmp_file_palette[20], (PaletteEntry{1, 2, 3, 0}));
 }
 
 }  // namespace

@@ -19,7 +19,9 @@ void to_library(const Palette& p, PALETTE out) {
 }  // namespace
 
 void palette_from_library(const RGB* in, Palette& p) {
-  for (std::size_t i = 0; i < p.size(); ++i) p[i] = {in[i].r, in[i].g, in[i].b, in[i].filler};
+  // The library's readers (BMP files, datafiles, the live palette) set red,
+  // green and blue only: the filler is whatever the memory held.
+  for (std::size_t i = 0; i < p.size(); ++i) p[i] = {in[i].r, in[i].g, in[i].b, 0};
 }
 
 void show_palette(const Palette& p) {
@@ -41,7 +43,10 @@ BitmapHandle load_bmp_file(const std::string& dos_name, Palette& palette) {
   const std::string host = graphics_file_path(dos_name);
   // The library would read a folder or a device as a file.
   if (!platform::readable_regular_file(host)) return nullptr;
+  // A file with a short colour table leaves the rest of the entries to the
+  // caller: they keep what they held.
   PALETTE read;
+  for (std::size_t i = 0; i < palette.size(); ++i) read[i] = RGB{palette[i].r, palette[i].g, palette[i].b, 0};
   BitmapHandle b(load_bitmap(host.c_str(), read));
   if (b) palette_from_library(read, palette);
   return b;

@@ -16,12 +16,13 @@ void show_palette(const Palette& p);
 // copy takes it over.
 void live_palette_from_library();
 
-// Copies a palette as the library lays it out (256 entries).
+// Copies a palette as the library lays it out (256 entries), every filler 0.
 void palette_from_library(const RGB* in, Palette& p);
 
 // Loads a BMP file (a DOS name, through the drive mapping) and its palette.
 // Needs graphics mode or a live FileWorkLibrary; nullptr (and `palette`
-// untouched) when the file cannot be read as a picture.
+// untouched) when the file cannot be read as a picture. Entries the file's
+// colour table lacks keep their colour; every filler becomes 0.
 BitmapHandle load_bmp_file(const std::string& dos_name, Palette& palette);
 
 }  // namespace korva
