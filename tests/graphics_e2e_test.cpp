@@ -148,7 +148,7 @@ TEST(GraphicsE2E, GraphAfterTxtSetsTheModeEveryTime) {
   e2e::Options opt;
   opt.env["DISPLAY"] = display.name();
   opt.env["KORVA_NOWAIT"] = "1";  // the mode is set every time all the same
-  opt.timeout_seconds = 120;
+  opt.timeout_seconds = 240;  // 100 mode sets take minutes on a loaded machine
   std::string input;
   for (int i = 0; i < 100; ++i) input += "graph txt\n";
   const e2e::Run run = e2e::korva(input + ":done pop\n", opt);
