@@ -210,8 +210,6 @@ void check_decoded(const CodeBlock& block, const std::vector<Step>& kinds) {
 
 }  // namespace
 
-bool plain_steps_only() { return only_plain_steps; }
-
 void read_step_forms() {
   const char* setting = std::getenv("KORVA_PLAIN_STEPS");
   only_plain_steps = setting && setting[0] == '1' && setting[1] == 0;

@@ -118,8 +118,8 @@ inline void keep_checked(CodeBlock& block) {
   if (!block.is_current()) check_code_block(block);
 }
 
-// True when the code checker makes only plain steps (read once at start-up).
-bool plain_steps_only();
+// Reads once at start-up whether the code checker makes only plain steps
+// (KORVA_PLAIN_STEPS=1).
 void read_step_forms();
 
 // Held by every running executor: blocks registered again or given back in

@@ -49,13 +49,6 @@ void push_counted(const std::uint8_t* ct) { push_text(ct + 1, ct[0]); }
 
 void push_cstring(const char* s) { push_text(reinterpret_cast<const std::uint8_t*>(s), std::strlen(s)); }
 
-void push_cstring_forward_slashes(const char* s) {
-  std::uint8_t tmp[256];
-  std::size_t n = 0;
-  for (; s[n] && n < 255; ++n) tmp[n] = s[n] == '\\' ? '/' : static_cast<std::uint8_t>(s[n]);
-  push_text(tmp, n);
-}
-
 void push_char(std::uint8_t c) { push_text(&c, 1); }
 void push_flag(bool yes) { push_char(yes ? 'y' : 'n'); }
 

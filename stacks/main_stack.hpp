@@ -27,7 +27,6 @@ inline void push_granule_text(const std::uint8_t* text) {
   set_main_slot(++main_depth, a);
 }
 void push_cstring(const char* s);
-void push_cstring_forward_slashes(const char* s);
 void push_char(std::uint8_t c);  // one-character text
 void push_flag(bool yes);        // "y" or "n"
 void push_int(std::int32_t n);

@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <fstream>
 #include <memory>
 
 #include "core/state.hpp"
@@ -13,6 +12,7 @@
 #include "graphics/palette.hpp"
 #include "graphics/screen.hpp"
 #include "tests/bmp_fixtures.hpp"
+#include "tests/e2e.hpp"
 #include "tests/graphics_fixture.hpp"
 #include "tests/row_names.hpp"
 
@@ -60,8 +60,7 @@ class PaletteWords : public GraphicsTest, public ::testing::WithParamInterface<C
     for (int k = 0; k < 16; ++k)
       tiles.colours[static_cast<std::size_t>(k)] = {static_cast<std::uint8_t>(4 * k), static_cast<std::uint8_t>(8 * k),
                                                     static_cast<std::uint8_t>(12 * k)};
-    std::filesystem::create_directories(root / "PICS");
-    std::ofstream(root / "PICS" / "TILES.BMP", std::ios::binary) << fixtures::indexed_bmp(tiles);
+    e2e::put_file(root, "PICS/TILES.BMP", fixtures::indexed_bmp(tiles));
   }
 };
 
