@@ -18,7 +18,6 @@ std::uint8_t editor_last_key = 0;
 namespace {
 
 inline constexpr int kAltHeld = 4;
-inline constexpr int kEscKeyNumber = 59;
 
 bool graphics_keys() { return graphics_on != 0 && graphics_hooks.readkey != nullptr; }
 
@@ -73,11 +72,6 @@ void flush_keys() {
     return;
   }
   platform::drop_waiting_keys();
-}
-
-bool esc_pressed() {
-  if (!graphics_hooks.keypressed || !graphics_hooks.readkey || !graphics_hooks.keypressed()) return false;
-  return (graphics_hooks.readkey() >> 8) == kEscKeyNumber;
 }
 
 namespace {

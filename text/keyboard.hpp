@@ -22,8 +22,6 @@ int key_pressed();
 // run ends as `xo` ends it and 13 is returned, so no caller waits forever.
 std::uint8_t wait_key();
 void flush_keys();
-// Graphics mode: true when a key waits and it is Esc (the key is consumed).
-bool esc_pressed();
 // The line editor; `buffer` holds `capacity` bytes. Returns 1.
 int edit_line(std::uint8_t* buffer, std::int32_t capacity);
 int read_typed_line(std::uint8_t* buffer, std::int32_t capacity);
