@@ -3,7 +3,8 @@
 # engine (gforth-itc) as whole processes and prints, per row, the time per
 # operation of each and their ratio. Each figure is the best of three runs
 # with the run for N = 0 (start-up, definitions, bye) subtracted. One row
-# gives the resident memory a definition takes instead.
+# gives the resident memory a definition takes instead. A row whose figure
+# is past its target ends in OVER.
 #
 #   bench/versus_gforth.sh [--install-gforth] [--build DIR] [--runs R]
 #
@@ -63,6 +64,24 @@ korva_run() {  # the typed lines come on standard input
 korva_time() { best_of korva_run "$@"; }
 gforth_time() { best_of gforth-itc -e "$1 bye"; }
 
+# "OVER" when a figure is past its target: a ratio ("3.1x", as printed)
+# against "<= 2x", or bytes ("312 B") against "<= 250 B". A figure not
+# measured ("-") and a target that is no bound ("keep") mark nothing.
+over_mark() {
+  awk -v v="$1" -v t="$2" 'BEGIN {
+    if (v == "-" || t !~ /^<= /) exit
+    sub(/^<= /, "", t); sub(/ *[xB]$/, "", t); sub(/ *[xB]$/, "", v)
+    if (v + 0 > t + 0) print "OVER"
+  }'
+}
+# Printed row: title, KORVA's figure, gforth's, the ratio, the target, and
+# the figure the target bounds.
+print_row() {
+  local mark
+  mark=$(over_mark "$6" "$5")
+  printf '%-44s %12s %12s %8s %8s%s\n' "$1" "$2" "$3" "$4" "$5" "${mark:+  $mark}"
+}
+
 # Row: title, N for KORVA, N for gforth (larger, since gforth is faster and
 # its start-up would otherwise weigh in), KORVA definitions, KORVA run line
 # (N in place of @N@), Forth definitions, Forth run line, the target ratio.
@@ -81,7 +100,7 @@ row() {
     gns=$(awk -v a="$g1" -v b="$g0" -v n="$fn" 'BEGIN { printf "%.1f", (a - b) / n }')
     ratio=$(awk -v k="$kns" -v g="$gns" 'BEGIN { if (g > 0) printf "%.1fx", k / g; else print "-" }')
   fi
-  printf '%-44s %12s %12s %8s %8s\n' "$title" "$kns" "$gns" "$ratio" "$target"
+  print_row "$title" "$kns" "$gns" "$ratio" "$target" "$ratio"
 }
 
 row "empty counted loop" 50000000 200000000 \
@@ -105,7 +124,7 @@ if [ "$have_gforth" = yes ]; then
   gfns=$(awk -v a="$gf1" -v b="$gf0" 'BEGIN { printf "%.1f", (a - b) / 2692537 }')
   fratio=$(awk -v k="$kfns" -v g="$gfns" 'BEGIN { if (g > 0) printf "%.1fx", k / g; else print "-" }')
 fi
-printf '%-44s %12s %12s %8s %8s\n' "recursive fib, per call" "$kfns" "$gfns" "$fratio" "<= 8x"
+print_row "recursive fib, per call" "$kfns" "$gfns" "$fratio" "<= 8x" "$fratio"
 row "main-stack add into an accumulator" 5000000 100000000 \
   "//sublime zqm for// 1 add |next super|" "0 @N@ zqm" \
   ": zqm 0 ?do 1 + loop ;" "0 @N@ zqm drop" "<= 10x"
@@ -138,7 +157,7 @@ load_row() {
     gms=$(awk -v a="$g1" -v b="$g0" 'BEGIN { printf "%.0f ms", (a - b) / 1e6 }')
     ratio=$(awk -v a="$k1" -v b="$k0" -v c="$g1" -v d="$g0" 'BEGIN { if (c > d) printf "%.1fx", (a - b) / (c - d); else print "-" }')
   fi
-  printf '%-44s %12s %12s %8s %8s\n' "$title" "$kms" "$gms" "$ratio" "$target"
+  print_row "$title" "$kms" "$gms" "$ratio" "$target" "$ratio"
 }
 load_row "load a 10,000-line program text" zqload "$work/load.fs" "<= 1x"
 
@@ -182,7 +201,7 @@ if [ -x /usr/bin/time ]; then
     dratio=$(awk -v k="${kdb% B}" -v g="${gdb% B}" 'BEGIN { if (g > 0) printf "%.1fx", k / g; else print "-" }')
   fi
 fi
-printf '%-44s %12s %12s %8s %8s\n' "define 10,000 one-line words: bytes each" "$kdb" "$gdb" "$dratio" "<= 250 B"
+print_row "define 10,000 one-line words: bytes each" "$kdb" "$gdb" "$dratio" "<= 250 B" "$kdb"
 load_row "define 10,000 one-line words: load time" zqdefs "$work/defs.fs" "<= 1x"
 
 # Start-up to the prompt and bye, whole process (nothing subtracted).
@@ -195,4 +214,4 @@ if [ "$have_gforth" = yes ]; then
   gss=$(awk -v a="$gs" 'BEGIN { printf "%.1f ms", a / 1e6 }')
   sratio=$(awk -v a="$ks" -v b="$gs" 'BEGIN { printf "%.1fx", a / b }')
 fi
-printf '%-44s %12s %12s %8s %8s\n' "start-up to the prompt and bye" "$kss" "$gss" "$sratio" "keep"
+print_row "start-up to the prompt and bye" "$kss" "$gss" "$sratio" "keep" "$sratio"

@@ -27,7 +27,7 @@ struct Found {
 // The top text, lowered, looked up among the built-in words first, then
 // among the definitions from the newest.
 Found look_up_top() {
-  std::uint8_t lowered[258];
+  std::uint8_t lowered[kTextHolder];
   lower_text(main_item(1), lowered);
   Found f;
   if (const std::int32_t i = find_builtin(lowered); i > 0)

@@ -21,7 +21,7 @@
 
 namespace korva {
 
-std::uint8_t typed_line[258];
+std::uint8_t typed_line[kTextHolder];
 
 bool number_shaped(const std::uint8_t* word) {
   const std::uint8_t c = word[1];

@@ -3,9 +3,11 @@
 // pushes each of its words.
 #include <cstdint>
 
+#include "text/text_primitives.hpp"
+
 namespace korva {
 
-extern std::uint8_t typed_line[258];
+extern std::uint8_t typed_line[kTextHolder];
 
 // One pass of the outer loop: get a line and run its words. Returns when the
 // line is used up (or the run flag was cleared).

@@ -3,14 +3,16 @@
 // the one-shot hook that takes the next word instead of the interpreter.
 #include <cstdint>
 
+#include "text/text_primitives.hpp"
+
 namespace korva {
 
 using WordHook = void (*)();
 
-extern std::uint8_t text_line[258];
+extern std::uint8_t text_line[kTextHolder];
 extern std::int32_t line_position;
-extern std::uint8_t next_word[258];
-extern std::uint8_t next_word_lowered[258];
+extern std::uint8_t next_word[kTextHolder];
+extern std::uint8_t next_word_lowered[kTextHolder];
 extern std::int32_t in_remark;
 extern std::int32_t in_long_remark;
 extern std::int32_t in_saved_long_remark;

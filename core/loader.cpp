@@ -25,11 +25,11 @@ std::int32_t load_active = 0;
 std::int32_t load_line_number = -1;
 std::int32_t autostart_before_load = -1;
 std::int32_t autostart_to_run = -1;
-std::uint8_t load_line[258];
-std::uint8_t load_line_before[258];
-std::uint8_t load_line_before_that[258];
-std::uint8_t load_name[258];
-std::uint8_t next_load_name[258];
+std::uint8_t load_line[kTextHolder];
+std::uint8_t load_line_before[kTextHolder];
+std::uint8_t load_line_before_that[kTextHolder];
+std::uint8_t load_name[kTextHolder];
+std::uint8_t next_load_name[kTextHolder];
 
 namespace {
 

@@ -4,6 +4,8 @@
 // history the abort report shows.
 #include <cstdint>
 
+#include "text/text_primitives.hpp"
+
 namespace korva {
 
 // -1 while a text is being loaded, 0 otherwise.
@@ -15,12 +17,12 @@ extern std::int32_t load_line_number;
 extern std::int32_t autostart_before_load;
 extern std::int32_t autostart_to_run;
 // The current line and the two before it (counted texts).
-extern std::uint8_t load_line[258];
-extern std::uint8_t load_line_before[258];
-extern std::uint8_t load_line_before_that[258];
+extern std::uint8_t load_line[kTextHolder];
+extern std::uint8_t load_line_before[kTextHolder];
+extern std::uint8_t load_line_before_that[kTextHolder];
 // Name of the text being loaded, and of the one to load next.
-extern std::uint8_t load_name[258];
-extern std::uint8_t next_load_name[258];
+extern std::uint8_t load_name[kTextHolder];
+extern std::uint8_t next_load_name[kTextHolder];
 
 // A line of a program text holds at most this many characters; a longer one
 // is read in pieces.

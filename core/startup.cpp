@@ -109,7 +109,7 @@ int run_environment(int argc, char** argv) {
   const long seed = random_seed();
   srand48(seed);
 
-  if (isatty(STDIN_FILENO) && key_pressed()) {
+  if (keyboard_is_terminal() && key_pressed()) {
     const std::uint8_t k = wait_key();
     if (k == 'q' || k == 'Q') return 0;
   }
@@ -138,7 +138,7 @@ int run_environment(int argc, char** argv) {
   clear_by_mode();
 
   // The first argument is cut at 250 characters, as every built text is.
-  std::uint8_t first_argument[258] = {0};
+  std::uint8_t first_argument[kTextHolder] = {0};
   if (argc > 1) {
     set_text(first_argument, argv[1]);
     if (first_argument[0] > kTextCap) first_argument[0] = kTextCap;

@@ -8,10 +8,10 @@
 
 namespace korva {
 
-std::uint8_t text_line[258];
+std::uint8_t text_line[kTextHolder];
 std::int32_t line_position = 1;
-std::uint8_t next_word[258];
-std::uint8_t next_word_lowered[258];
+std::uint8_t next_word[kTextHolder];
+std::uint8_t next_word_lowered[kTextHolder];
 std::int32_t in_remark = 0;
 std::int32_t in_long_remark = 0;
 std::int32_t in_saved_long_remark = 0;

@@ -12,7 +12,6 @@
 #include "graphics/display_mode.hpp"
 #include "text/console_output.hpp"
 #include "text/keyboard.hpp"
-#include "text/text_primitives.hpp"
 
 namespace korva {
 
@@ -91,9 +90,6 @@ void enter(const char* name, void (*routine)(), Kind kind) {
 
 const std::uint8_t* builtin_name(std::int32_t i) { return text_at(builtin_names[static_cast<std::size_t>(i)]); }
 
-void register_word(const char* name, void (*routine)()) { enter(name, routine, Kind::ORDINARY); }
-void register_compile_time_word(const char* name, void (*routine)()) { enter(name, routine, Kind::COMPILE_TIME); }
-
 void register_builtin_words() {
   builtin_count = 0;
   builtin_index().clear();
@@ -113,17 +109,5 @@ void name_definition(std::int32_t k, const std::uint8_t* lowered) { definition_i
 void unname_newest_definition(std::int32_t k) { definition_index().remove_newest(k); }
 
 void unname_all_definitions() { definition_index().clear(); }
-
-std::int32_t look_up_builtin(const std::uint8_t* text) {
-  std::uint8_t lowered[258];
-  lower_text(text, lowered);
-  return find_builtin(lowered);
-}
-
-std::int32_t look_up_definition(const std::uint8_t* text) {
-  std::uint8_t lowered[258];
-  lower_text(text, lowered);
-  return find_definition(lowered);
-}
 
 }  // namespace korva

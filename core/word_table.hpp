@@ -24,15 +24,10 @@ inline bool is_builtin_code_field(Addr a) {
 }
 const std::uint8_t* builtin_name(std::int32_t i);
 
-void register_word(const char* name, void (*routine)());
-void register_compile_time_word(const char* name, void (*routine)());
 void register_builtin_words();
 
-// Lookups of a text (folded to lower case first): index of the first
-// built-in found, or the funcnum of the newest definition; -1 when none.
-std::int32_t look_up_builtin(const std::uint8_t* text);
-std::int32_t look_up_definition(const std::uint8_t* text);
-// The same on a text already in lower case.
+// Lookups of a text already in lower case: index of the first built-in
+// found, or the funcnum of the newest definition; -1 when none.
 std::int32_t find_builtin(const std::uint8_t* lowered);
 std::int32_t find_definition(const std::uint8_t* lowered);
 

@@ -20,6 +20,5 @@ unsigned heard_frequency(std::int32_t hz) {
 void sound_tone(std::int32_t hz) { platform::speaker_tone(heard_frequency(hz)); }
 
 void speaker_off() { platform::speaker_tone(0); }
-void silence_speaker() { speaker_off(); }
 
 }  // namespace korva

@@ -19,6 +19,5 @@ void sound_tone(std::int32_t hz);
 
 // Switches the speaker off (tone 0).
 void speaker_off();
-void silence_speaker();
 
 }  // namespace korva

@@ -15,6 +15,7 @@
 #include "graphics/vector_drawing.hpp"
 #include "stacks/main_stack.hpp"
 #include "text/console_output.hpp"
+#include "text/text_primitives.hpp"
 
 namespace korva::without_module {
 
@@ -46,7 +47,7 @@ inline void mousexy() {
 // The captures, in graphics mode, say that there was no screen to save.
 inline void report_no_capture() {
   std::string name = pop_file_name();
-  if (name.size() > 250) name.resize(250);
+  if (name.size() > kTextCap) name.resize(kTextCap);
   print_line(("  CANNOT WRITE " + name + ".BMP  ").c_str());
 }
 

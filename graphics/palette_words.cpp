@@ -108,7 +108,7 @@ void word_setpal() { set_palette_of_bmp("/DRAUN/DRAUNIAN/QUIDRO.BMP"); }
 // ( name -- )
 void word_loadpal() {
   if (!main_has(1)) return;
-  std::uint8_t name[258];
+  std::uint8_t name[kTextHolder];
   pop_into_holder(name);
   set_palette_of_bmp(std::string(c_str(name)) + ".BMP");
 }

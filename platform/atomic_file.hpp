@@ -58,9 +58,6 @@ class AtomicFile {
   // Buffered writes (fwrite, fputc, TextWriter). Errors are remembered and
   // make commit() fail.
   std::FILE* get() const { return file_; }
-  // Where the new contents are written before the commit (empty when the
-  // target is written directly): for a library that writes a file by name.
-  const std::filesystem::path& temp_path() const { return temp_; }
 
   // Makes the write final. True when the target now holds exactly what was
   // written; false (target untouched, error() set) otherwise. Either way the

@@ -177,11 +177,6 @@ inline const std::uint8_t* host_for_reading(Addr a, std::uint32_t len = 1) {
   return in_region(a, len) ? region_base() + (a - kBias) : nullptr;
 }
 
-// Language address of a host pointer that points into the region.
-inline Addr addr_of(const void* p) {
-  return kBias + static_cast<Addr>(static_cast<const std::uint8_t*>(p) - region_base());
-}
-
 inline std::int32_t rd32(Addr a) {
   const std::uint8_t* p = host_for_reading(a, 4);
   if (!p) return 0;
@@ -205,9 +200,6 @@ inline double rdf64(Addr a) {
   double v;
   std::memcpy(&v, p, 8);
   return v;
-}
-inline void wrf64(Addr a, double v) {
-  if (std::uint8_t* p = host(a, 8)) std::memcpy(p, &v, 8);
 }
 
 }  // namespace lang

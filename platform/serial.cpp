@@ -122,8 +122,4 @@ void serial_use_device(int port, const std::string& host_path) {
   p->override_path = host_path;
 }
 
-void serial_close_all() {
-  for (auto& p : ports) p.close();
-}
-
 }  // namespace platform

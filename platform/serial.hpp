@@ -44,7 +44,4 @@ void serial_set_timeout(std::chrono::milliseconds t);
 // an empty path goes back to the settings. Closes the port.
 void serial_use_device(int port, const std::string& host_path);
 
-// Closes both ports; the next use opens them again.
-void serial_close_all();
-
 }  // namespace platform

@@ -210,11 +210,6 @@ void speaker_open(std::string_view setting) {
   speaker().open(setting);
 }
 
-std::uint16_t pit_divisor(std::uint32_t clock_hz, unsigned hz) {
-  if (hz == 0) return 0;
-  return static_cast<std::uint16_t>(clock_hz / hz);
-}
-
 unsigned pit_output_hz(std::uint16_t divisor) {
   return pit_input_hz / (divisor == 0 ? 65536u : divisor);
 }

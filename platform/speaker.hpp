@@ -30,11 +30,9 @@ void speaker_shutdown();
 void speaker_open(std::string_view setting);
 
 // The timer chip behind the speaker counts down from a 16-bit divisor at
-// about 1.19 MHz; programs computed the divisor from their own idea of
-// that clock, and only the low 16 bits reach the chip.
+// about 1.19 MHz.
 inline constexpr std::uint32_t pit_input_hz = 1193182;
-std::uint16_t pit_divisor(std::uint32_t clock_hz, unsigned hz);  // hz 0 gives 0
-unsigned pit_output_hz(std::uint16_t divisor);                    // divisor 0 counts 65536
+unsigned pit_output_hz(std::uint16_t divisor);  // divisor 0 counts 65536
 
 // Fills samples with a square wave of hz at rate samples a second, carrying
 // the phase (a fraction of a period, 0 to 1) across calls so the wave runs on

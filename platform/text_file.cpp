@@ -1,7 +1,5 @@
 #include "platform/text_file.hpp"
 
-#include <cstring>
-
 namespace platform {
 
 namespace {
@@ -9,8 +7,6 @@ constexpr int kCR = 13;
 constexpr int kLF = 10;
 constexpr int kEndOfText = 26;
 }  // namespace
-
-bool is_text_mode(const char* mode) { return !mode || !std::strchr(mode, 'b'); }
 
 int TextReader::get() {
   if (!file_ || ended_) return EOF;

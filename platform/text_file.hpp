@@ -12,10 +12,6 @@
 
 namespace platform {
 
-// True for an fopen mode without 'b' (DOS opened files in text mode unless
-// told otherwise).
-bool is_text_mode(const char* mode);
-
 class TextReader {
  public:
   explicit TextReader(std::FILE* f, bool text_mode = true) : file_(f), text_(text_mode) {}

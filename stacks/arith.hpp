@@ -51,10 +51,6 @@ constexpr std::int32_t shl32(std::int32_t a, std::int32_t count) {
 // Arithmetic right shift: the sign bit fills the vacated bits, so the result
 // rounds toward minus infinity.
 constexpr std::int32_t sar32(std::int32_t a, std::int32_t count) { return a >> shift_count(count); }
-// Logical right shift: zeros fill the vacated bits.
-constexpr std::int32_t shr32(std::int32_t a, std::int32_t count) {
-  return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) >> shift_count(count));
-}
 
 // A real as a 32-bit integer: truncation toward zero; not a number, the
 // infinities and anything outside the 32-bit range give -2147483648.

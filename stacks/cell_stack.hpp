@@ -18,7 +18,6 @@ class CellStack {
 
   CellStack(std::array<T, N>& cells, std::int32_t& depth) : cells_(cells), depth_(depth) {}
 
-  std::int32_t depth() const { return depth_; }
   bool has(std::int32_t n) const { return depth_ >= n; }
   bool room(std::int32_t n) const { return depth_ >= 0 && depth_ <= kMax - n; }
 

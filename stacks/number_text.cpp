@@ -4,16 +4,11 @@
 #include <cstdio>
 #include <cstring>
 
-#include "stacks/int_digits.hpp"
 #include "text/text_primitives.hpp"
 
 namespace korva {
 
 std::int32_t text_to_int(const std::uint8_t* ct) { return int_rule(ct + 1, ct[0]); }
-
-void int_to_text(std::int32_t n, std::uint8_t* holder) {
-  holder[0] = static_cast<std::uint8_t>(format_int(n, holder + 1));
-}
 
 int real_to_text(double x, std::uint8_t* holder) {
   char buf[64];

@@ -1,15 +1,14 @@
 #pragma once
-// The number-text rules every word relies on: text to integer, integer to
-// text, reals both ways, and the tidy form shown to users. The counted texts
-// they read are left alone. (Their fast forms for the main stack's hot
-// paths are in stacks/int_digits.hpp.)
+// The number-text rules every word relies on: text to integer, reals both
+// ways, and the tidy form shown to users. The counted texts they read are
+// left alone. (Integers are written, and read on the main stack's hot
+// paths, by stacks/int_digits.hpp.)
 #include <cstddef>
 #include <cstdint>
 
 namespace korva {
 
 std::int32_t text_to_int(const std::uint8_t* ct);
-void int_to_text(std::int32_t n, std::uint8_t* holder);
 int real_to_text(double x, std::uint8_t* holder);
 double text_to_real(const std::uint8_t* ct);
 void tidy_number_text(std::uint8_t* ct);

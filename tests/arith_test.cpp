@@ -51,7 +51,6 @@ TEST(Arith, ShiftsUseTheLowFiveBitsOfTheCount) {
   static_assert(korva::sar32(-1, 16) == -1);
   static_assert(korva::sar32(kInt32Min, 31) == -1);
   static_assert(korva::sar32(-8, 33) == -4);
-  static_assert(korva::shr32(-1, 28) == 15);
   SUCCEED();
 }
 

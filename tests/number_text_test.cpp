@@ -41,9 +41,6 @@ TEST(IntegerText, WritesEveryValueAsPercentD) {
     std::uint8_t text[12];
     const std::size_t len = korva::format_int(n, text);
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(text), len), std::to_string(n));
-    std::uint8_t counted[16];
-    korva::int_to_text(n, counted);
-    EXPECT_EQ(text_of(counted), std::to_string(n));
   }
 }
 
@@ -74,12 +71,8 @@ TEST(RealRule, LeadingPointCutsLongMantissa) {
   EXPECT_GT(as_real(m249), 0.0);
 }
 
-TEST(NumberText, WritesIntegersAndReals) {
+TEST(NumberText, WritesReals) {
   std::uint8_t t[64];
-  for (auto [n, s] : {std::pair{0, "0"}, {-5, "-5"}, {-2147483647 - 1, "-2147483648"}}) {
-    korva::int_to_text(n, t);
-    EXPECT_EQ(text_of(t), s);
-  }
   const std::pair<double, const char*> reals[] = {{1.0 / 3, "0.333333333333"}, {100, "100"}, {1e12, "1e+12"},
                                                   {1e-5, "1e-05"}, {123456789012345.0, "1.23456789012e+14"},
                                                   {-0.0, "-0"}};

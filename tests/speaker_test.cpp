@@ -92,16 +92,7 @@ TEST_F(SpeakerTest, UnwritableRecordIsSilence) {
   EXPECT_EQ(platform::speaker_current(), 440u);
 }
 
-TEST(SpeakerPit, DivisorKeepsLowSixteenBits) {
-  const struct {
-    std::uint32_t clock;
-    unsigned hz;
-    std::uint16_t divisor;
-  } cases[] = {
-      {1193046, 440, 2711}, {1193181, 19, 62799}, {1193181, 18, 751},
-      {1193046, 1, 13398},  {1193046, 0, 0},      {1193046, 65535, 18},
-  };
-  for (const auto& c : cases) EXPECT_EQ(platform::pit_divisor(c.clock, c.hz), c.divisor) << c.hz;
+TEST(SpeakerPit, OutputFrequencyOfADivisor) {
   EXPECT_EQ(platform::pit_output_hz(2711), 440u);
   EXPECT_EQ(platform::pit_output_hz(0), 18u);
   EXPECT_EQ(platform::pit_output_hz(1), platform::pit_input_hz);

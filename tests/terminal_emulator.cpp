@@ -148,8 +148,7 @@ void Terminal::control(char c) {
       if (col_ > 0) --col_;
       pending_wrap_ = false;
       break;
-    case '\a':
-      ++bells_;
+    case '\a':  // a bell shows nothing
       break;
     case '\t':
       col_ = std::min(cols_ - 1, (col_ / 8 + 1) * 8);

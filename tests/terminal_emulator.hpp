@@ -47,9 +47,6 @@ class Terminal {
   bool alternate() const { return alternate_; }
   // Colours as the next printed character would get them are the defaults.
   bool colours_default() const { return pen_ == Cell{}; }
-  // Lines that scrolled off the top of the normal screen, oldest first.
-  const std::vector<std::string>& scrollback() const { return scrollback_; }
-  int bells() const { return bells_; }
 
   std::vector<std::string> unknown;
 
@@ -84,8 +81,7 @@ class Terminal {
   Saved saved_;
   bool cursor_visible_ = true;
   int cursor_style_ = 0;
-  int bells_ = 0;
-  std::vector<std::string> scrollback_;
+  std::vector<std::string> scrollback_;  // lines that scrolled off the normal screen, oldest first
 
   enum class State { kGround, kEscape, kCsi } state_ = State::kGround;
   std::string seq_;  // parameters and intermediates of the sequence being read

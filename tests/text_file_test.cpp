@@ -75,14 +75,6 @@ TEST(TextFile, WriterGivesCrLfInTextModeOnly) {
   EXPECT_EQ(contents(g.get()), "a\nb\n");
 }
 
-TEST(TextFile, TextModeFromTheFopenMode) {
-  EXPECT_TRUE(platform::is_text_mode("rt"));
-  EXPECT_TRUE(platform::is_text_mode("w"));
-  EXPECT_TRUE(platform::is_text_mode("a+"));
-  EXPECT_FALSE(platform::is_text_mode("rb"));
-  EXPECT_FALSE(platform::is_text_mode("wb+"));
-}
-
 TEST(TextFile, WrittenTextReadsBackTheSame) {
   auto f = memory_file("");
   platform::TextWriter w(f.get());

@@ -39,32 +39,6 @@ TEST(TextPrimitives, Comparisons) {
   EXPECT_EQ(ends_equal_folded_except_blanks(T("  ").b, T(" ").b), 0);
 }
 
-TEST(TextPrimitives, Pieces) {
-  T t("xyz");
-  delete_char(t.b, 2);
-  EXPECT_EQ(t.str(), "xz");
-  T u("xyz");
-  delete_char(u.b, 3);
-  EXPECT_EQ(u.str(), "xy");
-  T v("xyz");
-  delete_char(v.b, 4);
-  EXPECT_EQ(v.str(), "xyz");
-
-  T p(".5");
-  prepend_char('0', p.b);
-  EXPECT_EQ(p.str(), "0.5");
-  std::string long250(249, 'a');
-  long250 += 'z';
-  T q(long250);
-  prepend_char('0', q.b);
-  EXPECT_EQ(q.str(), "0" + std::string(249, 'a'));
-
-  T d("NAME");
-  append_text(d.b, T(".txt").b);
-  EXPECT_EQ(d.str(), "NAME");
-  EXPECT_EQ(std::string(reinterpret_cast<const char*>(d.b + 1), 8), "NAME.txt");
-}
-
 TEST(TextPrimitives, Search) {
   EXPECT_EQ(find_from(T("y").b, T("xyzy").b, 1), 2);
   EXPECT_EQ(find_from(T("y").b, T("xyzy").b, 3), 4);

@@ -18,9 +18,10 @@ class WordTable : public ::testing::Test {
     register_builtin_words();
   }
   static std::int32_t funcnum(const char* name) {
-    std::uint8_t t[260];
+    std::uint8_t t[260], lowered[260];
     set_text(t, name);
-    const std::int32_t i = look_up_builtin(t);
+    lower_text(t, lowered);
+    const std::int32_t i = find_builtin(lowered);
     return i > 0 ? -i : 0;
   }
 };
@@ -59,8 +60,9 @@ TEST_F(WordTable, ExitAndRmeHoldTheirRoutineInWordZero) {
 }
 
 TEST_F(WordTable, BytesAboveAsciiCompareExactly) {
-  std::uint8_t t[8] = {2, 0xC4, 'a', 0};
-  EXPECT_EQ(look_up_builtin(t), -1);
+  std::uint8_t t[8] = {2, 0xC4, 'a', 0}, lowered[260];
+  lower_text(t, lowered);
+  EXPECT_EQ(find_builtin(lowered), -1);
 }
 
 }  // namespace

@@ -10,7 +10,6 @@
 #include "graphics/display_mode.hpp"
 #include "platform/console.hpp"
 #include "platform/waits.hpp"
-#include "stacks/number_text.hpp"
 
 namespace korva {
 
@@ -96,19 +95,7 @@ void print_indented(const std::uint8_t* ct) {
   console_putchar(' ');
 }
 void print_int(std::int32_t n) { console_printf("%d", n); }
-void print_int_blank(std::int32_t n) { console_printf("%d ", n); }
 void print_int_line(std::int32_t n) { console_printf("%d\n", n); }
-
-void print_real(double x) {
-  std::uint8_t holder[256];
-  real_to_text(x, holder);
-  tidy_number_text(holder);
-  print_text(holder);
-}
-void print_real_line(double x) {
-  print_real(x);
-  console_putchar('\n');
-}
 
 void update_cursor_glyph() { cursor_glyph = graphics_on ? graphics_cursor_glyph : text_cursor_glyph; }
 

@@ -31,14 +31,10 @@ void pacing_step();
 void print_indented_line(const std::uint8_t* ct);
 void print_indented(const std::uint8_t* ct);
 void print_int(std::int32_t n);
-void print_int_blank(std::int32_t n);
 void print_int_line(std::int32_t n);
-void print_real(double x);
-void print_real_line(double x);
 void update_cursor_glyph();
 void move_cursor(std::int32_t column, std::int32_t row);
 void clear_by_mode();
-inline void clear_display() { clear_by_mode(); }
 // The code table of the word `print_code_table`.
 void print_code_table();
 

@@ -18,7 +18,6 @@ std::uint8_t editor_last_key = 0;
 namespace {
 
 inline constexpr int kAltHeld = 4;
-inline constexpr int kEscKeyNumber = 59;
 
 // How long a wait in graphics mode listens to standard input before it
 // looks at the window's keys again: short beside typing, long beside the
@@ -90,11 +89,6 @@ std::uint8_t wait_key() {
 void flush_keys() {
   if (graphics_on != 0 && graphics_hooks.clear_keybuf) graphics_hooks.clear_keybuf();
   platform::drop_waiting_keys();
-}
-
-bool esc_pressed() {
-  if (!graphics_hooks.keypressed || !graphics_hooks.readkey || !graphics_hooks.keypressed()) return false;
-  return (graphics_hooks.readkey() >> 8) == kEscKeyNumber;
 }
 
 namespace {

@@ -27,8 +27,6 @@ bool key_typed();
 std::uint8_t wait_key();
 // Drops waiting keys: the window's, and those typed ahead on a terminal.
 void flush_keys();
-// Graphics mode: true when a key waits and it is Esc (the key is consumed).
-bool esc_pressed();
 // The line editor; `buffer` holds `capacity` bytes. Returns 1.
 int edit_line(std::uint8_t* buffer, std::int32_t capacity);
 int read_typed_line(std::uint8_t* buffer, std::int32_t capacity);

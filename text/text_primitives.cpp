@@ -4,11 +4,13 @@
 #include <array>
 #include <cstring>
 
-
 namespace korva {
 
+// A text block of the main stack fits a holder whole.
+static_assert(kTextHolder == kTextSpan);
+
 namespace {
-std::array<std::array<std::uint8_t, 258>, 7> views{};
+std::array<std::array<std::uint8_t, kTextHolder>, 7> views{};
 
 int trimmed(const std::uint8_t* t, int& first) {
   int last = t[0];
@@ -55,11 +57,10 @@ void pop_into_views(int n) {
 }
 
 const char* view(int i) { return reinterpret_cast<const char*>(views[static_cast<std::size_t>(i)].data() + 1); }
-const std::uint8_t* view_text(int i) { return views[static_cast<std::size_t>(i)].data(); }
 
 void set_text(std::uint8_t* holder, const char* s) {
   std::size_t n = std::strlen(s);
-  if (n > 255) n = 255;  // a holder is never written past its block
+  if (n > kTextMax) n = kTextMax;  // a holder is never written past its block
   holder[0] = static_cast<std::uint8_t>(n);
   std::memcpy(holder + 1, s, n);
 }
@@ -69,54 +70,6 @@ void copy_text(const std::uint8_t* src, std::uint8_t* dst) { std::memmove(dst, s
 void lower_text(const std::uint8_t* src, std::uint8_t* dst) {
   dst[0] = src[0];
   for (int i = 1; i <= src[0]; ++i) dst[i] = fold_lower(src[i]);
-}
-
-void keep_part(std::uint8_t* t, int from, int n) {
-  if (from < 1 || n < 0 || from + n - 1 > t[0]) {
-    // Pieces outside the text are cut to what lies inside it.
-    if (from < 1) from = 1;
-    if (n < 0) n = 0;
-    if (from > t[0]) n = 0;
-    else if (from + n - 1 > t[0]) n = t[0] - from + 1;
-  }
-  std::memmove(t + 1, t + from, static_cast<std::size_t>(n));
-  t[0] = static_cast<std::uint8_t>(n);
-}
-
-void copy_part(const std::uint8_t* src, int from, int n, std::uint8_t* dst) {
-  if (from < 1) from = 1;
-  if (n < 0) n = 0;
-  if (from > src[0]) n = 0;
-  else if (from + n - 1 > src[0]) n = src[0] - from + 1;
-  std::memmove(dst + 1, src + from, static_cast<std::size_t>(n));
-  dst[0] = static_cast<std::uint8_t>(n);
-}
-
-void delete_char(std::uint8_t* t, int pos) {
-  const int len = t[0];
-  if (len == 0 || pos < 1 || pos > len) return;
-  std::memmove(t + pos, t + pos + 1, static_cast<std::size_t>(len - pos));
-  t[0] = static_cast<std::uint8_t>(len - 1);
-}
-
-void prepend_char(std::uint8_t c, std::uint8_t* t) {
-  const int n = t[0] >= kTextCap ? kTextCap : t[0] + 1;
-  std::memmove(t + 2, t + 1, static_cast<std::size_t>(n - 1));
-  t[1] = c;
-  t[0] = static_cast<std::uint8_t>(n);
-}
-
-void append_text(std::uint8_t* dst, const std::uint8_t* src) {
-  const int k = dst[0] > kTextCap ? kTextCap : dst[0];
-  int m = src[0];
-  if (k + m > kTextCap) m = kTextCap - k;
-  if (m > 0) std::memmove(dst + k + 1, src + 1, static_cast<std::size_t>(m));
-}
-
-void append_cstring(std::uint8_t* dst, const char* src) {
-  std::uint8_t tmp[258];
-  set_text(tmp, src);
-  append_text(dst, tmp);
 }
 
 int compare_texts(const std::uint8_t* a, const std::uint8_t* b) { return three_way(a, b, same); }

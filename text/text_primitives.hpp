@@ -2,10 +2,16 @@
 // The small routines on counted texts (a length byte, up to 255 characters
 // and one spare byte) that every subsystem builds on. Texts that are built or
 // lengthened are capped at 250 characters.
+#include <cstddef>
 #include <cstdint>
 
 namespace korva {
 
+// The longest text a length byte can count.
+inline constexpr int kTextMax = 255;
+// A holder of one text: the length byte, the characters, the zero after
+// them and a spare byte.
+inline constexpr std::size_t kTextHolder = kTextMax + 3;
 inline constexpr int kTextCap = 250;
 
 inline std::uint8_t fold_upper(std::uint8_t c) { return (c >= 'a' && c <= 'z') ? c - 32 : c; }
@@ -16,18 +22,11 @@ void pop_into_holder(std::uint8_t* holder);
 // Pops n texts (1..7) into the string views 0..n-1 (deepest text into view
 // 0); view(i) is then a zero-terminated string.
 void pop_into_views(int n);
-const char* view(int i);               // i = 0 .. 6
-const std::uint8_t* view_text(int i);  // the same as a counted text
+const char* view(int i);  // i = 0 .. 6
 
 void set_text(std::uint8_t* holder, const char* s);
 void copy_text(const std::uint8_t* src, std::uint8_t* dst);
 void lower_text(const std::uint8_t* src, std::uint8_t* dst);
-void keep_part(std::uint8_t* t, int from, int n);
-void copy_part(const std::uint8_t* src, int from, int n, std::uint8_t* dst);
-void delete_char(std::uint8_t* t, int pos);
-void prepend_char(std::uint8_t c, std::uint8_t* t);
-void append_text(std::uint8_t* dst, const std::uint8_t* src);
-void append_cstring(std::uint8_t* dst, const char* src);
 
 int compare_texts(const std::uint8_t* a, const std::uint8_t* b);
 int compare_texts_folded(const std::uint8_t* a, const std::uint8_t* b);

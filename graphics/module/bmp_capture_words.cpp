@@ -15,13 +15,11 @@
 #include "platform/atomic_file.hpp"
 #include "stacks/main_stack.hpp"
 #include "text/console_output.hpp"
+#include "text/text_primitives.hpp"
 
 namespace korva {
 
 namespace {
-
-// The longest name a capture takes, as every text the words build.
-constexpr std::size_t kNameCap = 250;
 
 // The library writes the file through these, into the whole-or-nothing file.
 std::FILE* sink(void* userdata) { return static_cast<std::FILE*>(userdata); }
@@ -65,7 +63,7 @@ bool save_screen_part(const std::string& file, int x, int y, int w, int h) {
 
 std::string capture_file() {
   std::string name = pop_file_name();
-  if (name.size() > kNameCap) name.resize(kNameCap);
+  if (name.size() > kTextCap) name.resize(kTextCap);  // as every text the words build
   return name + ".BMP";
 }
 

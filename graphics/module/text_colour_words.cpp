@@ -22,7 +22,7 @@ void write_text(bool colour_given, int (*search)()) {
   const std::int64_t y = pop_int(), x = pop_int();
   const int colour = search ? search() : given;
   char scratch[515] = {0};
-  std::uint8_t text[258];
+  std::uint8_t text[kTextHolder];
   pop_into_holder(text);
   std::memcpy(scratch, text + 1, text[0]);
   if (BITMAP* s = screen_bitmap()) textout_ex(s, font, scratch, drawing::near(x), drawing::near(y), colour, 0);
