@@ -1,6 +1,7 @@
 // Prints how fast the ansi console shows printed lines on a terminal, what a
 // full repaint of the screen costs in bytes and time, and how much processor
-// time varno234 uses while it waits for a key.
+// time varno234 uses while it waits for a key, in text mode and, when a
+// display is there, in graphics mode.
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
@@ -131,6 +132,11 @@ void full_repaint() {
   }
 }
 
+// The line editor's cursor in text and in graphics mode, as the ansi
+// console shows them.
+constexpr const char* kTextGlyph = "\xE2\x96\x93";
+constexpr const char* kGraphicsGlyph = "\xE2\x96\x88";
+
 long cpu_ticks(pid_t pid) {
   std::ifstream f("/proc/" + std::to_string(pid) + "/stat");
   std::string stat((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
@@ -142,7 +148,9 @@ long cpu_ticks(pid_t pid) {
   return utime + stime;
 }
 
-void idle_cpu() {
+// The processor time varno234 uses in 2 s at its prompt, once `typed` has
+// been typed and the prompt with `glyph` (UTF-8) is drawn.
+void idle_cpu(const char* what, const std::string& typed, const char* glyph) {
   int master = -1;
   winsize ws{};
   ws.ws_col = 80;
@@ -160,21 +168,33 @@ void idle_cpu() {
   }
   // Until the prompt is drawn, then quiet.
   std::string out;
-  const auto deadline = Clock::now() + std::chrono::seconds(10);
-  while (out.find("\xE2\x96\x93") == std::string::npos && Clock::now() < deadline) {
-    pollfd p{master, POLLIN, 0};
-    if (poll(&p, 1, 50) > 0) {
-      char buf[4096];
-      const ssize_t n = read(master, buf, sizeof buf);
-      if (n > 0) out.append(buf, static_cast<std::size_t>(n));
+  const auto wait_for = [&](const std::string& mark) {
+    const auto deadline = Clock::now() + std::chrono::seconds(10);
+    while (out.find(mark) == std::string::npos && Clock::now() < deadline) {
+      pollfd p{master, POLLIN, 0};
+      if (poll(&p, 1, 50) > 0) {
+        char buf[4096];
+        const ssize_t n = read(master, buf, sizeof buf);
+        if (n > 0) out.append(buf, static_cast<std::size_t>(n));
+      }
     }
+    return out.find(mark) != std::string::npos;
+  };
+  bool ready = wait_for(kTextGlyph);
+  if (ready && !typed.empty()) {
+    out.clear();
+    ready = write(master, typed.data(), typed.size()) == static_cast<ssize_t>(typed.size()) && wait_for(glyph);
   }
-  const long before = cpu_ticks(pid);
-  const auto start = Clock::now();
-  std::this_thread::sleep_for(std::chrono::seconds(2));
-  const long used = cpu_ticks(pid) - before;
-  std::printf("waiting for a key: %ld clock ticks of processor time in %.1f s (%ld ticks a second)\n", used,
-              seconds_since(start), sysconf(_SC_CLK_TCK));
+  if (ready) {
+    const long before = cpu_ticks(pid);
+    const auto start = Clock::now();
+    std::this_thread::sleep_for(std::chrono::seconds(2));
+    const long used = cpu_ticks(pid) - before;
+    std::printf("waiting for a key%s: %ld clock ticks of processor time in %.1f s (%ld ticks a second)\n", what, used,
+                seconds_since(start), sysconf(_SC_CLK_TCK));
+  } else {
+    std::printf("waiting for a key%s: the prompt did not come\n", what);
+  }
   kill(pid, SIGTERM);
   waitpid(pid, nullptr, 0);
   close(master);
@@ -185,6 +205,11 @@ void idle_cpu() {
 int main() {
   print_speed();
   full_repaint();
-  idle_cpu();
+  idle_cpu("", "", kTextGlyph);
+  const char* display = std::getenv("DISPLAY");
+  if (display && *display)
+    idle_cpu(" in graphics mode", "graph\r", kGraphicsGlyph);
+  else
+    std::printf("waiting for a key in graphics mode: no display (run under xvfb-run -a)\n");
   return 0;
 }

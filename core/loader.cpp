@@ -13,9 +13,7 @@
 #include "core/line_state.hpp"
 #include "core/state.hpp"
 #include "core/word_table.hpp"
-#include "graphics/display_mode.hpp"
 #include "platform/dos_path.hpp"
-#include "platform/keyboard.hpp"
 #include "platform/text_file.hpp"
 #include "text/console_output.hpp"
 #include "text/keyboard.hpp"
@@ -138,12 +136,6 @@ void pause_ms(int ms) {
   if (ms <= 0 || platform::waits_skipped()) return;
   console_flush();
   std::this_thread::sleep_for(std::chrono::milliseconds(ms));
-}
-
-// A key typed by the user; the end of piped input is none.
-bool key_typed() {
-  if (!key_pressed()) return false;
-  return graphics_on != 0 || !platform::input_ended();
 }
 
 bool is_q(std::uint8_t k) { return k == 'q' || k == 'Q'; }

@@ -320,13 +320,15 @@ void keyboard_restore() {
 
 bool keyboard_is_terminal() { return input().terminal; }
 
-bool key_waiting() {
+bool key_waiting_within(int timeout_ms) {
   Input& in = input();
   keyboard_raw();
   if (in.has_key() || in.ended) return true;
-  in.fill(0);
+  in.fill(timeout_ms);
   return in.has_key() || in.ended;
 }
+
+bool key_waiting() { return key_waiting_within(0); }
 
 int read_key() {
   Input& in = input();

@@ -48,6 +48,8 @@ int function_key_scan_code(int n, KeyModifiers held);  // n = 1..12
 bool keyboard_is_terminal();
 // A key waits (or the input has ended, so a read will not wait).
 bool key_waiting();
+// As key_waiting, but waits up to `timeout_ms` for a key to come.
+bool key_waiting_within(int timeout_ms);
 // The next key, waiting for it; -1 once the input has ended.
 int read_key();
 // The key that waits, left waiting; -1 when none waits.

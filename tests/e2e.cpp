@@ -75,17 +75,41 @@ Run korva(const std::string& input, const Options& opt) {
   const fs::path in = work / "stdin", out = work / "stdout", err = work / "stderr", log = work / "cmd.log";
   put_file(work, "stdin", input);
   fs::remove(log);
+  int pipe_ends[2] = {-1, -1};
+  if (opt.later_input && pipe(pipe_ends) != 0) return run;
 
   const auto env = run_settings(run.root, log, opt);
   pid_t pid = fork();
   if (pid == 0) {
-    int i = open(in.c_str(), O_RDONLY);
+    int i = opt.later_input ? pipe_ends[0] : open(in.c_str(), O_RDONLY);
+    if (opt.later_input) close(pipe_ends[1]);
     int o = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     int e = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     dup2(i, 0);
     dup2(o, 1);
     dup2(e, 2);
     become_korva(env, opt);
+  }
+  std::thread feeder;
+  if (opt.later_input) {
+    close(pipe_ends[0]);
+    feeder = std::thread([&opt, &input, fd = pipe_ends[1]] {
+      // A program that has ended takes nothing more: the write fails.
+      sigset_t pipe_signal;
+      sigemptyset(&pipe_signal);
+      sigaddset(&pipe_signal, SIGPIPE);
+      pthread_sigmask(SIG_BLOCK, &pipe_signal, nullptr);
+      const auto give = [fd](const std::string& bytes) {
+        for (std::size_t at = 0; at < bytes.size();) {
+          const ssize_t n = write(fd, bytes.data() + at, bytes.size() - at);
+          if (n <= 0) return;
+          at += static_cast<std::size_t>(n);
+        }
+      };
+      give(input);
+      give(opt.later_input());
+      close(fd);
+    });
   }
   int status = 0;
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(opt.timeout_seconds);
@@ -103,6 +127,7 @@ Run korva(const std::string& input, const Options& opt) {
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(2));
   }
+  if (feeder.joinable()) feeder.join();
   run.out = read_file(out);
   run.err = read_file(err);
   if (fs::exists(log)) run.cmdlog = read_file(log);
@@ -163,16 +188,22 @@ std::string unprompted_lines(const std::string& all) {
 
 std::string session(const std::string& input, const Options& opt) { return transcript(korva(input, opt).out); }
 
-std::string shown(const std::string& input, const Options& opt) {
-  std::string t = session(input, opt);
+namespace {
+
+std::string without_last_prompt(std::string t) {
   const std::string tail = "   \n";
-  if (t.size() >= tail.size() && t.compare(t.size() - tail.size(), tail.size(), tail) == 0)
-    t.erase(t.size() - tail.size());
+  if (t.ends_with(tail)) t.erase(t.size() - tail.size());
   return t;
 }
 
-std::string printed(const std::string& input, const Options& opt) {
-  const std::string all = shown(input, opt);
+}  // namespace
+
+std::string shown(const std::string& input, const Options& opt) { return without_last_prompt(session(input, opt)); }
+
+std::string printed(const std::string& input, const Options& opt) { return printed(input, korva(input, opt)); }
+
+std::string printed(const std::string& input, const Run& run) {
+  const std::string all = without_last_prompt(transcript(run.out));
   std::string result;
   std::size_t start = 0;
   while (start < all.size()) {

@@ -2,6 +2,7 @@
 // End-to-end harness: runs the real varno234 with typed lines on its standard
 // input and gives back what it printed, in a fresh drive C: of its own.
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -22,6 +23,9 @@ struct Options {
   std::filesystem::path root;               // reuse this drive C: (made when empty)
   std::filesystem::path program;            // run this copy of varno234 (the build's when empty)
   int timeout_seconds = 30;
+  // When set, standard input is a pipe that stays open: `input` goes in at
+  // once, then this runs beside varno234 and what it gives goes in last.
+  std::function<std::string()> later_input;
 };
 
 // A new empty drive C: (with the home folder) under the test temp folder.
@@ -64,6 +68,8 @@ std::string shown(const std::string& input, const Options& opt = {});
 // What the words printed: the transcript less the echoed typed lines (a line
 // of three blanks and text that stands in the input) and the last prompt.
 std::string printed(const std::string& input, const Options& opt = {});
+// The same for a run already made with `input`.
+std::string printed(const std::string& input, const Run& run);
 
 // Runs the line, then pops and prints up to `pops` items; returns what was
 // left deepest first, separated by blanks ('' stands for an empty text).

@@ -2,10 +2,14 @@
 // its graphics module, every route into graphics fails with its message and
 // the run goes on in text mode;
 // with a display of the test's own, keys typed into the window reach the
-// line editor and the key words.
+// line editor and the key words, and so do lines piped in and keys typed on
+// the terminal, whose end ends the session in graphics mode too.
+#include <termios.h>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
@@ -16,8 +20,11 @@
 
 #include "build_identity.hpp"
 #include "graphics/graphics_module.hpp"
+#include "tests/bmp_fixtures.hpp"
 #include "tests/e2e.hpp"
 #include "tests/private_display.hpp"
+#include "tests/pty_terminal.hpp"
+#include "tests/row_names.hpp"
 
 namespace {
 
@@ -177,30 +184,139 @@ TEST(GraphicsE2E, OnlyGraphicsLoadTheModule) {
     EXPECT_NE(graphics.find(file), std::string::npos) << file;
 }
 
-// Types keys into the varno234 window once it is there.
-class WindowTyping {
- public:
-  WindowTyping(const std::string& display, const std::string& keys)
-      : thread_([display, keys] {
-          const std::string cmd = "DISPLAY=" + display +
-                                  " xdotool search --sync --name KORVA sleep 0.5 key --delay 30 --window %1 " + keys +
-                                  " >/dev/null 2>&1";
-          (void)std::system(cmd.c_str());
-        }) {}
-  ~WindowTyping() { thread_.join(); }
-
- private:
-  std::thread thread_;
+// Lines piped in reach a session in graphics mode as they reach one in text
+// mode, and the end of the input ends it there too, with status 0. Each
+// session has a time limit, so one that waits on the window's keys alone
+// fails instead of hanging.
+struct PipedSession {
+  const char* title;
+  std::string input;
+  std::string printed;
+  bool drawing = false;  // the README's drawing, captured as \SHOT.BMP
 };
 
+class PipedIntoGraphics : public ::testing::TestWithParam<PipedSession> {};
+
+// The drawing of the README, captured before the window closes.
+const std::string kReadmeDrawing =
+    "graph abnwpal\n"
+    "100 100 400 300 150 rectfill\n"
+    "512 384 120 255 circlefill\n"
+    ":HELLO 20 20 findlucid writetextcol\n"
+    "1 1 1024 768 6 2 190 paintline\n"
+    ":\\shot screenbmp\n"
+    "txt\n";
+
+std::string repeated(const std::string& text, int times) {
+  std::string all;
+  for (int i = 0; i < times; ++i) all += text;
+  return all;
+}
+
+TEST_P(PipedIntoGraphics, RunsAndEndsWithTheInput) {
+  const PipedSession& c = GetParam();
+  testing_display::PrivateDisplay display;
+  ASSERT_FALSE(display.name().empty()) << "Xvfb did not start";
+  e2e::Options opt;
+  opt.env["DISPLAY"] = display.name();
+  opt.env["KORVA_NOWAIT"] = "1";
+  opt.timeout_seconds = 120;
+  const e2e::Run run = e2e::korva(c.input, opt);
+  ASSERT_EQ(run.status, 0) << "a hang is killed at the time limit (-1)";
+  EXPECT_EQ(e2e::printed(c.input, run), c.printed);
+  EXPECT_EQ(run.err, "");
+  if (!c.drawing) return;
+  // The capture shows the rectangle and the disc, clear of the line.
+  const fixtures::IndexedImage shot = fixtures::read_indexed_bmp(e2e::read_file(run.root / "shot.BMP"));
+  ASSERT_EQ(shot.width, 1024);
+  EXPECT_EQ(fixtures::pixel(shot, 349, 119), 150);
+  EXPECT_EQ(fixtures::pixel(shot, 511, 449), 255);
+  EXPECT_EQ(fixtures::pixel(shot, 700, 100), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    GraphicsE2E, PipedIntoGraphics,
+    ::testing::Values(
+        PipedSession{"the README drawing with a capture", kReadmeDrawing + ":drawn pop\n", "drawn\n", true},
+        PipedSession{"end of input at the prompt in graphics mode", "graph\n", ""},
+        PipedSession{"end of input after a line run in graphics mode", "graph\n:piped pop\n", "piped\n"},
+        PipedSession{"a last line without a line end in graphics mode", "graph\n:last pop", "last\n"},
+        PipedSession{"a line read by readln in graphics mode", "graph readln txt pop\npiped text\n", "piped text\npiped text\n"},
+        PipedSession{"a key awaited after the end of input in graphics mode", "graph keynum\n", ""},
+        // Cut at 255 characters inside a graph: the rest comes in graphics mode.
+        PipedSession{"a line longer than 255 characters", repeated("graph txt ", 30) + "\n:after pop\n", "after\n"}),
+    named_by_title<&PipedSession::title>);
+
+// A paced load in graphics mode listens to the keys piped in, as one in
+// text mode does (q stops it), and takes the end of the input for no key.
+TEST(GraphicsE2E, APacedLoadInGraphicsModeHearsPipedKeys) {
+  testing_display::PrivateDisplay display;
+  ASSERT_FALSE(display.name().empty()) << "Xvfb did not start";
+  struct Case {
+    const char* keys;
+    const char* printed;  // after the load's header
+  };
+  // q read before the fourth line runs: that line still runs.
+  const Case cases[] = {{"xxq", "1\n\n\n2\n"}, {"", "1\n2\n3\n\n\n"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.keys);
+    e2e::Options opt;
+    opt.root = e2e::fresh_root();
+    e2e::put_file(opt.root, "draun/draunian/DEMO.TXT", "compilepausedalittle\ngraph\n1 pop\n2 pop\n3 pop\ntxt\n");
+    opt.args = {"demo"};
+    opt.env["DISPLAY"] = display.name();
+    opt.timeout_seconds = 120;
+    const e2e::Run run = e2e::korva(c.keys, opt);
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(e2e::printed(c.keys, run), "\n\nKORVA QV2 WOX3\n\nFIRST-HAND QV2 WOX3 PROGRAMS...\n\n" + std::string(c.printed));
+  }
+}
+
+// On a terminal, keys typed there reach a session in graphics mode too,
+// decoded as in text mode (Ctrl-C an ordinary key, an arrow 0 and its scan
+// code); the terminal stays raw and is given back at the end.
+TEST(GraphicsE2E, KeysTypedOnTheTerminalReachGraphicsMode) {
+  testing_display::PrivateDisplay display;
+  ASSERT_FALSE(display.name().empty()) << "Xvfb did not start";
+  fixtures::TerminalOptions opt;
+  opt.env["DISPLAY"] = display.name();
+  fixtures::PtyTerminal t(opt);
+  ASSERT_TRUE(t.wait_for("Z3"));
+  t.type("graph\r");
+  ASSERT_TRUE(t.wait_for("\xDB\b", 60)) << "the prompt of graphics mode: " << t.out();
+  EXPECT_EQ(t.mode().c_lflag & (ECHO | ICANON | ISIG), 0u) << "raw in graphics mode";
+  t.type("keynum pop keynum pop keynum pop\r");
+  t.type("\x03\x1b[A");
+  EXPECT_TRUE(t.wait_for("3\r\n0\r\n72\r\n", 30)) << t.out();
+  t.type("txt xo\r");
+  EXPECT_EQ(t.wait_exit(60), 0);
+  EXPECT_NE(t.mode().c_lflag & ECHO, 0u) << "echo back after exit";
+}
+
+// Types keys into the varno234 window once it is there, and gives the
+// window's queue time to take them.
+void type_into_window(const std::string& display, const std::string& keys) {
+  const std::string cmd = "DISPLAY=" + display +
+                          " timeout 60 xdotool search --sync --name KORVA sleep 0.5 key --delay 30 --window %1 " +
+                          keys + " >/dev/null 2>&1";
+  (void)std::system(cmd.c_str());
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+}
+
+// The first line of `input` is piped in; the keys are typed into the
+// window while standard input stays open, and the rest follows them.
 std::string typed_session(const std::string& input, const std::string& keys) {
   testing_display::PrivateDisplay display;
   EXPECT_FALSE(display.name().empty()) << "Xvfb did not start";
   e2e::Options opt;
   opt.env["DISPLAY"] = display.name();
   opt.timeout_seconds = 20;
-  WindowTyping typing(display.name(), keys);
-  return e2e::printed(input, opt);
+  const std::size_t first_line = input.find('\n') + 1;
+  opt.later_input = [&] {
+    type_into_window(display.name(), keys);
+    return input.substr(first_line);
+  };
+  return e2e::printed(input, e2e::korva(input.substr(0, first_line), opt));
 }
 
 TEST(GraphicsE2E, KeysTypedIntoTheWindowReachTheLineEditor) {

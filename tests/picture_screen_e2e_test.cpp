@@ -36,8 +36,7 @@ struct Screen {
   }
 };
 
-// In graphics mode lines come from the window's keys: each session is one
-// typed line that ends back in text mode.
+// Each session is one typed line that ends back in text mode.
 //
 // Captures the screen's top-left 300 x 300 pixels as \SHOT.BMP.
 const std::string kShot = " :\\shot 1 1 301 301 xyscreenbmp txt\n";

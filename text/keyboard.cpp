@@ -19,7 +19,23 @@ namespace {
 
 inline constexpr int kAltHeld = 4;
 
-bool graphics_keys() { return graphics_on != 0 && graphics_hooks.readkey != nullptr; }
+// How long a wait in graphics mode listens to standard input before it
+// looks at the window's keys again: short beside typing, long beside the
+// processor.
+inline constexpr int kWindowCheckMs = 10;
+
+bool graphics_keys() {
+  return graphics_on != 0 && graphics_hooks.keypressed != nullptr && graphics_hooks.readkey != nullptr;
+}
+
+bool window_key_waiting() { return graphics_keys() && graphics_hooks.keypressed() != 0; }
+
+// A key from the window, by the graphics read rule.
+int window_key() {
+  last_key_value = graphics_hooks.readkey();
+  last_key_shifts = graphics_hooks.key_shifts ? graphics_hooks.key_shifts() : 0;
+  return (last_key_shifts & kAltHeld) ? 0 : (last_key_value & 0xFF);
+}
 
 // Reads past the end of input. The first ends the run as `xo` does; a
 // running definition that keeps asking for keys after that is stopped, so
@@ -40,21 +56,25 @@ bool keyboard_is_terminal() { return platform::keyboard_is_terminal(); }
 
 int key_pressed() {
   update_cursor_glyph();
-  if (graphics_on != 0 && graphics_hooks.keypressed) return graphics_hooks.keypressed() != 0;
+  if (window_key_waiting()) return 1;
   console_flush();
   return platform::key_waiting() ? 1 : 0;
 }
 
+bool key_typed() { return key_pressed() != 0 && (window_key_waiting() || !platform::input_ended()); }
+
 namespace {
 
-// One key by the read rule, or -1 once standard input has ended.
+// One key by the read rule, or -1 once standard input has ended. In
+// graphics mode keys come from the window and from standard input alike,
+// whichever comes first, so that piped lines and the end of the input
+// reach a session in graphics mode as they reach one in text mode.
 int next_key() {
   update_cursor_glyph();
   console_flush();
-  if (graphics_keys()) {
-    last_key_value = graphics_hooks.readkey();
-    last_key_shifts = graphics_hooks.key_shifts ? graphics_hooks.key_shifts() : 0;
-    return (last_key_shifts & kAltHeld) ? 0 : (last_key_value & 0xFF);
+  while (graphics_keys()) {
+    if (graphics_hooks.keypressed() != 0) return window_key();
+    if (platform::key_waiting_within(kWindowCheckMs)) break;
   }
   return platform::read_key();
 }
@@ -67,10 +87,7 @@ std::uint8_t wait_key() {
 }
 
 void flush_keys() {
-  if (graphics_on != 0 && graphics_hooks.clear_keybuf) {
-    graphics_hooks.clear_keybuf();
-    return;
-  }
+  if (graphics_on != 0 && graphics_hooks.clear_keybuf) graphics_hooks.clear_keybuf();
   platform::drop_waiting_keys();
 }
 

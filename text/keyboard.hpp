@@ -1,5 +1,7 @@
 #pragma once
-// Keys in both display modes and the line editor.
+// Keys in both display modes and the line editor. Text mode reads
+// standard input; graphics mode reads the window's keys and standard input
+// alike, whichever comes first.
 #include <cstdint>
 
 namespace korva {
@@ -18,9 +20,12 @@ extern std::uint8_t editor_last_key;
 // Non-zero when a key waits (at the end of standard input a read would not
 // wait either, so that counts as a key).
 int key_pressed();
+// A key waits that was typed or piped in: the end of the input is none.
+bool key_typed();
 // Reads one key (0..255), waiting for it. At the end of standard input the
 // run ends as `xo` ends it and 13 is returned, so no caller waits forever.
 std::uint8_t wait_key();
+// Drops waiting keys: the window's, and those typed ahead on a terminal.
 void flush_keys();
 // The line editor; `buffer` holds `capacity` bytes. Returns 1.
 int edit_line(std::uint8_t* buffer, std::int32_t capacity);
