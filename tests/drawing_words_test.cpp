@@ -3,7 +3,11 @@
 #include <allegro.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
+#include <functional>
+#include <random>
+#include <string>
 
 #include "core/state.hpp"
 #include "graphics/module/drawing.hpp"
@@ -140,16 +144,134 @@ INSTANTIATE_TEST_SUITE_P(FarCoordinates, DrawingWords, ::testing::Values(
     Case{"-90000 5 90000 5 100000 0 5 paintline", {{0, 0, 0}}}),
     named_by_input<&Case::program>);
 
+// A negative radius the library lets through: it stops clipping, and its
+// figure (the centre's row and column |r| out) would reach a pixel past the
+// screen's edge. Only the part on the screen is drawn.
+INSTANTIATE_TEST_SUITE_P(NegativeRadii, DrawingWords, ::testing::Values(
+    Case{"684 597 -172 5 circle", {{683, 424, 5}, {511, 596, 5}, {855, 596, 5}}, 5, 3},
+    Case{"684 597 -172 6 circlefill", {{683, 424, 6}, {511, 596, 6}, {855, 596, 6}, {510, 596, 0}}, 6, 346},
+    Case{"684 597 684 597 -172 1 7 paintline", {{683, 424, 7}, {511, 596, 7}, {855, 596, 7}}, 7, 346},
+    Case{"10 381 -10 5 circle", {{9, 370, 5}, {19, 380, 5}, {9, 390, 5}, {1023, 379, 0}}, 5, 3}),
+    named_by_input<&Case::program>);
+
+// A typed line beside the library's own primitives drawing the same shape
+// whole (0-based) on a memory bitmap of the screen's size: the screen must
+// show exactly their picture.
+struct LibraryCase {
+  std::string program;
+  std::function<void(BITMAP*)> library;
+};
+
+void PrintTo(const LibraryCase& c, std::ostream* os) { *os << c.program; }
+
+class AsTheLibraryDraws : public Drawing, public ::testing::WithParamInterface<LibraryCase> {};
+
+TEST_P(AsTheLibraryDraws, ThePictureIsTheLibrarys) {
+  const LibraryCase& c = GetParam();
+  const korva::BitmapHandle picture(create_bitmap_ex(8, korva::screen_width(), korva::screen_height()));
+  clear_bitmap(picture.get());
+  c.library(picture.get());
+  const auto library = pixels_of(picture.get());
+  run("cls " + c.program);
+  const auto drawn = snapshot();
+  std::size_t differing = 0;
+  for (std::size_t i = 0; i < drawn.size(); ++i) differing += drawn[i] != library[i];
+  EXPECT_EQ(differing, 0u);
+}
+
+void plot(BITMAP* b, int x, int y, int c) { putpixel(b, x, y, c); }
+
+// The whole line, walked by the library.
+LibraryCase line_case(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2, int c) {
+  return {std::to_string(x1 + 1) + " " + std::to_string(y1 + 1) + " " + std::to_string(x2 + 1) + " " +
+              std::to_string(y2 + 1) + " " + std::to_string(c) + " line",
+          [=](BITMAP* b) {
+            do_line(b, static_cast<int>(x1), static_cast<int>(y1), static_cast<int>(x2), static_cast<int>(y2), c, plot);
+          }};
+}
+
+// Lines from far off the screen across it to far off its other side, at
+// random (a fixed seed) but for the first.
+std::vector<LibraryCase> far_lines() {
+  std::vector<LibraryCase> rows{line_case(-2061, 0, 2999, 499, 88)};
+  std::mt19937 random(20240611);
+  auto between = [&](std::int64_t low, std::int64_t high) {
+    return low + static_cast<std::int64_t>(random() % static_cast<std::uint32_t>(high - low + 1));
+  };
+  while (rows.size() < 9) {
+    // Through a point of the screen from an end more than 2048 pixels off
+    // it, on to a point as far again or less on the other side.
+    const std::int64_t px = between(0, 1023), py = between(0, 767);
+    const std::int64_t ex = between(-30000, 30000), ey = between(-30000, 30000);
+    if (ex >= -2048 && ex <= 1023 + 2048 && ey >= -2048 && ey <= 767 + 2048) continue;
+    const std::int64_t part = between(1, 4);
+    rows.push_back(line_case(ex, ey, px + (px - ex) * part / 4, py + (py - ey) * part / 4,
+                             static_cast<int>(between(1, 255))));
+  }
+  return rows;
+}
+
+INSTANTIATE_TEST_SUITE_P(FarLines, AsTheLibraryDraws, ::testing::ValuesIn(far_lines()),
+                         named_by_input<&LibraryCase::program>);
+
+// The brushes of each mode along a line from far above the screen to far
+// below it.
+template <int Mode>
+void brush(BITMAP* b, int x, int y, int c) {
+  if constexpr (Mode == 1) circlefill(b, x, y, 25, c);
+  if constexpr (Mode == 2) rectfill(b, x, y, x + 25, y + 25, c);
+  if constexpr (Mode == 3) triangle(b, x, y, x, y + 25, x + 25, y, c);
+  if constexpr (Mode == 0) arc(b, x, y, 0, itofix(128), 25, c);
+}
+
+INSTANTIATE_TEST_SUITE_P(FarBrushes, AsTheLibraryDraws, ::testing::Values(
+    LibraryCase{"512 -9000 530 9000 25 0 99 paintline", [](BITMAP* b) { do_line(b, 511, -9001, 529, 8999, 99, brush<0>); }},
+    LibraryCase{"512 -9000 530 9000 25 1 99 paintline", [](BITMAP* b) { do_line(b, 511, -9001, 529, 8999, 99, brush<1>); }},
+    LibraryCase{"512 -9000 530 9000 25 2 99 paintline", [](BITMAP* b) { do_line(b, 511, -9001, 529, 8999, 99, brush<2>); }},
+    LibraryCase{"512 -9000 530 9000 25 3 99 paintline", [](BITMAP* b) { do_line(b, 511, -9001, 529, 8999, 99, brush<3>); }}),
+    named_by_input<&LibraryCase::program>);
+
+// A negative radius: the library's first test turns away these, whose
+// square r + 1 around the centre, inside out, misses the screen.
+INSTANTIATE_TEST_SUITE_P(NegativeRadii, AsTheLibraryDraws, ::testing::Values(
+    LibraryCase{"512 384 -1025 44 circlefill", [](BITMAP* b) { circlefill(b, 511, 383, -1025, 44); }},
+    LibraryCase{"-9000 384 -9500 33 circle", [](BITMAP* b) { circle(b, -9001, 383, -9500, 33); }}),
+    named_by_input<&LibraryCase::program>);
+
+// Triangles the library's filler takes whole, out to the most its fixed
+// point holds: a side running 8191 pixels across, a flat one 4096, a
+// corner at x = 8191.
+INSTANTIATE_TEST_SUITE_P(FarTriangles, AsTheLibraryDraws, ::testing::Values(
+    LibraryCase{"^-1100 ^384 ^1100 ^0 ^1100 ^768 ^40 triangle",
+                [](BITMAP* b) { triangle(b, -1101, 383, 1099, -1, 1099, 767, 40); }},
+    LibraryCase{"^-7090 ^384 ^1101 ^0 ^1101 ^768 ^41 triangle",
+                [](BITMAP* b) { triangle(b, -7091, 383, 1100, -1, 1100, 767, 41); }},
+    LibraryCase{"^-3595 ^1 ^501 ^1 ^501 ^701 ^42 triangle",
+                [](BITMAP* b) { triangle(b, -3596, 0, 500, 0, 500, 700, 42); }},
+    LibraryCase{"^253 ^701 ^7903 ^699 ^8192 ^737 ^43 triangle",
+                [](BITMAP* b) { triangle(b, 252, 700, 7902, 698, 8191, 736, 43); }}),
+    named_by_input<&LibraryCase::program>);
+
 // The circles worked out without the library's walk match the library's
 // own, pixel for pixel, at every size it can draw.
 TEST_F(Drawing, WalkedCirclesAreTheLibrarysCircles) {
-  // Drawn into a bitmap of the screen's size: 240 pictures need no display.
+  // Drawn into a bitmap of the screen's size: the pictures need no display.
   const korva::BitmapHandle picture(create_bitmap_ex(8, korva::screen_width(), korva::screen_height()));
   BITMAP* s = picture.get();
   std::srand(27);
-  for (int i = 0; i < 60; ++i) {
-    const int r = i < 20 ? i : std::rand() % 3000;
-    const int x = std::rand() % 3000 - 1000, y = std::rand() % 2400 - 800;
+  for (int i = 0; i < 120; ++i) {
+    int r = i < 20 ? i : std::rand() % 3000;
+    int x = std::rand() % 3000 - 1000, y = std::rand() % 2400 - 800;
+    if (i >= 60) {
+      // Negative radii near the screen, where the library keeps to the
+      // bitmap: it turns them away, or the four points of its figure (the
+      // centre's row and column |r| out) lie on the bitmap.
+      r = -1 - std::rand() % 600;
+      x = std::rand() % 1300 - 140;
+      y = std::rand() % 1000 - 120;
+      const bool turned_away = x - r - 1 >= s->w || y - r - 1 >= s->h || x + r + 1 < 0 || y + r + 1 < 0;
+      if (!turned_away && (x + r < 0 || x - r >= s->w || y + r < 0 || y - r >= s->h)) continue;
+    }
     for (const bool filled : {false, true}) {
       clear_bitmap(s);
       if (filled)
@@ -192,6 +314,63 @@ TEST_F(Drawing, AFarTriangleFillsItsOwnSide) {
   const double slope = 699.0 / 8300.0;
   const double area = 500 * (699 - 500 * slope / 2);
   EXPECT_NEAR(count_colour(40), area, area * 0.01);
+}
+
+// The library's triangle filler holds x in fixed point, 18 bits of fraction
+// in an int: a corner's x and the run of a sloped side from its upper
+// corner to its lower must lie in -8192..8191, a flat side's run (shifted
+// once more) within 4096 either way. Up to there its fill is true, and the
+// word hands it the triangle whole (the FarTriangles rows show the same
+// picture); past there its fill goes wrong, and the word cuts the triangle
+// itself.
+TEST_F(Drawing, TheTriangleFillerIsTrustedUpToItsFixedPoint) {
+  struct Corners {
+    std::int64_t x1, y1, x2, y2, x3, y3;
+  };
+  // Pixels more than 1.5 px outside the triangle that are set, or inside
+  // that are not.
+  const auto strays = [](const std::vector<std::uint8_t>& pixels, const Corners& t) {
+    const auto side = [](double ax, double ay, double bx, double by, double px, double py) {
+      return ((bx - ax) * (py - ay) - (by - ay) * (px - ax)) / std::hypot(bx - ax, by - ay);
+    };
+    const double turn = side(t.x1, t.y1, t.x2, t.y2, t.x3, t.y3) > 0 ? 1 : -1;
+    int n = 0;
+    for (int y = 0; y < korva::screen_height(); ++y)
+      for (int x = 0; x < korva::screen_width(); ++x) {
+        const double inside = turn * std::min({side(t.x1, t.y1, t.x2, t.y2, x, y), side(t.x2, t.y2, t.x3, t.y3, x, y),
+                                               side(t.x3, t.y3, t.x1, t.y1, x, y)});
+        const bool set = pixels[static_cast<std::size_t>(y * korva::screen_width() + x)] != 0;
+        n += (set && inside < -1.5) || (!set && inside > 1.5);
+      }
+    return n;
+  };
+  const korva::BitmapHandle picture(create_bitmap_ex(8, korva::screen_width(), korva::screen_height()));
+  const auto by_library = [&](const Corners& t) {
+    clear_bitmap(picture.get());
+    triangle(picture.get(), static_cast<int>(t.x1), static_cast<int>(t.y1), static_cast<int>(t.x2),
+             static_cast<int>(t.y2), static_cast<int>(t.x3), static_cast<int>(t.y3), 9);
+    return pixels_of(picture.get());
+  };
+  const auto by_word = [&](const Corners& t) {
+    std::string line = "cls";
+    for (const std::int64_t v : {t.x1, t.y1, t.x2, t.y2, t.x3, t.y3}) line += " ^" + std::to_string(v + 1);
+    run(line + " ^9 triangle");
+    return snapshot();
+  };
+  const struct {
+    const char* bound;
+    Corners last_held, past;
+  } bounds[] = {
+      {"a sloped side running 8191, then 8192", {-7091, 383, 1100, -1, 1100, 767}, {-7092, 383, 1100, -1, 1100, 767}},
+      {"a flat side running 4096, then 4097", {-3596, 0, 500, 0, 500, 700}, {-3597, 0, 500, 0, 500, 700}},
+      // Just past 8191 an overflowed corner may still come out right.
+      {"a corner at x 8191, then 8204", {252, 700, 7902, 698, 8191, 736}, {252, 700, 7902, 698, 8204, 736}},
+  };
+  for (const auto& b : bounds) {
+    EXPECT_EQ(strays(by_library(b.last_held), b.last_held), 0) << b.bound;
+    EXPECT_GT(strays(by_library(b.past), b.past), 100) << b.bound;
+    EXPECT_EQ(strays(by_word(b.past), b.past), 0) << b.bound;
+  }
 }
 
 TEST_F(Drawing, PyramidartIsEnvelopeWithFills) {

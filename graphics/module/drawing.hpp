@@ -3,14 +3,17 @@
 // and coordinates kept within reach of the library's arithmetic.
 //
 // The library clips every primitive to the screen, but works in int (and
-// in 16.16 fixed point for triangles), and walks whole lines and circles:
+// in fixed point for triangles), and walks whole lines and circles:
 // coordinates thousands of screens away would overflow inside it, and a
-// line or circle that long would take minutes to walk. So lines are cut to
-// the part that can reach the screen, circles are worked out for the
-// screen's rows and columns only, triangles are cut to a rectangle around
-// the screen, and points, spans and rectangles are clamped where that
-// changes nothing on the screen. A shape that cannot touch the screen is
-// skipped. What lands on the screen is what the library would draw.
+// line or circle that long would take minutes to walk. So far lines are
+// walked over their steps that can reach the screen only, far circles are
+// worked out for the screen's rows and columns only, triangles past the
+// library's fixed point are cut to a rectangle around the screen, and
+// points, spans and rectangles are clamped where that changes nothing on
+// the screen. A shape that cannot touch the screen is skipped. What lands
+// on the screen is what the library would draw wherever it draws truly;
+// and no pixel is ever written off the screen, which the library does for
+// some negative radii.
 #include <array>
 #include <cstdint>
 
@@ -47,15 +50,12 @@ int near(std::int64_t v);
 void put_point(BITMAP* b, int x, int y, int colour);
 
 // Walks the line from (x1, y1) to (x2, y2), 0-based, calling `point` for
-// each of its points through the library's line walker. `reach` is how far
-// from its point a callback can draw: the parts of the line farther than
-// that from the screen are left out.
+// each of its points as the library's line walker does. `reach` is how far
+// from its point a callback can draw: the points farther than that from
+// the screen are left out.
 using PointDrawer = void (*)(BITMAP*, int, int, int);
 void walk_line(BITMAP* screen, std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2, int colour,
                PointDrawer point, std::int64_t reach = 0);
-
-// True when a circle of radius r around (x, y) can touch the screen.
-bool circle_reaches_screen(BITMAP* screen, std::int64_t x, std::int64_t y, std::int64_t r);
 
 // The library's circle, circlefill and arc for any centre and radius
 // (0-based). The filled circle says whether it covered the whole screen.

@@ -23,12 +23,43 @@ constexpr std::int64_t kLibraryRadius = 1024;
 constexpr std::int64_t kLibraryPlace = std::int64_t{1} << 20;
 // do_arc squares the radius in int.
 constexpr std::int64_t kLibraryArcRadius = 46340;
-// Triangles with every corner this close to the screen go to the library
-// whole; its filler overflows once a side spans about 7,700 pixels.
+// The triangle filler keeps x in fixed point with 18 bits of fraction in
+// an int: a corner's x, and the run of a side from its upper to its lower
+// corner, must fit. A flat side's run is shifted once more.
+constexpr std::int64_t kFillerLeast = -(std::int64_t{1} << 13), kFillerMost = (std::int64_t{1} << 13) - 1;
+constexpr std::int64_t kFillerFlatRun = std::int64_t{1} << 12;
+// Triangles the filler cannot take are cut to this rectangle around the
+// screen, whose pieces it can.
 constexpr std::int64_t kTriangleMargin = 1024;
 
 bool library_takes(std::int64_t x, std::int64_t y, std::int64_t r, std::int64_t radius_limit) {
   return std::llabs(r) <= radius_limit && std::llabs(x) <= kLibraryPlace && std::llabs(y) <= kLibraryPlace;
+}
+
+// True when a circle of radius r around (x, y) can touch the screen.
+bool circle_reaches_screen(BITMAP* s, std::int64_t x, std::int64_t y, std::int64_t r) {
+  r = std::llabs(r);
+  return x + r >= 0 && x - r < s->w && y + r >= 0 && y - r < s->h;
+}
+
+// The library's first test of a circle or disc: it draws nothing when the
+// square r + 1 around the centre misses the screen. A negative radius
+// turns the square inside out: only small ones near the middle pass.
+bool library_skips(BITMAP* s, std::int64_t x, std::int64_t y, std::int64_t r) {
+  return x - r - 1 >= s->w || y - r - 1 >= s->h || x + r + 1 < 0 || y + r + 1 < 0;
+}
+
+// True when the library's triangle filler takes the corners without
+// overflow, and its walk down from the top corner is short.
+bool filler_takes(const std::array<std::array<std::int64_t, 2>, 3>& corners) {
+  for (std::size_t i = 0; i < 3; ++i) {
+    auto [x, y] = corners[i];
+    auto [nx, ny] = corners[(i + 1) % 3];
+    if (x < kFillerLeast || x > kFillerMost || std::llabs(y) > kLibraryPlace) return false;
+    const std::int64_t run = ny > y ? nx - x : x - nx;
+    if (ny == y ? std::llabs(run) > kFillerFlatRun : run < kFillerLeast || run > kFillerMost) return false;
+  }
+  return true;
 }
 
 struct Span {
@@ -84,6 +115,9 @@ void circle_points(BITMAP* s, std::int64_t x, std::int64_t y, std::int64_t r, Po
 }
 
 // The points a negative radius gives: the walk stops after its first step.
+// Once such a circle is past its first test the library stops clipping,
+// and writes a point that lies a pixel off the screen outside the bitmap;
+// here the points off the screen are left out.
 void negative_radius_points(std::int64_t r, auto point) {
   point(0, r);
   point(0, -r);
@@ -136,14 +170,15 @@ void fill_rows(BITMAP* s, const CircleSteps& steps, std::int64_t x, std::int64_t
 }  // namespace
 
 void circle_outline(BITMAP* s, std::int64_t x, std::int64_t y, std::int64_t r, int colour) {
-  if (!circle_reaches_screen(s, x, y, std::llabs(r) + 1) || screen_inside(s, x, y, r)) return;
-  if (library_takes(x, y, r, kLibraryRadius))
+  if (library_skips(s, x, y, r) || screen_inside(s, x, y, r)) return;
+  if (r >= 0 && library_takes(x, y, r, kLibraryRadius))
     circle(s, static_cast<int>(x), static_cast<int>(y), static_cast<int>(r), colour);
   else
     walked_circle_outline(s, x, y, r, colour);
 }
 
 void walked_circle_outline(BITMAP* s, std::int64_t x, std::int64_t y, std::int64_t r, int colour) {
+  if (library_skips(s, x, y, r)) return;
   auto point = [&](std::int64_t dx, std::int64_t dy) { put_on_screen(s, x + dx, y + dy, colour); };
   if (r < 0)
     negative_radius_points(r, point);
@@ -152,15 +187,9 @@ void walked_circle_outline(BITMAP* s, std::int64_t x, std::int64_t y, std::int64
 }
 
 bool filled_circle(BITMAP* s, std::int64_t x, std::int64_t y, std::int64_t r, int colour) {
-  if (!circle_reaches_screen(s, x, y, std::llabs(r) + 1)) return false;
+  if (library_skips(s, x, y, r)) return false;
   if (r < 0) {
-    if (library_takes(x, y, r, kLibraryRadius)) {
-      circlefill(s, static_cast<int>(x), static_cast<int>(y), static_cast<int>(r), colour);
-    } else {
-      span_on_screen(s, x - r, x + r, y, colour);
-      put_on_screen(s, x, y - r, colour);
-      put_on_screen(s, x, y + r, colour);
-    }
+    walked_filled_circle(s, x, y, r, colour);
     return false;
   }
   const CircleSteps steps(r);
@@ -176,7 +205,16 @@ bool filled_circle(BITMAP* s, std::int64_t x, std::int64_t y, std::int64_t r, in
 }
 
 void walked_filled_circle(BITMAP* s, std::int64_t x, std::int64_t y, std::int64_t r, int colour) {
-  if (r >= 0) fill_rows(s, CircleSteps(r), x, y, r, colour);
+  if (library_skips(s, x, y, r)) return;
+  if (r >= 0) {
+    fill_rows(s, CircleSteps(r), x, y, r, colour);
+    return;
+  }
+  // A negative radius: the row through the centre and the points above
+  // and below, the part on the screen (see negative_radius_points).
+  span_on_screen(s, x - r, x + r, y, colour);
+  put_on_screen(s, x, y - r, colour);
+  put_on_screen(s, x, y + r, colour);
 }
 
 void arc_outline(BITMAP* s, std::int64_t x, std::int64_t y, std::int32_t from, std::int32_t to, std::int64_t r,
@@ -214,15 +252,15 @@ bool filled_triangle(BITMAP* s, std::int64_t x1, std::int64_t y1, std::int64_t x
     const Wide a = cross(x1, y1, x2, y2, cx, cy), b = cross(x2, y2, x3, y3, cx, cy), c = cross(x3, y3, x1, y1, cx, cy);
     covers = covers && (turn > 0 ? a > 0 && b > 0 && c > 0 : a < 0 && b < 0 && c < 0);
   }
-  const std::int64_t box_left = -kTriangleMargin, box_top = -kTriangleMargin;
-  const std::int64_t box_right = s->w - 1 + kTriangleMargin, box_bottom = s->h - 1 + kTriangleMargin;
-  if (left >= box_left && top >= box_top && right <= box_right && bottom <= box_bottom) {
+  if (filler_takes({{{x1, y1}, {x2, y2}, {x3, y3}}})) {
     triangle(s, static_cast<int>(x1), static_cast<int>(y1), static_cast<int>(x2), static_cast<int>(y2),
              static_cast<int>(x3), static_cast<int>(y3), colour);
     return covers;
   }
   // Cut to the rectangle around the screen and fill what is left, a fan of
   // triangles the library takes.
+  const std::int64_t box_left = -kTriangleMargin, box_top = -kTriangleMargin;
+  const std::int64_t box_right = s->w - 1 + kTriangleMargin, box_bottom = s->h - 1 + kTriangleMargin;
   const std::vector<PointF> rest = clip_to_box(
       {{static_cast<double>(x1), static_cast<double>(y1)},
        {static_cast<double>(x2), static_cast<double>(y2)},
