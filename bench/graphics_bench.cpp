@@ -1,10 +1,17 @@
 // Prints how fast the graphics words run: a full-screen clear, lines painted
 // with a brush and single points, each through its word as a program calls
 // it, beside a text-stack `add`; and what entering and leaving graphics mode
-// costs. Needs an X display (for instance: xvfb-run -a build/graphics_bench).
+// costs; and the brushes and a disc drawn where the mouse pointer stands,
+// with the pointer shown and hidden. Needs an X display (for instance:
+// xvfb-run -a build/graphics_bench).
+#include <allegro.h>
+
+#include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <vector>
 
 #include "core/session_reset.hpp"
 #include "core/state.hpp"
@@ -30,6 +37,30 @@ double per_second(int n, Round round) {
     best = std::min(best, seconds_since(start));
   }
   return n / best;
+}
+
+// Words drawn over the middle of the screen, where the pointer is put.
+struct UnderPointer {
+  const char* line;
+  std::vector<int> operands;
+  void (*word)();
+  int rounds;
+};
+
+const UnderPointer kUnderPointer[] = {
+    {"1 1 1024 768 100 1 5 paintline", {1, 1, 1024, 768, 100, 1, 5}, korva::word_paintline, 2},
+    {"1 1 1024 768 100 2 5 paintline", {1, 1, 1024, 768, 100, 2, 5}, korva::word_paintline, 2},
+    {"1 1 1024 768 100 3 5 paintline", {1, 1, 1024, 768, 100, 3, 5}, korva::word_paintline, 2},
+    {"1 1 1024 768 100 4 5 paintline", {1, 1, 1024, 768, 100, 4, 5}, korva::word_paintline, 2},
+    {"512 384 300 5 circlefill", {512, 384, 300, 5}, korva::word_circlefill, 100},
+};
+
+// Seconds a run of the word takes.
+double seconds_each(const UnderPointer& u) {
+  return 1 / per_second(u.rounds, [&](int) {
+           for (const int v : u.operands) korva::push_int(v);
+           u.word();
+         });
 }
 
 }  // namespace
@@ -93,6 +124,14 @@ int main() {
     for (const int v : {-8500, 384, 9000, 30}) korva::push_int(v);
     korva::word_circlefill();
   });
+  position_mouse(512, 384);
+  std::array<std::array<double, 2>, std::size(kUnderPointer)> under{};
+  for (std::size_t i = 0; i < std::size(kUnderPointer); ++i) {
+    korva::word_showmouse();
+    under[i][0] = seconds_each(kUnderPointer[i]);
+    korva::word_unshowmouse();
+    under[i][1] = seconds_each(kUnderPointer[i]);
+  }
   const double adds = per_second(10000, [](int i) {
     korva::push_int(i);
     korva::push_int(7);
@@ -111,5 +150,9 @@ int main() {
   std::printf("  -9000 -9000 9000 9000 8191 1 5 paintline  %10.3f s\n", 1 / far_brush);
   std::printf("  100 100 101 101 8000 3 77 paintline       %10.3f s\n", 1 / far_triangle_brush);
   std::printf("  -8500 384 9000 30 circlefill              %10.3f ms\n", 1e3 / far_circles);
+  std::printf("drawn where the pointer stands, the pointer shown and hidden (ratio at most 1.5):\n");
+  for (std::size_t i = 0; i < std::size(kUnderPointer); ++i)
+    std::printf("  %-32s shown %9.3f ms  hidden %9.3f ms  ratio %5.2f\n", kUnderPointer[i].line, under[i][0] * 1e3,
+                under[i][1] * 1e3, under[i][0] / under[i][1]);
   return 0;
 }

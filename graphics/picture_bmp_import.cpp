@@ -1,58 +1,45 @@
 #include "graphics/picture_bmp_import.hpp"
 
 #include <algorithm>
-#include <cstdio>
 
+#include "graphics/bmp_header.hpp"
 #include "graphics/picture_buffer.hpp"
 #include "platform/dos_path.hpp"
+#include "platform/file_bytes.hpp"
 
 namespace korva::picture {
 
 namespace {
 
-constexpr long kFileHeaderBytes = 14;
-constexpr std::uint32_t kSmallestInfoHeader = 40;
+constexpr std::uint32_t kLargestInfoHeader = 1024;
+constexpr std::uint32_t kFarthestPixels = 1u << 20;
+// Enough of the file for the farthest pixels.
+constexpr std::size_t kBytesRead = kFarthestPixels + kCells;
 
-std::uint32_t u32(const std::uint8_t* p) {
-  return static_cast<std::uint32_t>(p[0]) | static_cast<std::uint32_t>(p[1]) << 8 |
-         static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[3]) << 24;
-}
-std::uint16_t u16(const std::uint8_t* p) { return static_cast<std::uint16_t>(p[0] | p[1] << 8); }
-
-// Reads `count` bytes at `offset`; false when the file ends first.
-bool read_at(std::FILE* f, long offset, std::uint8_t* into, std::size_t count) {
-  return std::fseek(f, offset, SEEK_SET) == 0 && std::fread(into, 1, count, f) == count;
-}
-
-std::optional<IndexedBmp> parse(std::FILE* f) {
-  std::uint8_t head[kFileHeaderBytes + kSmallestInfoHeader];
-  if (!read_at(f, 0, head, sizeof head) || head[0] != 'B' || head[1] != 'M') return std::nullopt;
-  const std::uint32_t pixel_offset = u32(head + 10);
-  const std::uint8_t* info = head + kFileHeaderBytes;
-  const std::uint32_t info_size = u32(info);
-  const auto width = static_cast<std::int32_t>(u32(info + 4));
-  const auto height = static_cast<std::int32_t>(u32(info + 8));
-  const std::uint16_t bits = u16(info + 14);
-  const std::uint32_t compression = u32(info + 16);
-  const std::uint32_t colours_used = u32(info + 32);
-  if (info_size < kSmallestInfoHeader || info_size > 1024 || bits != 8 || compression != 0 || width != kSide ||
-      (height != kSide && height != -kSide) || colours_used > 256 || pixel_offset > (1u << 20))
+std::optional<IndexedBmp> parse(std::string_view file) {
+  const std::optional<BmpHeader> h = read_bmp_header(file);
+  if (!h || h->info_size < kBmpWindowsInfoBytes || h->info_size > kLargestInfoHeader || h->bits != 8 || h->compression != 0 ||
+      h->width != kSide || (h->height != kSide && h->height != -kSide) || h->colours_used > 256 ||
+      h->pixel_offset > kFarthestPixels)
     return std::nullopt;
 
   IndexedBmp bmp;
-  bmp.colours = colours_used == 0 ? 256 : static_cast<int>(colours_used);
-  std::vector<std::uint8_t> table(static_cast<std::size_t>(bmp.colours) * 4);
-  if (!read_at(f, kFileHeaderBytes + static_cast<long>(info_size), table.data(), table.size())) return std::nullopt;
+  bmp.colours = h->colours_used == 0 ? 256 : static_cast<int>(h->colours_used);
+  const std::size_t table = h->colour_table();
+  if (file.size() < table + static_cast<std::size_t>(bmp.colours) * 4 || file.size() < h->pixel_offset + kCells)
+    return std::nullopt;
   for (int i = 0; i < bmp.colours; ++i) {
-    const std::uint8_t* entry = &table[static_cast<std::size_t>(i) * 4];  // blue, green, red, unused
-    bmp.palette[static_cast<std::size_t>(i)] = {static_cast<std::uint8_t>(entry[2] / 4),
-                                                static_cast<std::uint8_t>(entry[1] / 4),
-                                                static_cast<std::uint8_t>(entry[0] / 4)};
+    const auto entry = [&](std::size_t k) {  // blue, green, red, unused
+      return static_cast<std::uint8_t>(file[table + static_cast<std::size_t>(i) * 4 + k]);
+    };
+    bmp.palette[static_cast<std::size_t>(i)] = {static_cast<std::uint8_t>(entry(2) / 4),
+                                                static_cast<std::uint8_t>(entry(1) / 4),
+                                                static_cast<std::uint8_t>(entry(0) / 4)};
   }
   // 200 bytes a row is already a multiple of four: the rows lie back to back.
-  bmp.pixels.resize(kCells);
-  if (!read_at(f, static_cast<long>(pixel_offset), bmp.pixels.data(), kCells)) return std::nullopt;
-  if (height < 0) {  // stored top-down: turn it into the usual bottom-up order
+  const std::string_view pixels = file.substr(h->pixel_offset, kCells);
+  bmp.pixels.assign(pixels.begin(), pixels.end());
+  if (h->height < 0) {  // stored top-down: turn it into the usual bottom-up order
     for (int r = 0; r < kSide / 2; ++r)
       std::swap_ranges(bmp.pixels.begin() + r * kSide, bmp.pixels.begin() + (r + 1) * kSide,
                        bmp.pixels.begin() + (kSide - 1 - r) * kSide);
@@ -63,9 +50,9 @@ std::optional<IndexedBmp> parse(std::FILE* f) {
 }  // namespace
 
 BmpRead read_indexed_bmp(const std::string& dos_name) {
-  platform::FileHandle f = platform::dos_fopen(dos_name, "rb");
-  if (!f) return {std::nullopt, BmpReadError::cannot_open};
-  return {parse(f.get()), BmpReadError::not_indexed_200};
+  const std::optional<std::string> file = platform::read_file_bytes(platform::host_path(dos_name), kBytesRead);
+  if (!file) return {std::nullopt, BmpReadError::cannot_open};
+  return {parse(*file), BmpReadError::not_indexed_200};
 }
 
 }  // namespace korva::picture

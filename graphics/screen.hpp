@@ -3,6 +3,9 @@
 // screen bitmap and the ways into and out of graphics mode. Everything that
 // draws on or reads the screen asks screen_is_set() first: a screen that was
 // never set (text mode, a failed mode set, no display) is never touched.
+#include <array>
+#include <cstdint>
+#include <initializer_list>
 #include <memory>
 #include <string>
 
@@ -64,20 +67,36 @@ void show_new_pointer();
 void show_pointer();
 void hide_pointer();
 
-// Takes the mouse pointer off the screen while it lives, and puts it back
-// where the mouse is then. The library draws the pointer into the screen
-// and keeps what lay under it: a read of the screen holds the pointer or
-// not by the timing of the library's redraws, and a clear with the pointer
-// on leaves it keeping pixels that are gone.
+// The pixels a drawing can touch: a rectangle, 0-based, at any distance
+// from the screen.
+struct ScreenArea {
+  std::int64_t left, top, right, bottom;
+  // The rectangle around the points, widened by `margin` on every side.
+  static ScreenArea around(std::initializer_list<std::array<std::int64_t, 2>> points, std::int64_t margin = 0);
+  // The rectangle grown to hold the point, or by `margin` on every side.
+  ScreenArea with(std::int64_t x, std::int64_t y) const;
+  ScreenArea widened(std::int64_t margin) const;
+};
+inline constexpr ScreenArea kWholeScreen{0, 0, INT64_MAX, INT64_MAX};
+
+// The library draws the mouse pointer into the screen and keeps what lay
+// under it, which it puts back when the pointer moves or goes: what is
+// drawn under the pointer meanwhile would be lost (a clear too), and a read
+// of the screen would hold the pointer or not by the timing of the
+// library's redraws.
+// While this lives the pointer stays where it is; it is off the screen
+// when it stands over the area (the whole screen unless given), and shown
+// again at the end.
 class PointerOffScreen {
  public:
   PointerOffScreen();
+  explicit PointerOffScreen(const ScreenArea& area);
   ~PointerOffScreen();
   PointerOffScreen(const PointerOffScreen&) = delete;
   PointerOffScreen& operator=(const PointerOffScreen&) = delete;
 
  private:
-  bool hidden_ = false;
+  bool held_ = false;
 };
 
 // Clear by mode, graphics side: the screen bitmap cleared to colour 0, the

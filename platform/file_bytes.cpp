@@ -50,6 +50,4 @@ std::optional<std::string> read_file_bytes(const std::filesystem::path& host, st
   return bytes;
 }
 
-bool readable_regular_file(const std::filesystem::path& host) { return RegularFile(host).fd() >= 0; }
-
 }  // namespace platform

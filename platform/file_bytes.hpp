@@ -13,8 +13,4 @@ namespace platform {
 // nothing when it is no regular file, cannot be opened or a read fails.
 std::optional<std::string> read_file_bytes(const std::filesystem::path& host, std::size_t limit);
 
-// True when the host path names a regular file we can open for reading
-// (for the libraries that open files by name themselves).
-bool readable_regular_file(const std::filesystem::path& host);
-
 }  // namespace platform

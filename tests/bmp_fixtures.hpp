@@ -17,6 +17,8 @@ struct IndexedImage {
   bool top_down = false;    // rows stored from the top (a negative height)
   int bits = 8;             // what the header claims
   std::uint32_t compression = 0;
+  std::uint32_t stated_width = 0;  // what the header claims instead, when not 0
+  std::uint32_t stated_height = 0;
 };
 
 inline void put_le(std::string& s, std::uint32_t v, int bytes) {
@@ -33,8 +35,8 @@ inline std::string indexed_bmp(const IndexedImage& im) {
   put_le(s, 0, 4);
   put_le(s, offset, 4);
   put_le(s, 40, 4);
-  put_le(s, static_cast<std::uint32_t>(im.width), 4);
-  put_le(s, static_cast<std::uint32_t>(im.top_down ? -im.height : im.height), 4);
+  put_le(s, im.stated_width ? im.stated_width : static_cast<std::uint32_t>(im.width), 4);
+  put_le(s, im.stated_height ? im.stated_height : static_cast<std::uint32_t>(im.top_down ? -im.height : im.height), 4);
   put_le(s, 1, 2);
   put_le(s, static_cast<std::uint32_t>(im.bits), 2);
   put_le(s, im.compression, 4);

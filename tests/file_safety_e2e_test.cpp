@@ -15,7 +15,9 @@
 #include <vector>
 
 #include "tests/array_fixtures.hpp"
+#include "tests/bmp_fixtures.hpp"
 #include "tests/drive.hpp"
+#include "tests/private_display.hpp"
 
 namespace {
 
@@ -119,26 +121,83 @@ TEST(FileSafety, AFullDiskKeepsTheOldFileAndSaysSo) {
   }
 }
 
+// A 200 x 200 picture whose entry 0 is (63, 32, 1) when read.
+fixtures::IndexedImage marked_picture() {
+  fixtures::IndexedImage im;
+  im.colours[0] = {252, 128, 4};
+  return im;
+}
+
+// The picture with a header that states another size.
+std::string bmp_stating(std::uint32_t width, std::uint32_t height) {
+  fixtures::IndexedImage im = marked_picture();
+  im.stated_width = width;
+  im.stated_height = height;
+  return fixtures::indexed_bmp(im);
+}
+
+// The picture, its pixels all 7, with a header that takes them for runs of
+// 8 bits: runs of 7 pixels with no end of a line, past the end of the row.
+std::string bmp_of_long_runs() {
+  fixtures::IndexedImage im = marked_picture();
+  im.pixels.assign(im.pixels.size(), 7);
+  im.compression = 1;
+  return fixtures::indexed_bmp(im);
+}
+
 // Whatever a file the program reads turns out to be (a folder, a file cut
-// short), the word that reads it fails as it does for a missing file.
+// short, a header stating more than the file holds), the word that reads it
+// fails as it does for a missing file.
 TEST(FileSafety, AFolderOrAShortFileInPlaceOfAFileIsReadAsNone) {
   const std::string bmp_head_only = std::string("BM6\0\0\0\0\0\0\0" "6\0\0\0(\0\0\0\xc8\0\0\0\xc8\0\0\0\1\0\x08\0", 30);
+  // The palette entry 0 that the words leave, as (v prints it.
+  const std::string entry_0 = "getpal ^0 readpal (v (v (v";
   const struct {
-    const char* input;
+    std::string input;
     std::string printed;
+    bool on_screen = false;  // the words that show pictures need a display
   } cases[] = {
       {"-1 14 @ 3 pop", "  NO PALETTE IN kq.dat: THE PROGRAM'S OWN PALETTES ARE USED.  \n3\n"},
       {":pic loadpal 3 pop", "3\n"},
       {":cut loadpal 3 pop", "3\n"},
+      // Headers of 100000 x 100000 and 65536 x 65536 pixels in a file of
+      // 200 x 200 (QUIDRO.BMP the former), and of 30000 x 30000.
+      {":wide loadpal 3 pop", "3\n"},
+      {":vast loadpal 3 pop", "3\n"},
+      {"setpal 3 pop", "3\n"},
+      {":big loadpal " + entry_0 + " 3 pop", "0003\n"},
+      {":wide flash 3 pop", "3\n", true},
+      {":vast flash 3 pop", "3\n", true},
+      {"0 :wide flashsec txt 3 pop", "3\n", true},
+      {"0 :vast flashsec txt 3 pop", "3\n", true},
+      {"0 :wide 1 1 xyflash txt 3 pop", "3\n", true},
+      {"0 :vast 1 1 xyflash txt 3 pop", "3\n", true},
+      {"0 :big 1 1 xyflash " + entry_0 + " txt 3 pop", "0003\n", true},
+      {"0 :wide 1 1 flashflash txt 3 pop", "3\n", true},
+      {"0 :vast 1 1 flashflash txt 3 pop", "3\n", true},
+      {"0 :vast 1 1 rainbowflash txt 3 pop", "3\n", true},
+      // Runs that the library would write past the rows.
+      {":runs loadpal " + entry_0 + " 3 pop", "0003\n"},
+      {"0 :runs 1 1 xyflash " + entry_0 + " txt 3 pop", "0003\n", true},
       {":pic.BMP ram-sector-enable port-qvp pop", "0\n"},
       {":pic ram-sector-enable qvp-file-to-ram-sector pop", "0\n"},
       {":pts temp_point_in 3 pop", "3\n"},
       {":prog in\n3 pop", "\n\nKORVA QV2 WOX3\n\nFIRST-HAND QV2 WOX3 PROGRAMS...\n\n \n     prog   <<< IS THAT A KORVA QV2 PROGRAM?  \n \n3\n"},
   };
+  testing_display::PrivateDisplay display;
+  ASSERT_FALSE(display.name().empty()) << "Xvfb did not start";
   Drive d;
   for (const char* folder : {"kq.dat", "pic.BMP", "pic", "pts", "prog.TXT"}) fs::create_directories(d.path(folder));
   d.put("cut.BMP", bmp_head_only);
-  for (const auto& c : cases) EXPECT_EQ(d.printed(c.input), c.printed) << c.input;
+  d.put("wide.BMP", bmp_stating(100000, 100000));
+  d.put("QUIDRO.BMP", bmp_stating(100000, 100000));
+  d.put("vast.BMP", bmp_stating(65536, 65536));
+  d.put("big.BMP", bmp_stating(30000, 30000));
+  d.put("runs.BMP", bmp_of_long_runs());
+  for (const auto& c : cases) {
+    d.env["DISPLAY"] = c.on_screen ? display.name() : "";
+    EXPECT_EQ(d.printed(c.input), c.printed) << c.input;
+  }
 }
 
 // A write through a symbolic link in drive C: writes the file the link names,

@@ -98,21 +98,22 @@ TEST_F(GraphicsMode, ThePointerIsBuiltFromItsPictureAndShown) {
   // Row 6 "x....x": white from column 1 to 4, black at 5.
   EXPECT_EQ(getpixel(mouse_sprite, 4, 5), makecol(255, 255, 255));
   EXPECT_EQ(getpixel(mouse_sprite, 5, 5), makecol(0, 0, 0));
-  // The display shows it: none of the screen's pixels is the pointer's.
-  EXPECT_NE(gfx_capabilities & GFX_HW_CURSOR, 0);
+  // The library draws it onto the screen where the mouse is.
   position_mouse(100, 100);
   rest(50);
-  EXPECT_EQ(count_colour(0), 1024 * 768);
+  const int x = mouse_x - mouse_x_focus, y = mouse_y - mouse_y_focus;  // the sprite's corner
+  EXPECT_EQ(pixel(x + 1, y), makecol(0, 0, 0));
+  EXPECT_EQ(pixel(x + 2, y), makecol(255, 255, 255));
+  EXPECT_EQ(pixel(x, y), 0);
+  EXPECT_EQ(pixel(x + 4, y + 5), makecol(255, 255, 255));
+  EXPECT_EQ(pixel(x + 5, y + 5), makecol(0, 0, 0));
 }
 
-// Where the display cannot show the pointer, the library draws it into the
-// screen: a capture still holds only what was drawn, and a clear leaves the
-// pointer drawn anew on the cleared screen.
+// The library draws the pointer into the screen: a capture still holds only
+// what was drawn, and a clear leaves the pointer drawn anew on the cleared
+// screen.
 TEST_F(GraphicsMode, APointerDrawnIntoTheScreenIsNeverCaptured) {
   run("graph");
-  disable_hardware_cursor();
-  show_mouse(nullptr);
-  show_mouse(screen);
   rest(50);
   ASSERT_EQ(gfx_capabilities & GFX_HW_CURSOR, 0);
   const int pointer_pixels = 1024 * 768 - count_colour(0);
@@ -125,7 +126,6 @@ TEST_F(GraphicsMode, APointerDrawnIntoTheScreenIsNeverCaptured) {
   }
   // The screen keeps the pointer, drawn on what the clear left.
   EXPECT_EQ(1024 * 768 - count_colour(0), pointer_pixels);
-  enable_hardware_cursor();
 }
 
 TEST_F(GraphicsMode, NumericCommandsSetUpAndLeaveGraphics) {

@@ -61,6 +61,17 @@ class PaletteWords : public GraphicsTest, public ::testing::WithParamInterface<C
       tiles.colours[static_cast<std::size_t>(k)] = {static_cast<std::uint8_t>(4 * k), static_cast<std::uint8_t>(8 * k),
                                                     static_cast<std::uint8_t>(12 * k)};
     e2e::put_file(root, "PICS/TILES.BMP", fixtures::indexed_bmp(tiles));
+    // The same colours in the other forms the library reads: 4 and 1 bits
+    // a pixel, and runs of 8 bits (each row a run of two pixels 9 and the
+    // end of the line).
+    tiles.bits = 4;
+    e2e::put_file(root, "PICS/TILES4.BMP", fixtures::indexed_bmp(tiles));
+    tiles.bits = 1;
+    e2e::put_file(root, "PICS/TILES1.BMP", fixtures::indexed_bmp(tiles));
+    tiles.bits = 8;
+    tiles.compression = 1;
+    tiles.pixels = {2, 9, 2, 9};
+    e2e::put_file(root, "PICS/RUNS.BMP", fixtures::indexed_bmp(tiles));
   }
 };
 
@@ -111,7 +122,10 @@ INSTANTIATE_TEST_SUITE_P(ProgramPalette, PaletteWords, ::testing::Values(
 
 // A BMP file's palette, filler included.
 INSTANTIATE_TEST_SUITE_P(BmpFilePalette, PaletteWords, ::testing::Values(
-    Case{"setpal2 :\\pics\\tiles loadpal", {{0, 0, 0, 0}, {1, 1, 2, 3}, {9, 9, 18, 27}, {15, 15, 30, 45}}}),
+    Case{"setpal2 :\\pics\\tiles loadpal", {{0, 0, 0, 0}, {1, 1, 2, 3}, {9, 9, 18, 27}, {15, 15, 30, 45}}},
+    Case{"setpal2 :\\pics\\tiles4 loadpal", {{0, 0, 0, 0}, {1, 1, 2, 3}, {9, 9, 18, 27}, {15, 15, 30, 45}}},
+    Case{"setpal2 :\\pics\\tiles1 loadpal", {{0, 0, 0, 0}, {1, 1, 2, 3}, {9, 9, 18, 27}, {15, 15, 30, 45}}},
+    Case{"setpal2 :\\pics\\runs loadpal", {{0, 0, 0, 0}, {1, 1, 2, 3}, {9, 9, 18, 27}, {15, 15, 30, 45}}}),
     named_by_input<&Case::program>);
 
 TEST_F(PaletteWords, ReadpalLeavesRedGreenBlueWhereTheIndexWas) {

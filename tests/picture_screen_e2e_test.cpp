@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "tests/bmp_fixtures.hpp"
 #include "tests/e2e.hpp"
@@ -206,6 +207,75 @@ TEST(BmpCapture, TheSameScreenGivesTheSameFile) {
     EXPECT_EQ(std::count(one.pixels.begin(), one.pixels.end(), 15), c.drawn);
     EXPECT_EQ(std::count(one.pixels.begin(), one.pixels.end(), 0), 1024 * 768 - c.drawn);
     EXPECT_EQ(e2e::read_file(s.opt.root / "two.BMP"), e2e::read_file(s.opt.root / "one.BMP"));
+  }
+}
+
+// What a word draws where the pointer stands stays on the screen as it is
+// drawn: the same as with the pointer hidden, the pointer's place included.
+TEST(BmpCapture, WhatIsDrawnUnderThePointerStays) {
+  Screen s;
+  ASSERT_FALSE(s.display.name().empty()) << "Xvfb did not start";
+  s.opt.env.erase("KORVA_NOWAIT");
+  e2e::put_file(s.opt.root, "draun/draunian/PIC.BMP", fixtures::indexed_bmp(small_picture()));
+  // The pointer stands at the middle of the screen, 1-based (513, 385).
+  const char* const lines[] = {"516 390 15 putpixel",
+                               "500 390 530 394 15 line",
+                               "500 390 530 394 15 broadline",
+                               "500 390 530 15 hline",
+                               "516 370 410 15 vline",
+                               "510 386 518 394 15 rect",
+                               "505 380 525 400 15 rectfill",
+                               "516 390 5 15 circle",
+                               "516 390 9 15 circlefill",
+                               "510 386 518 394 15 rect 514 390 15 bucket",
+                               "500 385 530 395 4 1 15 paintline",
+                               "500 385 530 395 4 2 15 paintline",
+                               "500 385 530 395 4 3 15 paintline",
+                               "500 385 530 395 4 4 15 paintline",
+                               "^15 ^4 ^4 ^395 ^530 ^385 ^500 paintlinev",
+                               "^505 ^380 ^525 ^390 ^512 ^405 ^15 triangle",
+                               "^516 ^390 ^0 ^8388608 ^6 ^15 arc",
+                               "510 386 518 394 15 9 dotted_rect",
+                               "505 380 525 385 515 400 15 trigon",
+                               "505 380 525 385 515 400 15 threesome",
+                               "505 380 525 380 525 400 505 400 15 envelope",
+                               "505 380 525 380 525 400 505 400 15 pyramidart",
+                               "505 380 525 380 525 400 505 400 15 foursome",
+                               ":HELLO 505 386 writetext",
+                               "140 -40 170 -30 15 qvp-make-line",
+                               "140 -40 170 -40 170 -20 140 -20 15 qvp-open-rectangle",
+                               "140 -40 170 -40 170 -20 140 -20 15 qvp-solid-parallelogram",
+                               "151 -34 100 9 qvp-cube",
+                               "420 300 pic paint-qvp",
+                               "0 :pic 500 380 xyflash",
+                               "0 :pic flashsec"};
+  // Each line is a definition that draws and captures the screen; one
+  // typed line in graphics mode runs them all.
+  std::string definitions = picture("pic") + "0 pic qvp-threshold\n", all;
+  for (std::size_t i = 0; i < std::size(lines); ++i) {
+    const std::string n = std::to_string(i);
+    definitions += "//sublime draw" + n + " " + lines[i] + " :\\d" + n + " screenbmp cls super|\n";
+    all += " draw" + n;
+  }
+  std::vector<std::string> hidden;
+  for (const char* pointer : {"unshowmouse", "showmouse"}) {
+    s.run(definitions + "graph " + pointer + all + " txt\n");
+    for (std::size_t i = 0; i < std::size(lines); ++i) {
+      SCOPED_TRACE(lines[i]);
+      const std::string file = e2e::read_file(s.opt.root / ("d" + std::to_string(i) + ".BMP"));
+      if (hidden.size() < std::size(lines)) {
+        // Each draws on the pointer's place.
+        const IndexedImage shot = fixtures::read_indexed_bmp(file);
+        ASSERT_EQ(shot.width, 1024);
+        bool there = false;
+        for (int y = 384; y < 384 + 16; ++y)
+          for (int x = 512; x < 512 + 10; ++x) there |= pixel(shot, x, y) != 0;
+        EXPECT_TRUE(there);
+        hidden.push_back(file);
+      } else {
+        EXPECT_TRUE(file == hidden[i]) << "the pointer shown changes what was drawn";
+      }
+    }
   }
 }
 

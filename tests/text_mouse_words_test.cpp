@@ -125,16 +125,8 @@ TEST_F(TextAndMouse, ButtonsAndMovementOfThePointer) {
   EXPECT_EQ(pop_all(), (std::vector<std::string>{"y", "n"}));
 }
 
+// The library draws the pointer into the screen and takes it away.
 TEST_F(TextAndMouse, ThePointerIsShownAndHiddenOnTheScreen) {
-  // By the display itself where it can.
-  run("showmouse");
-  EXPECT_NE(gfx_capabilities & GFX_HW_CURSOR, 0);
-  run("unshowmouse");
-  EXPECT_EQ(gfx_capabilities & GFX_HW_CURSOR, 0);
-  // Elsewhere the library draws it into the screen and takes it away.
-  // (Where the mouse then is depends on the library's way of following
-  // it, which changed with the switch.)
-  disable_hardware_cursor();
   position_mouse(300, 300);
   run("showmouse");
   rest(50);
@@ -143,7 +135,6 @@ TEST_F(TextAndMouse, ThePointerIsShownAndHiddenOnTheScreen) {
   EXPECT_EQ(pixel(x + 1, y), makecol(0, 0, 0));
   run("unshowmouse");
   EXPECT_EQ(pixel(x + 1, y), 0);
-  enable_hardware_cursor();
 }
 
 }  // namespace

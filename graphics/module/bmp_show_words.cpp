@@ -51,6 +51,7 @@ BitmapHandle load_and_set_palette(const std::string& file) {
 }
 
 void blit_centred(BITMAP* picture) {
+  const PointerOffScreen off;
   BITMAP* s = screen_bitmap();
   blit(picture, s, 0, 0, (screen_width() - picture->w) / 2, (screen_height() - picture->h) / 2, picture->w, picture->h);
 }
@@ -70,6 +71,7 @@ void blit_at(BITMAP* picture, std::int32_t x, std::int32_t y) {
   if (left < 0) from_x = -left, left = 0;
   if (top < 0) from_y = -top, top = 0;
   if (right <= left || bottom <= top || from_x >= picture->w || from_y >= picture->h) return;
+  const PointerOffScreen off;
   blit(picture, screen_bitmap(), static_cast<int>(from_x), static_cast<int>(from_y), static_cast<int>(left),
        static_cast<int>(top), static_cast<int>(right - left), static_cast<int>(bottom - top));
 }

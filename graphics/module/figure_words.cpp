@@ -1,5 +1,6 @@
 // The figure words: a dotted border, and triangles and four-point figures
 // drawn line by line through the line walker and filled at their centres.
+// Each keeps the mouse pointer off the area it draws in.
 #include <allegro.h>
 
 #include <algorithm>
@@ -40,9 +41,12 @@ void six_lines(BITMAP* s, const Point (&p)[4], int colour) {
     for (int j = i + 1; j < 4; ++j) segment(s, p[i], p[j], colour);
 }
 
+// Where a figure draws: along its lines, or, filled, anywhere on the screen.
+enum class Reach { lines, fills };
+
 // Takes N operands: the points (1-based, shifted to 0-based) and the colour.
 template <std::size_t Points, typename Draw>
-void figure_word(Draw draw) {
+void figure_word(Reach reach, Draw draw) {
   constexpr std::size_t n = Points * 2 + 1;
   if (!main_has(static_cast<std::int32_t>(n))) return;
   const auto v = take_main<n>();
@@ -50,6 +54,9 @@ void figure_word(Draw draw) {
   if (!s) return;
   Point p[Points];
   for (std::size_t i = 0; i < Points; ++i) p[i] = {v[2 * i] - 1, v[2 * i + 1] - 1};
+  ScreenArea area = ScreenArea::around({});
+  for (const Point& q : p) area = area.with(q.x, q.y);
+  const PointerOffScreen off(reach == Reach::fills ? kWholeScreen : area);
   draw(s, p, static_cast<int>(v[n - 1]));
 }
 
@@ -73,6 +80,7 @@ void word_dotted_rect() {
   BITMAP* s = screen_bitmap();
   if (!s) return;
   const std::int64_t x1 = v[0] - 1, y1 = v[1] - 1, x2 = v[2] - 1, y2 = v[3] - 1;
+  const PointerOffScreen off(ScreenArea::around({{x1, y1}, {x2, y2}}));
   const auto dot = [&](std::int64_t x, std::int64_t y) {
     putpixel(s, static_cast<int>(x), static_cast<int>(y), static_cast<int>((x + y - x1 - y1) % 2 == 0 ? v[4] : v[5]));
   };
@@ -88,19 +96,21 @@ void word_dotted_rect() {
 }
 
 void word_trigon() {
-  figure_word<3>([](BITMAP* s, const Point(&p)[3], int c) { three_lines(s, p[0], p[1], p[2], c, false); });
+  figure_word<3>(Reach::lines,
+                 [](BITMAP* s, const Point(&p)[3], int c) { three_lines(s, p[0], p[1], p[2], c, false); });
 }
 
 void word_threesome() {
-  figure_word<3>([](BITMAP* s, const Point(&p)[3], int c) { three_lines(s, p[0], p[1], p[2], c, true); });
+  figure_word<3>(Reach::fills,
+                 [](BITMAP* s, const Point(&p)[3], int c) { three_lines(s, p[0], p[1], p[2], c, true); });
 }
 
 void word_envelope() {
-  figure_word<4>([](BITMAP* s, const Point(&p)[4], int c) { six_lines(s, p, c); });
+  figure_word<4>(Reach::lines, [](BITMAP* s, const Point(&p)[4], int c) { six_lines(s, p, c); });
 }
 
 void word_pyramidart() {
-  figure_word<4>([](BITMAP* s, const Point(&p)[4], int c) {
+  figure_word<4>(Reach::fills, [](BITMAP* s, const Point(&p)[4], int c) {
     six_lines(s, p, c);
     const std::int64_t mx = (p[0].x + p[1].x + p[2].x + p[3].x) / 4, my = (p[0].y + p[1].y + p[2].y + p[3].y) / 4;
     fill_at(s, mx + 1, my + 1, c);
@@ -112,7 +122,7 @@ void word_pyramidart() {
 
 // Two outlined and filled triangles over the four points sorted by height.
 void word_foursome() {
-  figure_word<4>([](BITMAP* s, const Point(&p)[4], int c) {
+  figure_word<4>(Reach::fills, [](BITMAP* s, const Point(&p)[4], int c) {
     Point sorted[4] = {p[0], p[1], p[2], p[3]};
     std::qsort(sorted, 4, sizeof(Point), compare_by_height);
     three_lines(s, sorted[0], sorted[1], sorted[2], c, true);

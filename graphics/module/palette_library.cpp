@@ -2,6 +2,12 @@
 
 #include <allegro.h>
 
+#include <algorithm>
+#include <cstring>
+#include <optional>
+#include <string_view>
+
+#include "graphics/bmp_header.hpp"
 #include "platform/file_bytes.hpp"
 
 namespace korva {
@@ -9,6 +15,36 @@ namespace korva {
 namespace {
 
 static_assert(sizeof(PaletteEntry) == sizeof(RGB) && sizeof(Palette) == sizeof(PALETTE));
+
+// A file's bytes as the library reads them.
+struct MemoryFile {
+  std::string_view bytes;
+  std::size_t at = 0;
+  std::size_t left() const { return bytes.size() - at; }
+};
+MemoryFile& memory(void* userdata) { return *static_cast<MemoryFile*>(userdata); }
+const PACKFILE_VTABLE kFromMemory = {
+    [](void*) { return 0; },
+    [](void* f) { return memory(f).left() > 0 ? static_cast<unsigned char>(memory(f).bytes[memory(f).at++]) : EOF; },
+    [](int c, void* f) { return memory(f).at > 0 ? (--memory(f).at, c) : EOF; },
+    [](void* p, long n, void* f) {
+      MemoryFile& m = memory(f);
+      const std::size_t count = std::min(m.left(), static_cast<std::size_t>(std::max(n, 0L)));
+      std::memcpy(p, m.bytes.data() + m.at, count);
+      m.at += count;
+      return static_cast<long>(count);
+    },
+    [](int, void*) { return EOF; },
+    [](const void*, long, void*) { return 0L; },
+    [](void* f, int offset) {
+      MemoryFile& m = memory(f);
+      if (offset < 0 || static_cast<std::size_t>(offset) > m.left()) return -1;
+      m.at += static_cast<std::size_t>(offset);
+      return 0;
+    },
+    [](void* f) { return memory(f).left() == 0 ? 1 : 0; },
+    [](void*) { return 0; },
+};
 
 void to_library(const Palette& p, PALETTE out) {
   for (std::size_t i = 0; i < p.size(); ++i)
@@ -40,14 +76,21 @@ void live_palette_from_library() {
 }
 
 BitmapHandle load_bmp_file(const std::string& dos_name, Palette& palette) {
-  const std::string host = graphics_file_path(dos_name);
-  // The library would read a folder or a device as a file.
-  if (!platform::readable_regular_file(host)) return nullptr;
+  // The library reads the file from memory, and only when it can take its
+  // headers: it would read a folder or a device as a file, and trusts a
+  // header's sizes.
+  const std::optional<std::string> file =
+      platform::read_file_bytes(graphics_file_path(dos_name), kLargestLibraryBmp + 1);
+  if (!file || !library_can_read_bmp(*file)) return nullptr;
+  MemoryFile bytes{*file};
+  PACKFILE* packed = pack_fopen_vtable(&kFromMemory, &bytes);
+  if (!packed) return nullptr;
   // A file with a short colour table leaves the rest of the entries to the
   // caller: they keep what they held.
   PALETTE read;
   for (std::size_t i = 0; i < palette.size(); ++i) read[i] = RGB{palette[i].r, palette[i].g, palette[i].b, 0};
-  BitmapHandle b(load_bitmap(host.c_str(), read));
+  BitmapHandle b(load_bmp_pf(packed, read));
+  pack_fclose(packed);
   if (b) palette_from_library(read, palette);
   return b;
 }

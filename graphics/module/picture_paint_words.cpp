@@ -1,6 +1,7 @@
 // Painting a picture buffer on the screen at full, half, third and quarter
 // size. Empty cells (0) leave the screen as it is; where several cells fall
 // on one pixel the last one painted wins. Without a screen nothing is drawn.
+// The mouse pointer is kept off the painted square.
 #include <allegro.h>
 
 #include "core/word_routines.hpp"
@@ -40,6 +41,7 @@ void paint(int k) {
     for (int c = 1; c <= kSide; ++c)
       if (const std::uint8_t v = cells[picture::cell_offset(r, c)]; v != 0) row[place(c)] = v;
   }
+  const PointerOffScreen off(ScreenArea::around({{left, top}}).with(left + side - 1, top + side - 1));
   masked_blit(sheet.get(), s, 0, 0, static_cast<int>(left), static_cast<int>(top), side, side);
 }
 

@@ -3,10 +3,12 @@
 #include <allegro.h>
 #include <signal.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <cstdint>
 #include <cstdlib>
 #include <string>
 #include <thread>
@@ -152,11 +154,10 @@ bool install_graphics_library() {
   }
   if (ok) {
     install_keyboard();
+    // The pointer is drawn into the screen by the library (see
+    // PointerOffScreen): a pointer shown by the display slows every update
+    // of the window many times over.
     install_mouse();
-    // The display shows the pointer itself where it can: then the pointer
-    // is never among the screen's pixels, so drawing under it leaves no
-    // trace and a capture never holds it.
-    enable_hardware_cursor();
     install_timer();
     // Ctrl-Alt-End would end the run from inside the library.
     three_finger_flag = FALSE;
@@ -246,12 +247,38 @@ void hide_pointer() {
   if (screen_is_set()) show_mouse(nullptr);
 }
 
-PointerOffScreen::PointerOffScreen() : hidden_(screen_is_set()) {
-  if (hidden_) scare_mouse();
+ScreenArea ScreenArea::around(std::initializer_list<std::array<std::int64_t, 2>> points, std::int64_t margin) {
+  ScreenArea a{INT64_MAX, INT64_MAX, INT64_MIN, INT64_MIN};
+  for (const auto& [x, y] : points) a = a.with(x, y);
+  return a.widened(margin);
+}
+
+ScreenArea ScreenArea::with(std::int64_t x, std::int64_t y) const {
+  return {std::min(left, x), std::min(top, y), std::max(right, x), std::max(bottom, y)};
+}
+
+ScreenArea ScreenArea::widened(std::int64_t margin) const {
+  return {left - margin, top - margin, right + margin, bottom + margin};
+}
+
+PointerOffScreen::PointerOffScreen() : held_(screen_is_set()) {
+  if (held_) scare_mouse();
+}
+
+PointerOffScreen::PointerOffScreen(const ScreenArea& area) {
+  if (!screen_is_set()) return;
+  const std::int64_t left = std::max<std::int64_t>(area.left, 0), top = std::max<std::int64_t>(area.top, 0);
+  const std::int64_t right = std::min<std::int64_t>(area.right, SCREEN_W - 1);
+  const std::int64_t bottom = std::min<std::int64_t>(area.bottom, SCREEN_H - 1);
+  // Nothing of the screen is drawn on.
+  if (left > right || top > bottom) return;
+  held_ = true;
+  scare_mouse_area(static_cast<int>(left), static_cast<int>(top), static_cast<int>(right - left + 1),
+                   static_cast<int>(bottom - top + 1));
 }
 
 PointerOffScreen::~PointerOffScreen() {
-  if (hidden_ && screen_is_set()) unscare_mouse();
+  if (held_ && screen_is_set()) unscare_mouse();
 }
 
 void clear_screen_bitmap() {

@@ -25,7 +25,12 @@ void write_text(bool colour_given, int (*search)()) {
   std::uint8_t text[kTextHolder];
   pop_into_holder(text);
   std::memcpy(scratch, text + 1, text[0]);
-  if (BITMAP* s = screen_bitmap()) textout_ex(s, font, scratch, drawing::near(x), drawing::near(y), colour, 0);
+  BITMAP* s = screen_bitmap();
+  if (!s) return;
+  const int left = drawing::near(x), top = drawing::near(y);
+  const PointerOffScreen off(
+      ScreenArea::around({{left, top}}).with(left + text_length(font, scratch) - 1, top + text_height(font) - 1));
+  textout_ex(s, font, scratch, left, top, colour, 0);
 }
 
 }  // namespace
