@@ -284,9 +284,9 @@ TEST(FileSafety, AKillInTheMiddleOfAWriteLeavesTheOldFileWhole) {
 TEST(FileSafety, AnEndingSignalLeavesNoWorkFiles) {
   const std::string old = "the old contents\r\n";
   // Typed or piped, these lines are appended as they stand; enough of them
-  // that the commands take a good part of a second to write them.
+  // that the commands take a quarter of a second and more to write them.
   std::string big;
-  while (big.size() < (32u << 20)) big += "one line of many, all of them alike\r\n";
+  while (big.size() < (16u << 20)) big += "one line of many, all of them alike\r\n";
   // A program that writes its input in two parts with a pause between.
   const std::string trickle = "#!/bin/sh\ndd bs=65536 count=1 2>/dev/null\nsleep 10\nexec cat\n";
   const struct {
@@ -331,16 +331,25 @@ TEST(FileSafety, AnEndingSignalLeavesNoWorkFiles) {
         signal(sig, SIG_DFL);  // as a user's shell leaves it
         e2e::become_korva(env, d.options());
       }
-      const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-      while (!under_way() && std::chrono::steady_clock::now() < deadline)
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-      kill(pid, SIGSTOP);
+      // A loaded machine under the sanitizers may take long to get there.
+      const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
       int status = 0;
-      waitpid(pid, &status, WUNTRACED);
-      const bool in_the_middle = WIFSTOPPED(status) && under_way();
-      kill(pid, sig);
-      kill(pid, SIGCONT);
-      waitpid(pid, &status, 0);
+      bool ended = false;
+      while (!under_way() && !ended && std::chrono::steady_clock::now() < deadline) {
+        ended = waitpid(pid, &status, WNOHANG) == pid;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      }
+      bool in_the_middle = false;
+      if (!ended) {
+        kill(pid, SIGSTOP);
+        waitpid(pid, &status, WUNTRACED);
+        if (WIFSTOPPED(status)) {
+          in_the_middle = under_way();
+          kill(pid, sig);
+          kill(pid, SIGCONT);
+          waitpid(pid, &status, 0);
+        }
+      }
       EXPECT_TRUE(in_the_middle) << "the signal did not come in the middle of the write";
       EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == sig) << status;
       const std::string kept = d.get(w.file);
