@@ -10,7 +10,9 @@
 #include <utility>
 
 #include "platform/dos_path.hpp"
-#include "platform/settings.hpp"
+#include "platform/drive_boundary.hpp"
+#include "platform/terminal_restore.hpp"
+#include "platform/unfinished_writes.hpp"
 #include "platform/work_files.hpp"
 
 namespace platform {
@@ -41,54 +43,42 @@ bool writable(const struct stat& st, const fs::path& p) {
   return (st.st_mode & S_IWUSR) != 0 && access(p.c_str(), W_OK) == 0;
 }
 
-// Links followed one after the other before a chain counts as a loop, as
-// the system counts them.
-constexpr int kMostLinks = 40;
-
-// The file that `target` names with every symbolic link on the way followed:
-// through a chain of links to its end, whether a file is there yet or not,
-// and through the folders above it. Empty, with `error` set, for a chain
-// that does not end.
-fs::path file_named(const fs::path& target, int& error) {
-  std::error_code ec;
-  fs::path at = fs::absolute(target, ec);
-  if (ec) at = target;
-  for (int links = 0; links <= kMostLinks; ++links) {
-    const fs::path folder = fs::weakly_canonical(at.parent_path(), ec);
-    if (!ec) at = folder / at.filename();
-    struct stat st {};
-    if (::lstat(at.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return at;
-    const fs::path next = fs::read_symlink(at, ec);
-    if (ec) {
-      error = ec.value();
-      return {};
-    }
-    at = next.is_absolute() ? next : at.parent_path() / next;
+// Opens the file to append to, made when it is not there, and keeps it
+// among the unfinished writes: until the commit, an end of the process cuts
+// it back to `old_length` (-1: removes it, this made it). The descriptor, or
+// -1 with errno set.
+int open_append(const fs::path& file, long long& old_length) {
+  constexpr int kFlags = O_WRONLY | O_APPEND | O_NOCTTY | O_CLOEXEC;
+  // No ending signal between the open and the entry in the table: a file
+  // made here is never left without its entry.
+  EndingSignalsHeld held;
+  int fd = -1;
+  bool made = false;
+  // Another process may make or remove the file in between.
+  for (int tries = 0; tries < 3 && fd < 0; ++tries) {
+    fd = ::open(file.c_str(), kFlags);
+    if (fd >= 0 || errno != ENOENT) break;
+    fd = ::open(file.c_str(), kFlags | O_CREAT | O_EXCL, 0666);
+    made = fd >= 0;
+    if (fd < 0 && errno != EEXIST) break;
   }
-  error = ELOOP;
-  return {};
-}
-
-bool within(const fs::path& path, const fs::path& folder) {
-  auto p = path.begin();
-  for (auto f = folder.begin(); f != folder.end(); ++f, ++p) {
-    if (f->empty()) continue;  // a trailing separator
-    if (p == path.end() || *p != *f) return false;
+  if (fd < 0) return -1;
+  struct stat st {};
+  if (!made && fstat(fd, &st) != 0) {
+    const int error = errno;
+    close(fd);
+    errno = error;
+    return -1;
   }
-  return true;
-}
-
-// A file named inside drive C: that a link puts outside it. The drive is
-// the environment's world (".." never leaves it): a link found there, say
-// one unpacked with a program's files, must not make a write replace or
-// create a file of the user's anywhere else on the host.
-bool leads_out_of_drive(const fs::path& named, const fs::path& file) {
-  std::error_code ec;
-  const fs::path& root = korva_root();
-  const fs::path real_root = fs::weakly_canonical(root, ec);
-  const fs::path as_named = fs::absolute(named, ec).lexically_normal();
-  if (!within(as_named, root) && !within(as_named, real_root)) return false;
-  return !within(file, real_root);
+  const long long length = made ? -1 : static_cast<long long>(st.st_size);
+  if (!keep_unfinished(file.string(), fd, length)) {
+    if (made) ::unlink(file.c_str());
+    close(fd);
+    errno = EMFILE;
+    return -1;
+  }
+  old_length = length;
+  return fd;
 }
 
 void sync_folder(const fs::path& folder) {
@@ -156,7 +146,7 @@ AtomicFile AtomicFile::open(const fs::path& target, Mode mode) {
   AtomicFile f;
   f.mode_ = mode;
   int error = 0;
-  const fs::path file = file_named(target, error);
+  const fs::path file = place_named(target, error);
   if (error) {
     f.error_ = error;
     return f;
@@ -188,8 +178,7 @@ AtomicFile AtomicFile::open(const fs::path& target, Mode mode) {
   } else {
     f.sink_->budget = full_disk_limit();
     if (mode == Mode::append) {
-      f.old_size_ = exists ? static_cast<long long>(st.st_size) : -1;
-      fd = ::open(f.target_.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
+      fd = open_append(f.target_, f.old_size_);
     } else {
       std::string name;
       fd = make_work_file(f.target_.parent_path(), f.target_.filename().string(), name);
@@ -231,6 +220,7 @@ void AtomicFile::roll_back() {
       ::unlink(target_.c_str());
     else  // at worst the appended bytes stay
       (void)!(fd >= 0 ? ftruncate(fd, static_cast<off_t>(old_size_)) : truncate(target_.c_str(), static_cast<off_t>(old_size_)));
+    forget_unfinished(target_.string());
   }
   if (fd >= 0) close(fd);
   if (!temp_.empty()) remove_work_file(temp_.string());
@@ -251,6 +241,7 @@ bool AtomicFile::commit() {
     fail(errno);
     return false;
   }
+  if (!direct_ && mode_ == Mode::append) forget_unfinished(target_.string());  // whole: no end may cut it now
   std::fclose(std::exchange(file_, nullptr));
   if (close(std::exchange(sink_->fd, -1)) != 0) {
     fail(errno);

@@ -10,14 +10,17 @@
 // the work file too; a kill leaves the old file whole (and at worst the work
 // file beside it).
 //
-// Appending ('>>'): the target itself is written at its end; a failure cuts
-// it back to its old length (or removes it when the append made it).
+// Appending ('>>'): the target itself is written at its end; a failure, or
+// a signal that ends the process before the commit, cuts it back to its old
+// length (or removes it when the append made it; platform/unfinished_writes.hpp).
+// A kill leaves the part of the new bytes that was written.
 //
 // A target that is a symbolic link is written where the link leads (to the
 // end of a chain of links), whether a file is there yet or not; the link
 // stays. A target named inside drive C: that a link (of the file or of a
 // folder above it) puts outside the drive is refused with EACCES: a link
-// there never makes a write replace or create a file elsewhere on the host.
+// there never makes a write replace or create a file elsewhere on the host
+// (platform/drive_boundary.hpp).
 // A chain of links without an end is refused with ELOOP.
 //
 // A target that is a device (NUL, COM1, /dev/null) is written directly. A

@@ -9,6 +9,7 @@
 
 #include "platform/command_hooks.hpp"
 #include "platform/console.hpp"
+#include "platform/drive_boundary.hpp"
 #include "platform/work_files.hpp"
 
 namespace platform {
@@ -144,8 +145,9 @@ int command_md(const BuiltinCall& c) {
     c.out.line("Required parameter missing");
     return 1;
   }
+  const std::string host = host_path(ops[0]);
   std::error_code ec;
-  if (device_of(ops[0]) != Device::none || !fs::create_directory(host_path(ops[0]), ec) || ec) {
+  if (device_of(ops[0]) != Device::none || leads_out_of_drive(host) || !fs::create_directory(host, ec) || ec) {
     c.out.line("Unable to create directory");
     return 1;
   }
@@ -160,7 +162,7 @@ int command_rd(const BuiltinCall& c) {
   }
   const auto comps = resolve_components(ops[0]);
   const std::string host = host_path(ops[0]);
-  if (device_of(ops[0]) == Device::none && !comps.empty() && is_folder(host)) {
+  if (device_of(ops[0]) == Device::none && !comps.empty() && is_folder(host) && !leads_out_of_drive(host)) {
     // The current folder and the folders above it cannot go.
     const auto current = resolve_components(".");
     if (comps.size() <= current.size() && std::equal(comps.begin(), comps.end(), current.begin())) {

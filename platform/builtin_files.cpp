@@ -8,6 +8,7 @@
 #include "platform/builtin_commands.hpp"
 #include "platform/command_hooks.hpp"
 #include "platform/console.hpp"
+#include "platform/drive_boundary.hpp"
 #include "platform/file_matches.hpp"
 #include "platform/text_file.hpp"
 
@@ -22,6 +23,10 @@ bool read_only(const fs::path& p) {
   struct stat st {};
   return ::lstat(p.c_str(), &st) == 0 && S_ISREG(st.st_mode) && (st.st_mode & S_IWUSR) == 0;
 }
+
+// What DEL and REN answer "Access denied" for: a read-only file, or one
+// that a link puts outside the drive.
+bool access_denied(const fs::path& p) { return read_only(p) || leads_out_of_drive(p); }
 
 // What REN renames: a folder named as it is, else the files a name or
 // pattern matches.
@@ -78,7 +83,7 @@ int command_del(const BuiltinCall& c) {
     if (each && !ask_yes_no(c.out, name + ",    Delete (Y/N)?")) continue;
     const fs::path file = fs::path(m.folder) / name;
     std::error_code ec;
-    if (read_only(file) || !fs::remove(file, ec) || ec) {
+    if (access_denied(file) || !fs::remove(file, ec) || ec) {
       c.out.line("Access denied");
       ++denied;
     }
@@ -102,7 +107,7 @@ int command_ren(const BuiltinCall& c) {
   for (const auto& name : m.names) {
     const std::string new_name = apply_name_template(name, ops[1]);
     const fs::path from = fs::path(m.folder) / name;
-    if (read_only(from)) {
+    if (access_denied(from)) {
       c.out.line("Access denied");
       ++denied;
       continue;

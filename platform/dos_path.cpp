@@ -10,6 +10,7 @@
 #include <optional>
 #include <system_error>
 
+#include "platform/drive_boundary.hpp"
 #include "platform/settings.hpp"
 
 namespace platform {
@@ -182,7 +183,9 @@ bool change_folder(const std::string& dos_path) {
   auto comps = resolve_components(dos_path);
   const fs::path host = join(korva_root(), comps);
   std::error_code ec;
-  if (!fs::is_directory(host, ec)) return false;
+  // The current folder stays inside the drive: commands and programs
+  // would otherwise make and change their files elsewhere.
+  if (!fs::is_directory(host, ec) || leads_out_of_drive(host)) return false;
   if (chdir(host.c_str()) != 0) return false;
   stored_folder() = std::move(comps);
   return true;

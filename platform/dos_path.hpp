@@ -45,7 +45,8 @@ std::string current_folder();
 std::filesystem::path current_host_folder();
 
 // Makes the folder named by the DOS path the current one. False (and nothing
-// changed) when it is not an existing folder or not a valid name.
+// changed) when it is not an existing folder, not a valid name, or a folder
+// that a link puts outside the drive (platform/drive_boundary.hpp).
 bool change_folder(const std::string& dos_path);
 
 // Forgets the current folder; the next use starts again from the host's

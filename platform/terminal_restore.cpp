@@ -13,7 +13,7 @@ constexpr int kEndingSignals[] = {SIGTERM, SIGHUP, SIGQUIT, SIGABRT, SIGSEGV, SI
 
 std::array<TerminalUndo, 4> undos{};
 volatile sig_atomic_t undo_count = 0;
-std::array<TerminalUndo, 2> cleanups{};
+std::array<TerminalUndo, 4> cleanups{};
 volatile sig_atomic_t cleanup_count = 0;
 std::array<struct sigaction, std::size(kEndingSignals)> previous{};
 
@@ -64,5 +64,14 @@ void add_once(std::array<TerminalUndo, N>& steps, volatile sig_atomic_t& count, 
 void restore_terminal_on_exit(TerminalUndo undo) { add_once(undos, undo_count, undo); }
 
 void clean_up_on_exit(TerminalUndo step) { add_once(cleanups, cleanup_count, step); }
+
+EndingSignalsHeld::EndingSignalsHeld() {
+  sigset_t held;
+  sigemptyset(&held);
+  for (const int sig : {SIGTERM, SIGHUP, SIGQUIT}) sigaddset(&held, sig);
+  sigprocmask(SIG_BLOCK, &held, &old_);
+}
+
+EndingSignalsHeld::~EndingSignalsHeld() { sigprocmask(SIG_SETMASK, &old_, nullptr); }
 
 }  // namespace platform

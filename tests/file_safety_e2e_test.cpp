@@ -10,6 +10,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <thread>
 #include <vector>
@@ -260,6 +261,61 @@ TEST(FileSafety, AWriteThroughALinkWritesTheFileItNames) {
   }
 }
 
+// Every file and folder below `folder` with its contents ("" for a folder).
+std::map<std::string, std::string> tree(const fs::path& folder) {
+  std::map<std::string, std::string> found;
+  for (const auto& e : fs::recursive_directory_iterator(folder))
+    found[fs::relative(e.path(), folder).string()] = e.is_directory() ? "" : e2e::read_file(e.path());
+  return found;
+}
+
+// Drive C: is a boundary for every command that deletes, renames, makes or
+// removes: a name that a link leads out of the drive is refused with the
+// command's own message, and nothing outside changes. The link "dirout" in
+// the home folder leads to a folder elsewhere on the host.
+TEST(FileSafety, NothingOutsideTheDriveIsDeletedRenamedMadeOrRemoved) {
+  const fs::path outside = e2e::fresh_root();  // another drive, not this one
+  const std::string denied = "Access denied\n";
+  const std::string all_files = "All files in directory will be deleted!\nAre you sure (Y/N)?y\n";
+  const struct {
+    std::string input;
+    std::string printed;
+  } cases[] = {
+      {"}DEL dirout\\v2.txt} korvacode", denied},
+      {"}ERASE dirout\\v2.txt} korvacode", denied},
+      {"}DEL dirout\\*.*} korvacode\ny", all_files + denied + denied + denied},
+      {"}DEL dirout} korvacode\ny", all_files + denied + denied + denied},
+      {"}REN dirout\\victim.txt moved.txt} korvacode", denied},
+      {"}REN dirout\\*.txt *.bak} korvacode", denied + denied + denied},
+      {"}MD dirout\\newdir} korvacode", "Unable to create directory\n"},
+      {"}RD dirout\\gone} korvacode", "Invalid path, not directory,\nor directory not empty\n"},
+      {"}CD dirout} korvacode\n}DEL z.txt} korvacode", "Invalid directory\nFile not found\n"},
+      // The other words that run command lines, and a batch file.
+      {"}DEL dirout\\v2.txt} p", denied},
+      {"}REN dirout\\victim.txt moved.txt} korva", denied},
+      {"}CD dirout} p\n}REN z.txt moved.txt} korvacode", "Invalid directory\nDuplicate file name or file not found\n"},
+      {"}clean} korvacode", denied + "Unable to create directory\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.input);
+    Drive d;
+    d.env = {{"KORVA_CMDDRY", ""}};
+    d.put("clean.bat", "@DEL dirout\\z.txt\r\n@MD dirout\\newdir\r\n");
+    fs::remove_all(outside);
+    for (const char* name : {"victim.txt", "v2.txt", "z.txt"}) e2e::put_file(outside, name, std::string(name) + "\r\n");
+    fs::create_directories(outside / "gone");
+    const auto before = tree(outside);
+    fs::create_directory_symlink(outside, d.path("dirout"));
+
+    EXPECT_EQ(d.printed(c.input), c.printed);
+    EXPECT_EQ(tree(outside), before) << "nothing outside changed";
+    std::error_code ec;
+    EXPECT_EQ(fs::read_symlink(d.path("dirout"), ec), outside) << "the link stays";
+    EXPECT_FALSE(d.has("moved.txt"));
+    EXPECT_FALSE(d.has("newdir"));
+  }
+}
+
 // The environment is killed while it writes a file, a character a second: the file it replaces is whole, only the unfinished new contents
 // beside it are left.
 TEST(FileSafety, AKillInTheMiddleOfAWriteLeavesTheOldFileWhole) {
@@ -279,17 +335,30 @@ TEST(FileSafety, AKillInTheMiddleOfAWriteLeavesTheOldFileWhole) {
 }
 
 // SIGTERM, or SIGHUP when the terminal window closes, in the middle of a
-// replacing write or a pipe: the old file is whole and no work file is left
-// in the home folder or the root (where the pipe files are).
+// replacing write, a pipe or an append ('>>'): the old file is whole, an
+// append is cut back to where it began, and no work file is left in the
+// home folder or the root (where the pipe files are). The run is stopped as
+// soon as its write is seen under way and signalled while it still is, so
+// the signal lands in the middle of the write.
 TEST(FileSafety, AnEndingSignalLeavesNoWorkFiles) {
-  const std::string old = "the old conversion\r\n";
+  const std::string old = "the old contents\r\n";
+  // Typed or piped, these lines are appended as they stand; enough of them
+  // that the commands take a quarter of a second and more to write them.
+  std::string big;
+  while (big.size() < (16u << 20)) big += "one line of many, all of them alike\r\n";
+  // A program that writes its input in two parts with a pause between.
+  const std::string trickle = "#!/bin/sh\ndd bs=65536 count=1 2>/dev/null\nsleep 10\nexec cat\n";
   const struct {
     const char* name;
     std::string input;
-    const char* written;  // the folder where a work file shows that the write began
+    const char* file;         // the file written
+    const char* work_folder;  // where a work file shows the write under way; nullptr: an append, under way while its file grows
   } writes[] = {
-      {"a replacing write", "//sublime slow 1 secs super|\n:doc :slow warpaddress txt2new\n", "draun/draunian"},
-      {"a pipe", "}sleep 3 | MORE > doc.NEW} korvacode\n", ""},
+      {"a replacing write", "//sublime slow 1 secs super|\n:doc :slow warpaddress txt2new\n", "doc.NEW", "draun/draunian"},
+      {"a pipe", "}sleep 3 | MORE > doc.NEW} korvacode\n", "doc.NEW", ""},
+      {"an append by a command", "}TYPE big.txt >> old.txt} korvacode\n", "old.txt", nullptr},
+      {"an append by a program", "}trickle < big.txt >> old.txt} korvacode\n", "old.txt", nullptr},
+      {"an append at the end of a pipe", "}TYPE big.txt | MORE >> old.txt} korvacode\n", "old.txt", nullptr},
   };
   for (const int sig : {SIGTERM, SIGHUP}) {
     for (const auto& w : writes) {
@@ -297,7 +366,18 @@ TEST(FileSafety, AnEndingSignalLeavesNoWorkFiles) {
       Drive d;
       d.env = {{"KORVA_NOWAIT", ""}, {"KORVA_CMDDRY", ""}};
       d.put("doc.TXT", std::string(100, 'x'));
-      d.put("doc.NEW", old);
+      d.put(w.file, old);
+      if (!w.work_folder) {
+        d.put("big.txt", big);
+        d.put("trickle", trickle);
+        fs::permissions(d.path("trickle"), fs::perms::owner_exec, fs::perm_options::add);
+      }
+      const auto under_way = [&] {
+        if (w.work_folder) return !hidden_entries(d.root / w.work_folder).empty();
+        std::error_code ec;
+        const auto size = fs::file_size(d.path(w.file), ec);
+        return !ec && size > old.size() && size < old.size() + big.size();
+      };
       const fs::path input = d.root.string() + ".typed";
       e2e::put_file(input.parent_path(), input.filename().string(), w.input);
       const auto env = e2e::run_settings(d.root, d.root.string() + ".log", d.options());
@@ -310,18 +390,34 @@ TEST(FileSafety, AnEndingSignalLeavesNoWorkFiles) {
         signal(sig, SIG_DFL);  // as a user's shell leaves it
         e2e::become_korva(env, d.options());
       }
-      const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-      while (hidden_entries(d.root / w.written).empty() && std::chrono::steady_clock::now() < deadline)
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-      const bool began = !hidden_entries(d.root / w.written).empty();
-      kill(pid, sig);
+      // A loaded machine under the sanitizers may take long to get there.
+      const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
       int status = 0;
-      waitpid(pid, &status, 0);
-      ASSERT_TRUE(began) << "the write never began";
+      bool ended = false;
+      while (!under_way() && !ended && std::chrono::steady_clock::now() < deadline) {
+        ended = waitpid(pid, &status, WNOHANG) == pid;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      }
+      bool in_the_middle = false;
+      if (!ended) {
+        kill(pid, SIGSTOP);
+        waitpid(pid, &status, WUNTRACED);
+        if (WIFSTOPPED(status)) {
+          in_the_middle = under_way();
+          kill(pid, sig);
+          kill(pid, SIGCONT);
+          waitpid(pid, &status, 0);
+        }
+      }
+      EXPECT_TRUE(in_the_middle) << "the signal did not come in the middle of the write";
       EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == sig) << status;
-      EXPECT_EQ(d.get("doc.NEW"), old);
+      const std::string kept = d.get(w.file);
+      EXPECT_TRUE(kept == old || (!w.work_folder && kept == old + big))
+          << w.file << " holds " << kept.size() << " bytes: neither the old ones nor the old and all the new";
       EXPECT_EQ(hidden_entries(d.path("")), std::vector<std::string>{});
       EXPECT_EQ(hidden_entries(d.root), std::vector<std::string>{});
+      fs::remove(d.path("big.txt"));
+      fs::remove(d.path(w.file));
     }
   }
 }

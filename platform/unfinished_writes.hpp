@@ -1,0 +1,23 @@
+#pragma once
+// What an end of the process must not leave on the disk: the work file of
+// a write not yet final (platform/work_files.hpp) and the new bytes of an
+// append ('>>') not yet whole (platform/atomic_file.hpp). The files are
+// kept in a fixed table that the handlers of the signals that end the
+// process (platform/terminal_restore.hpp), and exit, read without
+// allocating: each is cut back to the length it had before the write, or
+// removed when the write made it. Only a kill that cannot be caught
+// (SIGKILL, a power cut) leaves one as it is.
+#include <string>
+
+namespace platform {
+
+// Keeps the file at `path`: an end of the process cuts it back through `fd`
+// to `length`, or removes it when `length` is negative. False (nothing
+// kept) when the table is full or the path beyond the host's limit.
+bool keep_unfinished(const std::string& path, int fd, long long length);
+
+// The write is final, or undone by its writer: no end touches the file any
+// more.
+void forget_unfinished(const std::string& path);
+
+}  // namespace platform
