@@ -11,7 +11,7 @@
 
 #include "platform/dos_path.hpp"
 #include "platform/drive_boundary.hpp"
-#include "platform/terminal_restore.hpp"
+#include "platform/signals_held.hpp"
 #include "platform/unfinished_writes.hpp"
 #include "platform/work_files.hpp"
 
@@ -51,7 +51,7 @@ int open_append(const fs::path& file, long long& old_length) {
   constexpr int kFlags = O_WRONLY | O_APPEND | O_NOCTTY | O_CLOEXEC;
   // No ending signal between the open and the entry in the table: a file
   // made here is never left without its entry.
-  EndingSignalsHeld held;
+  const auto held = ending_signals_held();
   int fd = -1;
   bool made = false;
   // Another process may make or remove the file in between.

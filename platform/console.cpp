@@ -12,6 +12,7 @@
 #include <utility>
 
 #include "platform/ansi_renderer.hpp"
+#include "platform/signals_held.hpp"
 #include "platform/terminal_resize.hpp"
 #include "platform/terminal_restore.hpp"
 #include "platform/terminal_stop.hpp"
@@ -259,7 +260,7 @@ struct Console {
   void draw() {
     if (!touched || handed_over) return;
     std::fflush(stdout);
-    const StopHeldOff whole_drawings_only;
+    const auto whole_drawings_only = stop_held_off();
     std::string out;
     if (!alternate_screen_on) {
       out = kEnterAlternateScreen;

@@ -65,13 +65,4 @@ void restore_terminal_on_exit(TerminalUndo undo) { add_once(undos, undo_count, u
 
 void clean_up_on_exit(TerminalUndo step) { add_once(cleanups, cleanup_count, step); }
 
-EndingSignalsHeld::EndingSignalsHeld() {
-  sigset_t held;
-  sigemptyset(&held);
-  for (const int sig : {SIGTERM, SIGHUP, SIGQUIT}) sigaddset(&held, sig);
-  sigprocmask(SIG_BLOCK, &held, &old_);
-}
-
-EndingSignalsHeld::~EndingSignalsHeld() { sigprocmask(SIG_SETMASK, &old_, nullptr); }
-
 }  // namespace platform

@@ -1,11 +1,10 @@
 #pragma once
 // Putting the terminal back however the process ends (and removing the
-// files of unfinished writes, cutting unfinished appends back). Each layer that
-// changes the terminal (raw keys, the alternate screen) registers what
+// files of unfinished writes, cutting unfinished appends back). Each layer
+// that changes the terminal (raw keys, the alternate screen) registers what
 // undoes it; the undos run at exit and, before the signal takes its course,
 // from the handlers of the signals that end the process. An undo must be
 // async-signal-safe and do nothing when there is nothing to undo.
-#include <signal.h>
 
 namespace platform {
 
@@ -16,22 +15,8 @@ void restore_terminal_on_exit(TerminalUndo undo);
 
 // Registers a step of the same kind for what an end must not leave on the
 // disk (the unfinished writes of platform/unfinished_writes.hpp); the
-// handlers are set up
-// even when the terminal is never changed. Clean-ups run before the undos.
+// handlers are set up even when the terminal is never changed. Clean-ups run
+// before the undos.
 void clean_up_on_exit(TerminalUndo step);
-
-// Holds off the signals that end the process (those a user or the terminal
-// sends) for its lifetime: while a file is made and entered in a clean-up's
-// table, so that none is made without its entry.
-class EndingSignalsHeld {
- public:
-  EndingSignalsHeld();
-  ~EndingSignalsHeld();
-  EndingSignalsHeld(const EndingSignalsHeld&) = delete;
-  EndingSignalsHeld& operator=(const EndingSignalsHeld&) = delete;
-
- private:
-  sigset_t old_;
-};
 
 }  // namespace platform

@@ -1,6 +1,7 @@
 #include "platform/terminal_stop.hpp"
 
 #include <pthread.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <array>
@@ -94,14 +95,5 @@ void hand_over_terminal_on_stop(TerminalStep give_back, TerminalStep take_back) 
     layer_count = layer_count + 1;
   }
 }
-
-StopHeldOff::StopHeldOff() {
-  sigset_t held;
-  sigemptyset(&held);
-  sigaddset(&held, SIGTSTP);
-  pthread_sigmask(SIG_BLOCK, &held, &old_);
-}
-
-StopHeldOff::~StopHeldOff() { pthread_sigmask(SIG_SETMASK, &old_, nullptr); }
 
 }  // namespace platform

@@ -11,7 +11,6 @@
 // the terminal back all the same.
 //
 // Ctrl-Z typed at the environment is a key (raw mode sends no signal).
-#include <signal.h>
 
 namespace platform {
 
@@ -23,18 +22,5 @@ using TerminalStep = void (*)();
 // handlers: async-signal-safe, and doing nothing while the layer does not
 // hold the terminal (a child has it, say). At most a handful.
 void hand_over_terminal_on_stop(TerminalStep give_back, TerminalStep take_back);
-
-// While one lives, a stop waits: the bytes the environment writes to the
-// terminal are never cut in two by what a stop writes.
-class StopHeldOff {
- public:
-  StopHeldOff();
-  ~StopHeldOff();
-  StopHeldOff(const StopHeldOff&) = delete;
-  StopHeldOff& operator=(const StopHeldOff&) = delete;
-
- private:
-  sigset_t old_;
-};
 
 }  // namespace platform

@@ -4,7 +4,7 @@
 #include <stdlib.h>
 #include <unistd.h>
 
-#include "platform/terminal_restore.hpp"
+#include "platform/signals_held.hpp"
 #include "platform/unfinished_writes.hpp"
 
 namespace platform {
@@ -24,7 +24,7 @@ bool random_char(char c) {
 
 int make_work_file(const std::filesystem::path& folder, std::string_view stem, std::string& path) {
   std::string name = (folder / ("." + std::string(stem.substr(0, kLongestStem)) + std::string(kMark) + "XXXXXX")).string();
-  EndingSignalsHeld held;
+  const auto held = ending_signals_held();
   const int fd = mkostemp(name.data(), O_CLOEXEC);
   if (fd < 0) return -1;
   (void)keep_unfinished(name, -1, -1);  // a full table risks no more than a leftover
