@@ -11,6 +11,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 #include "core/session_reset.hpp"
@@ -41,18 +42,25 @@ double per_second(int n, Round round) {
 
 // Words drawn over the middle of the screen, where the pointer is put.
 struct UnderPointer {
-  const char* line;
+  const char* name;
   std::vector<int> operands;
   void (*word)();
   int rounds;
+
+  // The line a program would type.
+  std::string line() const {
+    std::string typed;
+    for (const int v : operands) typed += std::to_string(v) + " ";
+    return typed + name;
+  }
 };
 
 const UnderPointer kUnderPointer[] = {
-    {"1 1 1024 768 100 1 5 paintline", {1, 1, 1024, 768, 100, 1, 5}, korva::word_paintline, 2},
-    {"1 1 1024 768 100 2 5 paintline", {1, 1, 1024, 768, 100, 2, 5}, korva::word_paintline, 2},
-    {"1 1 1024 768 100 3 5 paintline", {1, 1, 1024, 768, 100, 3, 5}, korva::word_paintline, 2},
-    {"1 1 1024 768 100 4 5 paintline", {1, 1, 1024, 768, 100, 4, 5}, korva::word_paintline, 2},
-    {"512 384 300 5 circlefill", {512, 384, 300, 5}, korva::word_circlefill, 100},
+    {"paintline", {1, 1, 1024, 768, 100, 1, 5}, korva::word_paintline, 2},
+    {"paintline", {1, 1, 1024, 768, 100, 2, 5}, korva::word_paintline, 2},
+    {"paintline", {1, 1, 1024, 768, 100, 3, 5}, korva::word_paintline, 2},
+    {"paintline", {1, 1, 1024, 768, 100, 4, 5}, korva::word_paintline, 2},
+    {"circlefill", {512, 384, 300, 5}, korva::word_circlefill, 100},
 };
 
 // Seconds a run of the word takes.
@@ -152,7 +160,7 @@ int main() {
   std::printf("  -8500 384 9000 30 circlefill              %10.3f ms\n", 1e3 / far_circles);
   std::printf("drawn where the pointer stands, the pointer shown and hidden (ratio at most 1.5):\n");
   for (std::size_t i = 0; i < std::size(kUnderPointer); ++i)
-    std::printf("  %-32s shown %9.3f ms  hidden %9.3f ms  ratio %5.2f\n", kUnderPointer[i].line, under[i][0] * 1e3,
-                under[i][1] * 1e3, under[i][0] / under[i][1]);
+    std::printf("  %-32s shown %9.3f ms  hidden %9.3f ms  ratio %5.2f\n", kUnderPointer[i].line().c_str(),
+                under[i][0] * 1e3, under[i][1] * 1e3, under[i][0] / under[i][1]);
   return 0;
 }

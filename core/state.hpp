@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "platform/lang_memory.hpp"
+#include "text/text_primitives.hpp"
 
 namespace korva {
 
@@ -62,9 +63,8 @@ inline constexpr double kRoundedPi = 3.14159265359;
 // Comma lists.
 extern std::int32_t comma_list_count;
 
-// Text blocks handed out by slots hold a length byte, up to 255 characters
-// and two spare bytes.
-inline constexpr std::uint32_t kTextSpan = 258;
+// Text blocks handed out by slots hold a text whole, as a holder does.
+inline constexpr std::uint32_t kTextSpan = kTextHolder;
 
 // The longest short text. A text block is its length + 3 bytes (the count,
 // the characters, the final 0 and a spare byte), so a text of up to 13

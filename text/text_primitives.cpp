@@ -6,9 +6,6 @@
 
 namespace korva {
 
-// A text block of the main stack fits a holder whole.
-static_assert(kTextHolder == kTextSpan);
-
 namespace {
 std::array<std::array<std::uint8_t, kTextHolder>, 7> views{};
 
