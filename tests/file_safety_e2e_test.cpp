@@ -328,17 +328,15 @@ struct ChildRun {
   bool ended = false;
 };
 
-// Starts varno234 in the drive with `input` typed and its standard output
-// going to `out` (a file or a pipe); `in_child` sets the child up further
-// (a limit, say) before it becomes varno234.
-ChildRun start_korva(const Drive& d, const std::string& input, int out, const std::function<void()>& in_child = [] {}) {
-  const fs::path typed = d.root.string() + ".typed";
-  e2e::put_file(typed.parent_path(), typed.filename().string(), input);
+// Starts varno234 in the drive with standard input and output on `in` and
+// `out` (files or pipes); `in_child` sets the child up further (a limit,
+// say) before it becomes varno234.
+ChildRun start_korva(const Drive& d, int in, int out, const std::function<void()>& in_child = [] {}) {
   const auto env = e2e::run_settings(d.root, d.root.string() + ".log", d.options());
   ChildRun run;
   run.pid = fork();
   if (run.pid == 0) {
-    dup2(open(typed.c_str(), O_RDONLY), 0);
+    dup2(in, 0);
     dup2(out, 1);
     dup2(open("/dev/null", O_WRONLY), 2);
     // Every signal as a user's shell leaves it, and no core dumps.
@@ -351,6 +349,16 @@ ChildRun start_korva(const Drive& d, const std::string& input, int out, const st
     in_child();
     e2e::become_korva(env, d.options());
   }
+  return run;
+}
+
+// The same with `input` typed.
+ChildRun start_korva(const Drive& d, const std::string& input, int out, const std::function<void()>& in_child = [] {}) {
+  const fs::path typed = d.root.string() + ".typed";
+  e2e::put_file(typed.parent_path(), typed.filename().string(), input);
+  const int in = open(typed.c_str(), O_RDONLY | O_CLOEXEC);
+  ChildRun run = start_korva(d, in, out, in_child);
+  close(in);
   return run;
 }
 
@@ -560,6 +568,29 @@ TEST(FileSafety, AnEndingSignalLeavesNoWorkFiles) {
     fs::remove(d.path("big.txt"));
     fs::remove(d.path(w.file));
   }
+}
+
+// Standard output loses its reader while the session waits for a line that
+// does not come (`varno234 | head` once head has its bytes): the session
+// ends at once, as at the end of its input.
+TEST(FileSafety, AnOutputClosedDuringAWaitEndsTheSession) {
+  Drive d;
+  int in[2], out[2];
+  ASSERT_EQ(pipe2(in, O_CLOEXEC), 0);
+  ASSERT_EQ(pipe2(out, O_CLOEXEC), 0);
+  ChildRun run = start_korva(d, in[0], out[1]);
+  close(in[0]);
+  close(out[1]);
+  // The start banner is printed by the time the first line is awaited.
+  std::string seen;
+  char buf[4096];
+  ssize_t n = 0;
+  while (seen.find("STARTED BY THE COMMAND  Z3") == std::string::npos && (n = read(out[0], buf, sizeof buf)) > 0)
+    seen.append(buf, static_cast<std::size_t>(n));
+  close(out[0]);
+  wait_for_end(run);
+  EXPECT_TRUE(WIFEXITED(run.status) && WEXITSTATUS(run.status) == 0) << run.status;
+  close(in[1]);
 }
 
 }  // namespace
