@@ -40,6 +40,10 @@ void install_once() {
     if (!sigismember(&ending_signals(), sig)) continue;
     struct sigaction old {};
     if (sigaction(sig, nullptr, &old) != 0 || old.sa_handler == SIG_IGN) continue;
+    // A handler already there for a signal sent from outside need not end
+    // the process (a profiler's clock): it is left alone. One for a fault
+    // (a sanitizer's report) runs after the clean-up.
+    if (old.sa_handler != SIG_DFL && sigismember(&sent_ending_signals(), sig)) continue;
     previous[static_cast<std::size_t>(sig)] = old;
     struct sigaction sa {};
     sa.sa_handler = on_ending_signal;

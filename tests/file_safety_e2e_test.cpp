@@ -471,7 +471,8 @@ TEST(FileSafety, AnEndingSignalLeavesNoWorkFiles) {
   const Write program_append{"an append by a program", "}trickle < big.txt >> old.txt} korvacode\n", "old.txt", nullptr};
   const Write pipe_append{"an append at the end of a pipe", "}TYPE big.txt | MORE >> old.txt} korvacode\n", "old.txt",
                           nullptr};
-  // The tone sounds from a thread of its own.
+  // The tone sounds from a thread of its own (through the sound library's
+  // null device).
   const Write append_with_tone{"an append while a tone plays", "440 tone\n}TYPE big.txt >> old.txt} korvacode\n",
                                "old.txt", nullptr};
   // The next line must not run once the output is gone.
@@ -493,7 +494,9 @@ TEST(FileSafety, AnEndingSignalLeavesNoWorkFiles) {
   for (const int sig : {SIGQUIT, SIGABRT, SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF, SIGIO, SIGPWR, SIGSTKFLT,
                         SIGXCPU, SIGRTMIN, SIGRTMAX})
     rows.push_back({&append, End::signal, sig});
+#if KORVA_HAVE_ALSA
   rows.push_back({&append_with_tone, End::signal, SIGTERM});
+#endif
   rows.push_back({&pipe_to_screen, End::closed_output});
   for (const Write* w : {&replacing_by_command, &append, &append_by_cat, &pipe_append})
     rows.push_back({w, End::file_size_limit});
