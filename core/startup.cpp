@@ -20,6 +20,7 @@
 #include "graphics/display_mode.hpp"
 #include "graphics/graphics_datafile.hpp"
 #include "platform/settings.hpp"
+#include "platform/signals_held.hpp"
 #include "text/command_hooks.hpp"
 #include "text/console_output.hpp"
 #include "text/keyboard.hpp"
@@ -105,6 +106,7 @@ void allocate_start_up_state() {
 }
 
 int run_environment(int argc, char** argv) {
+  platform::ignore_pipe_and_size_signals();
   fill_command_hooks();
   const long seed = random_seed();
   srand48(seed);

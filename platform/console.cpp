@@ -1,6 +1,8 @@
 #include "platform/console.hpp"
 
+#include <poll.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -179,16 +181,29 @@ void append_utf8(std::string& out, char32_t u) {
 
 namespace {
 
+// Set once standard output has lost its reader (a pipe or socket whose
+// other end was closed): what is printed from then on reaches nobody.
+volatile sig_atomic_t output_gone = 0;
+
+void note_write_failure(int fd, int error) {
+  if (fd == STDOUT_FILENO && error == EPIPE) output_gone = 1;
+}
+
 void write_all(int fd, const char* p, std::size_t n) {
   while (n > 0) {
     ssize_t w = ::write(fd, p, n);
     if (w < 0) {
       if (errno == EINTR) continue;
+      note_write_failure(fd, errno);
       return;
     }
     p += w;
     n -= static_cast<std::size_t>(w);
   }
+}
+
+void flush_stdout() {
+  if (std::fflush(stdout) != 0) note_write_failure(STDOUT_FILENO, errno);
 }
 
 double now_seconds() {
@@ -258,8 +273,8 @@ struct Console {
   }
 
   void draw() {
-    if (!touched || handed_over) return;
-    std::fflush(stdout);
+    if (!touched || handed_over || output_gone) return;
+    flush_stdout();
     const auto whole_drawings_only = stop_held_off();
     std::string out;
     if (!alternate_screen_on) {
@@ -285,6 +300,23 @@ Console& the_console() {
 
 }  // namespace
 
+int console_output_watch() {
+  // Only a pipe or a socket can lose its reader.
+  static const int fd = [] {
+    struct stat st {};
+    const bool may_close = fstat(STDOUT_FILENO, &st) == 0 && (S_ISFIFO(st.st_mode) || S_ISSOCK(st.st_mode));
+    return may_close ? STDOUT_FILENO : -1;
+  }();
+  return fd;
+}
+
+bool console_output_closed() {
+  if (output_gone) return true;
+  pollfd p{console_output_watch(), 0, 0};
+  if (p.fd >= 0 && ::poll(&p, 1, 0) == 1 && (p.revents & (POLLERR | POLLHUP))) output_gone = 1;
+  return output_gone != 0;
+}
+
 ConsoleMode console_mode() { return the_console().mode; }
 
 Screen& screen() {
@@ -297,8 +329,9 @@ void console_out(const std::uint8_t* bytes, std::size_t n) {
   Console& c = the_console();
   c.touched = true;
   c.model.write(bytes, n);
+  if (output_gone) return;
   if (c.mode == ConsoleMode::kPlain) {
-    std::fwrite(bytes, 1, n, stdout);
+    if (std::fwrite(bytes, 1, n, stdout) != n) note_write_failure(STDOUT_FILENO, errno);
     return;
   }
   if (c.handed_over) {
@@ -313,14 +346,14 @@ void console_out(const std::uint8_t* bytes, std::size_t n) {
 void console_sync() {
   Console& c = the_console();
   if (c.mode == ConsoleMode::kPlain) {
-    std::fflush(stdout);
+    flush_stdout();
     return;
   }
   c.draw();
 }
 
 void console_release() {
-  std::fflush(stdout);
+  flush_stdout();
   if (the_console().mode != ConsoleMode::kAnsi) return;
   screen_held = 0;
   leave_alternate_screen_now();

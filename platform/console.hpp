@@ -101,5 +101,13 @@ void console_reclaim();
 // place): the user's screen comes back for good, and what is printed from
 // now on goes to it as a teletype shows it.
 void console_hand_over_for_good();
+// True once standard output has lost its reader (`varno234 | head` after
+// head is done): printing goes on into the screen model alone, and the
+// keyboard takes it for the end of the input, so the session ends as it
+// does there (platform/keyboard.hpp).
+bool console_output_closed();
+// Standard output when it is a pipe or a socket, which a poll shows with an
+// error once its reader is gone; -1 otherwise.
+int console_output_watch();
 
 }  // namespace platform

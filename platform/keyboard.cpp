@@ -218,17 +218,29 @@ struct Input {
     return k;
   }
 
+  // A standard output that lost its reader ends the input as well: the
+  // keys that wait are dropped and no more are taken.
+  bool output_closed() {
+    if (!console_output_closed()) return false;
+    ended = true;
+    while (has_key()) pop();
+    return true;
+  }
+
   // Waits up to `timeout_ms` (-1: for ever) for input and takes what came.
-  // A change of the terminal's size ends the wait early and is drawn at once.
+  // A change of the terminal's size ends the wait early and is drawn at once,
+  // and so does the loss of standard output's reader (seen as an error on
+  // it when it is a pipe or a socket).
   void fill(int timeout_ms) {
-    if (ended) return;
-    pollfd p[2] = {{STDIN_FILENO, POLLIN, 0}, {terminal_resize_fd(), POLLIN, 0}};
-    const int r = ::poll(p, p[1].fd >= 0 ? 2 : 1, timeout_ms);
+    if (ended || output_closed()) return;
+    pollfd p[3] = {{STDIN_FILENO, POLLIN, 0}, {console_output_watch(), 0, 0}, {terminal_resize_fd(), POLLIN, 0}};
+    const int r = ::poll(p, 3, timeout_ms);
     if (r < 0 && errno != EINTR) {
       ended = true;
       return;
     }
-    if (r > 0 && (p[1].revents & POLLIN)) console_sync();
+    if (r > 0 && output_closed()) return;
+    if (r > 0 && (p[2].revents & POLLIN)) console_sync();
     if (r <= 0 || p[0].revents == 0) return;
     std::uint8_t buf[256];
     const ssize_t n = ::read(STDIN_FILENO, buf, sizeof buf);
@@ -323,7 +335,7 @@ bool keyboard_is_terminal() { return input().terminal; }
 bool key_waiting_within(int timeout_ms) {
   Input& in = input();
   keyboard_raw();
-  if (in.has_key() || in.ended) return true;
+  if (in.output_closed() || in.has_key() || in.ended) return true;
   in.fill(timeout_ms);
   return in.has_key() || in.ended;
 }
@@ -333,6 +345,7 @@ bool key_waiting() { return key_waiting_within(0); }
 int read_key() {
   Input& in = input();
   keyboard_raw();
+  in.output_closed();
   while (!in.has_key() && !in.ended) in.fill(-1);
   return in.has_key() ? in.pop() : -1;
 }
@@ -340,6 +353,7 @@ int read_key() {
 int peek_key() {
   Input& in = input();
   keyboard_raw();
+  in.output_closed();
   if (!in.has_key() && !in.ended) in.fill(0);
   return in.has_key() ? in.front() : -1;
 }
@@ -358,6 +372,7 @@ void drop_waiting_keys() {
 
 bool input_ended() {
   Input& in = input();
+  in.output_closed();
   return in.ended && !in.has_key();
 }
 

@@ -50,7 +50,9 @@ bool keyboard_is_terminal();
 bool key_waiting();
 // As key_waiting, but waits up to `timeout_ms` for a key to come.
 bool key_waiting_within(int timeout_ms);
-// The next key, waiting for it; -1 once the input has ended.
+// The next key, waiting for it; -1 once the input has ended. A standard
+// output that lost its reader (platform/console.hpp) ends the input too:
+// the keys that wait are dropped.
 int read_key();
 // The key that waits, left waiting; -1 when none waits.
 int peek_key();

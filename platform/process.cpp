@@ -61,6 +61,7 @@ void default_child_signals(sigset_t& set) {
   sigaddset(&set, SIGINT);
   sigaddset(&set, SIGQUIT);
   sigaddset(&set, SIGPIPE);
+  sigaddset(&set, SIGXFSZ);
 }
 
 // The pipe between a child's output and the environment.
@@ -167,7 +168,7 @@ int exec_program(const std::string& path, const std::vector<std::string>& argv) 
   before_child();
   // Ignoring SIGINT for a moment drops one that is pending while blocked, so
   // unblocking it cannot run the handler or end us before the exec.
-  struct sigaction ignore {}, old_int {}, old_quit {}, old_pipe {}, dfl {};
+  struct sigaction ignore {}, old_int {}, old_quit {}, old_pipe {}, old_size {}, dfl {};
   ignore.sa_handler = SIG_IGN;
   dfl.sa_handler = SIG_DFL;
   sigaction(SIGINT, &ignore, &old_int);
@@ -177,6 +178,7 @@ int exec_program(const std::string& path, const std::vector<std::string>& argv) 
   sigaction(SIGINT, &dfl, nullptr);
   sigaction(SIGQUIT, &dfl, &old_quit);
   sigaction(SIGPIPE, &dfl, &old_pipe);
+  sigaction(SIGXFSZ, &dfl, &old_size);
 
   execv(path.c_str(), cargv.data());
 
@@ -186,6 +188,7 @@ int exec_program(const std::string& path, const std::vector<std::string>& argv) 
   sigaction(SIGINT, &old_int, nullptr);
   sigaction(SIGQUIT, &old_quit, nullptr);
   sigaction(SIGPIPE, &old_pipe, nullptr);
+  sigaction(SIGXFSZ, &old_size, nullptr);
   after_child();
   errno = saved;
   return -1;

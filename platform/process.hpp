@@ -1,7 +1,8 @@
 #pragma once
 // Starting programs. Every child starts with the terminal restored, all
-// output flushed, SIGINT unblocked and at its default action; programs get
-// an argument vector and never pass through a shell.
+// output flushed, no signal blocked and those the environment catches or
+// ignores at their default actions; programs get an argument vector and
+// never pass through a shell.
 // The console and the keyboard hand the terminal over around every child
 // and take it back afterwards, or after a start in place failed.
 #include <cstdio>

@@ -14,6 +14,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/signals_held.hpp"
+
 #if KORVA_HAVE_ALSA
 #include <alsa/asoundlib.h>
 #endif
@@ -74,6 +76,9 @@ class AlsaSink final : public Sink {
  private:
   void start() {
     tried_ = true;
+    // The sound library may start threads of its own while it opens the
+    // device: they hold the ending signals off as the player does.
+    const auto held = ending_signals_held();
     snd_lib_error_set_handler(&quiet_alsa);  // no device is normal here, not news
     snd_pcm_t* pcm = nullptr;
     if (snd_pcm_open(&pcm, device_.c_str(), SND_PCM_STREAM_PLAYBACK, SND_PCM_NONBLOCK) < 0) return;
@@ -84,7 +89,7 @@ class AlsaSink final : public Sink {
       pcm_.reset();
       return;
     }
-    worker_ = std::thread([this] { play(); });
+    worker_ = helper_thread([this] { play(); });
   }
 
   static constexpr unsigned rate = 44100;

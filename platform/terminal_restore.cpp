@@ -5,17 +5,18 @@
 #include <array>
 #include <cstdlib>
 
+#include "platform/signals_held.hpp"
+
 namespace platform {
 
 namespace {
-
-constexpr int kEndingSignals[] = {SIGTERM, SIGHUP, SIGQUIT, SIGABRT, SIGSEGV, SIGBUS, SIGFPE, SIGILL};
 
 std::array<TerminalUndo, 4> undos{};
 volatile sig_atomic_t undo_count = 0;
 std::array<TerminalUndo, 4> cleanups{};
 volatile sig_atomic_t cleanup_count = 0;
-std::array<struct sigaction, std::size(kEndingSignals)> previous{};
+// What each ending signal did before the handler took it over, by number.
+std::array<struct sigaction, NSIG> previous{};
 
 void run_undos() {
   for (int i = cleanup_count; i-- > 0;) cleanups[static_cast<std::size_t>(i)]();
@@ -26,8 +27,7 @@ void on_ending_signal(int sig) {
   run_undos();
   // The signal now does what it did before: ends the process, or reaches
   // the handler that was there first (a sanitizer's report, say).
-  for (std::size_t i = 0; i < std::size(kEndingSignals); ++i)
-    if (kEndingSignals[i] == sig) sigaction(sig, &previous[i], nullptr);
+  sigaction(sig, &previous[static_cast<std::size_t>(sig)], nullptr);
   raise(sig);
 }
 
@@ -36,15 +36,23 @@ void install_once() {
   if (done) return;
   done = true;
   std::atexit(run_undos);
-  for (std::size_t i = 0; i < std::size(kEndingSignals); ++i) {
+  for (int sig = 1; sig < NSIG; ++sig) {
+    if (!sigismember(&ending_signals(), sig)) continue;
     struct sigaction old {};
-    if (sigaction(kEndingSignals[i], nullptr, &old) != 0 || old.sa_handler == SIG_IGN) continue;
-    previous[i] = old;
+    if (sigaction(sig, nullptr, &old) != 0 || old.sa_handler == SIG_IGN) continue;
+    // A handler already there for a signal sent from outside need not end
+    // the process (a profiler's clock): it is left alone. One for a fault
+    // (a sanitizer's report) runs after the clean-up.
+    if (old.sa_handler != SIG_DFL && sigismember(&sent_ending_signals(), sig)) continue;
+    previous[static_cast<std::size_t>(sig)] = old;
     struct sigaction sa {};
     sa.sa_handler = on_ending_signal;
-    sigemptyset(&sa.sa_mask);
+    // A second signal waits until the clean-up is done, and the signal
+    // itself is taken as soon as it is raised again.
+    sa.sa_mask = sent_ending_signals();
+    sigdelset(&sa.sa_mask, sig);
     sa.sa_flags = SA_NODEFER;
-    sigaction(kEndingSignals[i], &sa, nullptr);
+    sigaction(sig, &sa, nullptr);
   }
 }
 

@@ -3,8 +3,9 @@
 // files of unfinished writes, cutting unfinished appends back). Each layer
 // that changes the terminal (raw keys, the alternate screen) registers what
 // undoes it; the undos run at exit and, before the signal takes its course,
-// from the handlers of the signals that end the process. An undo must be
-// async-signal-safe and do nothing when there is nothing to undo.
+// from the handlers of the ending signals (platform/signals_held.hpp). An
+// undo must be async-signal-safe and do nothing when there is nothing to
+// undo.
 
 namespace platform {
 

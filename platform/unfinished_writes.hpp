@@ -2,10 +2,10 @@
 // What an end of the process must not leave on the disk: the work file of
 // a write not yet final (platform/work_files.hpp) and the new bytes of an
 // append ('>>') not yet whole (platform/atomic_file.hpp). The files are
-// kept in a fixed table that the handlers of the signals that end the
-// process (platform/terminal_restore.hpp), and exit, read without
-// allocating: each is cut back to the length it had before the write, or
-// removed when the write made it. Only a kill that cannot be caught
+// kept in a fixed table that the handlers of the ending signals
+// (platform/signals_held.hpp), and exit, read without allocating: each is
+// cut back to the length it had before the write, or removed when the
+// write made it. Only a kill that cannot be caught
 // (SIGKILL, a power cut) leaves one as it is.
 #include <string>
 

@@ -5,9 +5,8 @@
 // of a pipe (".pipe.korva-XXXXXX" in the root folder).
 //
 // The names of the work files open at any moment are kept in the fixed table
-// of platform/unfinished_writes.hpp, which the handlers of the signals that
-// end the process (SIGTERM, SIGHUP and the others of
-// platform/terminal_restore.hpp) read without allocating: they remove the
+// of platform/unfinished_writes.hpp, which the handlers of the ending signals
+// (platform/signals_held.hpp) read without allocating: they remove the
 // files before the signal takes its course, as exit does. Only a
 // kill that cannot be caught (SIGKILL, a power cut) leaves one behind; its
 // name marks it as the environment's own, so RD removes it with its folder

@@ -5,14 +5,18 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <map>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "tests/array_fixtures.hpp"
@@ -316,30 +320,136 @@ TEST(FileSafety, NothingOutsideTheDriveIsDeletedRenamedMadeOrRemoved) {
   }
 }
 
-// The environment is killed while it writes a file, a character a second: the file it replaces is whole, only the unfinished new contents
-// beside it are left.
+// A run of varno234 in a child of the test's own, which the test can stop in
+// the middle of a write and bring to an end there.
+struct ChildRun {
+  pid_t pid = -1;
+  int status = 0;
+  bool ended = false;
+};
+
+// Starts varno234 in the drive with standard input and output on `in` and
+// `out` (files or pipes); `in_child` sets the child up further (a limit,
+// say) before it becomes varno234.
+ChildRun start_korva(const Drive& d, int in, int out, const std::function<void()>& in_child = [] {}) {
+  const auto env = e2e::run_settings(d.root, d.root.string() + ".log", d.options());
+  ChildRun run;
+  run.pid = fork();
+  if (run.pid == 0) {
+    dup2(in, 0);
+    dup2(out, 1);
+    dup2(open("/dev/null", O_WRONLY), 2);
+    // Every signal as a user's shell leaves it, and no core dumps.
+    for (int sig = 1; sig < NSIG; ++sig) signal(sig, SIG_DFL);
+    sigset_t none;
+    sigemptyset(&none);
+    sigprocmask(SIG_SETMASK, &none, nullptr);
+    const rlimit no_core{0, 0};
+    setrlimit(RLIMIT_CORE, &no_core);
+    in_child();
+    e2e::become_korva(env, d.options());
+  }
+  return run;
+}
+
+// The same with `input` typed.
+ChildRun start_korva(const Drive& d, const std::string& input, int out, const std::function<void()>& in_child = [] {}) {
+  const fs::path typed = d.root.string() + ".typed";
+  e2e::put_file(typed.parent_path(), typed.filename().string(), input);
+  const int in = open(typed.c_str(), O_RDONLY | O_CLOEXEC);
+  ChildRun run = start_korva(d, in, out, in_child);
+  close(in);
+  return run;
+}
+
+// Waits for the end of the run; one that does not end in time is killed
+// (and then fails its row, which expects another end).
+void wait_for_end(ChildRun& run) {
+  // A loaded machine under the sanitizers may take long.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+  while (!run.ended && std::chrono::steady_clock::now() < deadline) {
+    run.ended = waitpid(run.pid, &run.status, WNOHANG) == run.pid;
+    if (!run.ended) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  if (run.ended) return;
+  kill(run.pid, SIGKILL);
+  waitpid(run.pid, &run.status, 0);
+  run.ended = true;
+}
+
+// Waits until the write is seen under way (or the run ends), stops the run
+// there and, while it is stopped and the write still under way, brings
+// about `end` (sends a signal, closes the reader of its output); then lets
+// it go on to its end. True when the end came in the middle of the write.
+bool end_in_the_middle(ChildRun& run, const std::function<bool()>& under_way, const std::function<void()>& end) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+  while (!under_way() && !run.ended && std::chrono::steady_clock::now() < deadline) {
+    run.ended = waitpid(run.pid, &run.status, WNOHANG) == run.pid;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  bool in_the_middle = false;
+  if (!run.ended) {
+    kill(run.pid, SIGSTOP);
+    waitpid(run.pid, &run.status, WUNTRACED);
+    if (WIFSTOPPED(run.status)) {
+      in_the_middle = under_way();
+      if (in_the_middle) end();
+      kill(run.pid, SIGCONT);
+    }
+  }
+  wait_for_end(run);
+  return in_the_middle;
+}
+
+// The threads of the process other than its main thread.
+std::vector<fs::path> helper_threads(pid_t pid) {
+  std::vector<fs::path> threads;
+  for (const auto& task : fs::directory_iterator("/proc/" + std::to_string(pid) + "/task"))
+    if (task.path().filename() != std::to_string(pid)) threads.push_back(task.path());
+  return threads;
+}
+
+// Whether the thread holds `sig` off, so that a signal sent to the process
+// never lands there.
+bool holds_off(const fs::path& thread, int sig) {
+  std::ifstream status(thread / "status");
+  for (std::string line; std::getline(status, line);)
+    if (line.starts_with("SigBlk:")) return (std::stoull(line.substr(7), nullptr, 16) >> (sig - 1)) & 1;
+  return false;
+}
+
+// The environment is killed (SIGKILL, which no program can catch) while it
+// writes a file, a character a second: the file it replaces is whole, only
+// the unfinished new contents beside it are left.
 TEST(FileSafety, AKillInTheMiddleOfAWriteLeavesTheOldFileWhole) {
   Drive d;
   d.env = {{"KORVA_NOWAIT", ""}};
   d.put("doc.TXT", std::string(100, 'x'));
   d.put("doc.NEW", "the old conversion\r\n");
-  e2e::Options opt = d.options();
-  opt.timeout_seconds = 3;  // killed long before the 100 characters are through
-  const auto run = e2e::korva("//sublime slow 1 secs super|\n:doc :slow warpaddress txt2new\n", opt);
-  EXPECT_EQ(run.status, -1) << "the run was to be killed";
+  const auto half_written = [&] {
+    for (const auto& e : fs::directory_iterator(d.path("")))
+      if (e.path().filename().string().starts_with(".doc.NEW.")) return true;
+    return false;
+  };
+  const int quiet = open("/dev/null", O_WRONLY | O_CLOEXEC);
+  ChildRun run = start_korva(d, "//sublime slow 1 secs super|\n:doc :slow warpaddress txt2new\n", quiet);
+  close(quiet);
+  EXPECT_TRUE(end_in_the_middle(run, half_written, [&] { kill(run.pid, SIGKILL); })) << "the kill came before the write began";
+  EXPECT_TRUE(WIFSIGNALED(run.status) && WTERMSIG(run.status) == SIGKILL) << run.status;
   EXPECT_EQ(d.get("doc.NEW"), "the old conversion\r\n");
-  bool half_written = false;
-  for (const auto& e : fs::directory_iterator(d.path("")))
-    half_written |= e.path().filename().string().starts_with(".doc.NEW.");
-  EXPECT_TRUE(half_written) << "the kill came before the write began";
+  EXPECT_TRUE(half_written());
 }
 
-// SIGTERM, or SIGHUP when the terminal window closes, in the middle of a
-// replacing write, a pipe or an append ('>>'): the old file is whole, an
-// append is cut back to where it began, and no work file is left in the
-// home folder or the root (where the pipe files are). The run is stopped as
-// soon as its write is seen under way and signalled while it still is, so
-// the signal lands in the middle of the write.
+// Every way a write can be ended that the environment can see coming: a
+// signal that ends the process (SIGTERM, SIGHUP when the terminal window
+// closes, and every other one that can be caught, while a tone plays too),
+// standard output losing its reader (`varno234 | head`), or a file-size
+// limit (`ulimit -f`). The old file is whole, an append is cut back to where
+// it began, and no work file is left in the home folder or the root (where
+// the pipe files are). A signal ends the run; a closed output ends the
+// session as the end of its input does; a write past the limit fails as on a
+// full disk and the session goes on. The run is stopped as soon as its write
+// is seen under way and ended while it still is.
 TEST(FileSafety, AnEndingSignalLeavesNoWorkFiles) {
   const std::string old = "the old contents\r\n";
   // Typed or piped, these lines are appended as they stand; enough of them
@@ -348,78 +458,142 @@ TEST(FileSafety, AnEndingSignalLeavesNoWorkFiles) {
   while (big.size() < (16u << 20)) big += "one line of many, all of them alike\r\n";
   // A program that writes its input in two parts with a pause between.
   const std::string trickle = "#!/bin/sh\ndd bs=65536 count=1 2>/dev/null\nsleep 10\nexec cat\n";
-  const struct {
+  struct Write {
     const char* name;
     std::string input;
     const char* file;         // the file written
     const char* work_folder;  // where a work file shows the write under way; nullptr: an append, under way while its file grows
-  } writes[] = {
-      {"a replacing write", "//sublime slow 1 secs super|\n:doc :slow warpaddress txt2new\n", "doc.NEW", "draun/draunian"},
-      {"a pipe", "}sleep 3 | MORE > doc.NEW} korvacode\n", "doc.NEW", ""},
-      {"an append by a command", "}TYPE big.txt >> old.txt} korvacode\n", "old.txt", nullptr},
-      {"an append by a program", "}trickle < big.txt >> old.txt} korvacode\n", "old.txt", nullptr},
-      {"an append at the end of a pipe", "}TYPE big.txt | MORE >> old.txt} korvacode\n", "old.txt", nullptr},
   };
-  for (const int sig : {SIGTERM, SIGHUP}) {
-    for (const auto& w : writes) {
-      SCOPED_TRACE(std::string(w.name) + ", signal " + std::to_string(sig));
-      Drive d;
-      d.env = {{"KORVA_NOWAIT", ""}, {"KORVA_CMDDRY", ""}};
-      d.put("doc.TXT", std::string(100, 'x'));
-      d.put(w.file, old);
-      if (!w.work_folder) {
-        d.put("big.txt", big);
-        d.put("trickle", trickle);
-        fs::permissions(d.path("trickle"), fs::perms::owner_exec, fs::perm_options::add);
-      }
-      const auto under_way = [&] {
-        if (w.work_folder) return !hidden_entries(d.root / w.work_folder).empty();
-        std::error_code ec;
-        const auto size = fs::file_size(d.path(w.file), ec);
-        return !ec && size > old.size() && size < old.size() + big.size();
-      };
-      const fs::path input = d.root.string() + ".typed";
-      e2e::put_file(input.parent_path(), input.filename().string(), w.input);
-      const auto env = e2e::run_settings(d.root, d.root.string() + ".log", d.options());
-      const pid_t pid = fork();
-      if (pid == 0) {
-        dup2(open(input.c_str(), O_RDONLY), 0);
-        const int quiet = open("/dev/null", O_WRONLY);
-        dup2(quiet, 1);
-        dup2(quiet, 2);
-        signal(sig, SIG_DFL);  // as a user's shell leaves it
-        e2e::become_korva(env, d.options());
-      }
-      // A loaded machine under the sanitizers may take long to get there.
-      const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
-      int status = 0;
-      bool ended = false;
-      while (!under_way() && !ended && std::chrono::steady_clock::now() < deadline) {
-        ended = waitpid(pid, &status, WNOHANG) == pid;
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-      }
-      bool in_the_middle = false;
-      if (!ended) {
-        kill(pid, SIGSTOP);
-        waitpid(pid, &status, WUNTRACED);
-        if (WIFSTOPPED(status)) {
-          in_the_middle = under_way();
-          kill(pid, sig);
-          kill(pid, SIGCONT);
-          waitpid(pid, &status, 0);
-        }
-      }
-      EXPECT_TRUE(in_the_middle) << "the signal did not come in the middle of the write";
-      EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == sig) << status;
-      const std::string kept = d.get(w.file);
-      EXPECT_TRUE(kept == old || (!w.work_folder && kept == old + big))
-          << w.file << " holds " << kept.size() << " bytes: neither the old ones nor the old and all the new";
-      EXPECT_EQ(hidden_entries(d.path("")), std::vector<std::string>{});
-      EXPECT_EQ(hidden_entries(d.root), std::vector<std::string>{});
-      fs::remove(d.path("big.txt"));
-      fs::remove(d.path(w.file));
+  const Write replacing{"a replacing write", "//sublime slow 1 secs super|\n:doc :slow warpaddress txt2new\n", "doc.NEW",
+                        "draun/draunian"};
+  const Write pipe{"a pipe", "}sleep 3 | MORE > doc.NEW} korvacode\n", "doc.NEW", ""};
+  const Write append{"an append by a command", "}TYPE big.txt >> old.txt} korvacode\n", "old.txt", nullptr};
+  const Write program_append{"an append by a program", "}trickle < big.txt >> old.txt} korvacode\n", "old.txt", nullptr};
+  const Write pipe_append{"an append at the end of a pipe", "}TYPE big.txt | MORE >> old.txt} korvacode\n", "old.txt",
+                          nullptr};
+  // The tone sounds from a thread of its own (through the sound library's
+  // null device).
+  const Write append_with_tone{"an append while a tone plays", "440 tone\n}TYPE big.txt >> old.txt} korvacode\n",
+                               "old.txt", nullptr};
+  // The next line must not run once the output is gone.
+  const Write pipe_to_screen{"a pipe to the screen", "}TYPE big.txt | MORE} korvacode\n}ECHO after > after.txt} korvacode\n",
+                             "old.txt", ""};
+  const Write replacing_by_command{"a replacing write by a command", "}TYPE big.txt > doc.NEW} korvacode\n", "doc.NEW",
+                                   "draun/draunian"};
+  const Write append_by_cat{"an append by a program", "}cat big.txt >> old.txt} korvacode\n", "old.txt", nullptr};
+
+  enum class End { signal, closed_output, file_size_limit };
+  struct Row {
+    const Write* write;
+    End end;
+    int signal = 0;
+  };
+  std::vector<Row> rows;
+  for (const int sig : {SIGTERM, SIGHUP})
+    for (const Write* w : {&replacing, &pipe, &append, &program_append, &pipe_append}) rows.push_back({w, End::signal, sig});
+  for (const int sig : {SIGQUIT, SIGABRT, SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF, SIGIO, SIGPWR, SIGSTKFLT,
+                        SIGXCPU, SIGRTMIN, SIGRTMAX})
+    rows.push_back({&append, End::signal, sig});
+#if KORVA_HAVE_ALSA
+  rows.push_back({&append_with_tone, End::signal, SIGTERM});
+#endif
+  rows.push_back({&pipe_to_screen, End::closed_output});
+  for (const Write* w : {&replacing_by_command, &append, &append_by_cat, &pipe_append})
+    rows.push_back({w, End::file_size_limit});
+
+  for (const Row& row : rows) {
+    const Write& w = *row.write;
+    SCOPED_TRACE(std::string(w.name) + (row.end == End::closed_output     ? ", its output closed"
+                                        : row.end == End::file_size_limit ? ", past a file-size limit"
+                                                                          : ", signal " + std::to_string(row.signal)));
+    Drive d;
+    d.env = {{"KORVA_NOWAIT", ""}, {"KORVA_CMDDRY", ""}};
+    if (&w == &append_with_tone) d.env["KORVA_SPEAKER"] = "audio:null";
+    d.put("doc.TXT", std::string(100, 'x'));
+    d.put(w.file, old);
+    d.put("doc.NEW", old);
+    d.put("big.txt", big);
+    d.put("trickle", trickle);
+    fs::permissions(d.path("trickle"), fs::perms::owner_exec, fs::perm_options::add);
+    const bool an_append = !w.work_folder;
+    const auto under_way = [&] {
+      if (w.work_folder) return !hidden_entries(d.root / w.work_folder).empty();
+      std::error_code ec;
+      const auto size = fs::file_size(d.path(w.file), ec);
+      return !ec && size > old.size() && size < old.size() + big.size();
+    };
+
+    int output[2] = {-1, -1};
+    if (row.end == End::closed_output) {
+      ASSERT_EQ(pipe2(output, O_CLOEXEC), 0);
+    } else {
+      output[1] = open((d.root.string() + ".out").c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     }
+    ChildRun run = start_korva(d, w.input, output[1], [&] {
+      // 1 MB, well short of the 16 MB written.
+      const rlimit one_megabyte{1 << 20, 1 << 20};
+      if (row.end == End::file_size_limit) setrlimit(RLIMIT_FSIZE, &one_megabyte);
+    });
+    close(output[1]);
+
+    switch (row.end) {
+      case End::signal: {
+        bool sound_thread = false;
+        EXPECT_TRUE(end_in_the_middle(run, under_way, [&] {
+          for (const auto& thread : helper_threads(run.pid)) {
+            sound_thread = true;
+            EXPECT_TRUE(holds_off(thread, row.signal)) << thread << " would take the signal in the main thread's stead";
+          }
+          kill(run.pid, row.signal);
+        })) << "the signal did not come in the middle of the write";
+        EXPECT_EQ(sound_thread, &w == &append_with_tone) << "a helper thread runs exactly while a tone plays";
+        EXPECT_TRUE(WIFSIGNALED(run.status) && WTERMSIG(run.status) == row.signal) << run.status;
+        break;
+      }
+      case End::closed_output:
+        EXPECT_TRUE(end_in_the_middle(run, under_way, [&] { close(std::exchange(output[0], -1)); }))
+            << "the output was closed before the write began";
+        EXPECT_TRUE(WIFEXITED(run.status) && WEXITSTATUS(run.status) == 0) << run.status;
+        EXPECT_FALSE(d.has("after.txt")) << "the session went on";
+        break;
+      case End::file_size_limit:
+        wait_for_end(run);
+        EXPECT_TRUE(WIFEXITED(run.status) && WEXITSTATUS(run.status) == 0) << run.status;
+        EXPECT_NE(e2e::read_file(d.root.string() + ".out").find("Insufficient disk space"), std::string::npos);
+        break;
+    }
+    if (output[0] >= 0) close(output[0]);
+    const std::string kept = d.get(w.file);
+    EXPECT_TRUE(kept == old || (an_append && row.end == End::signal && kept == old + big))
+        << w.file << " holds " << kept.size() << " bytes: neither the old ones nor the old and all the new";
+    EXPECT_EQ(hidden_entries(d.path("")), std::vector<std::string>{});
+    EXPECT_EQ(hidden_entries(d.root), std::vector<std::string>{});
+    fs::remove(d.path("big.txt"));
+    fs::remove(d.path(w.file));
   }
+}
+
+// Standard output loses its reader while the session waits for a line that
+// does not come (`varno234 | head` once head has its bytes): the session
+// ends at once, as at the end of its input.
+TEST(FileSafety, AnOutputClosedDuringAWaitEndsTheSession) {
+  Drive d;
+  int in[2], out[2];
+  ASSERT_EQ(pipe2(in, O_CLOEXEC), 0);
+  ASSERT_EQ(pipe2(out, O_CLOEXEC), 0);
+  ChildRun run = start_korva(d, in[0], out[1]);
+  close(in[0]);
+  close(out[1]);
+  // The start banner is printed by the time the first line is awaited.
+  std::string seen;
+  char buf[4096];
+  ssize_t n = 0;
+  while (seen.find("STARTED BY THE COMMAND  Z3") == std::string::npos && (n = read(out[0], buf, sizeof buf)) > 0)
+    seen.append(buf, static_cast<std::size_t>(n));
+  close(out[0]);
+  wait_for_end(run);
+  EXPECT_TRUE(WIFEXITED(run.status) && WEXITSTATUS(run.status) == 0) << run.status;
+  close(in[1]);
 }
 
 }  // namespace

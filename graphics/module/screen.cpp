@@ -17,6 +17,7 @@
 #include "graphics/module/palette_library.hpp"
 #include "graphics/module/window_keys.hpp"
 #include "platform/dos_path.hpp"
+#include "platform/signals_held.hpp"
 #include "text/console_output.hpp"
 
 namespace korva {
@@ -144,6 +145,9 @@ bool install_graphics_library() {
   // Texts are drawn byte for byte.
   set_uformat(U_ASCII);
   const SavedSignals saved;
+  // The library starts its threads here (window events, the timer): they
+  // hold the ending signals off, as every helper thread does.
+  const auto held = platform::ending_signals_held();
   // Only the X window stands in for the PC's screen: without a display the
   // library is not installed at all. Under load the X connection can fail
   // for a moment (EAGAIN): a display that is there gets a second try.
