@@ -87,6 +87,10 @@ std::string match_in(const fs::path& dir, const std::string& name) {
   return best.value_or(name);
 }
 
+bool has_drive_letter(const std::string& s) {
+  return s.size() >= 2 && s[1] == ':' && std::isalpha(static_cast<unsigned char>(s[0]));
+}
+
 std::string base_name_of(const std::string& dos_path) {
   std::string s = trimmed(dos_path);
   if (!s.empty() && s.back() == ':') s.pop_back();  // "COM1:" names the device too
@@ -133,7 +137,7 @@ Device device_of(const std::string& dos_path) {
 
 std::vector<std::string> resolve_components(const std::string& dos_path) {
   std::string s = trimmed(dos_path);
-  if (s.size() >= 2 && s[1] == ':' && std::isalpha(static_cast<unsigned char>(s[0]))) s.erase(0, 2);
+  if (has_drive_letter(s)) s.erase(0, 2);
   std::replace(s.begin(), s.end(), '\\', '/');
   std::vector<std::string> comps;
   if (s.empty() || s[0] != '/') comps = folder_components();
@@ -154,9 +158,15 @@ std::vector<std::string> resolve_components(const std::string& dos_path) {
   return comps;
 }
 
+bool on_another_drive(const std::string& dos_path) {
+  const std::string s = trimmed(dos_path);
+  return has_drive_letter(s) && fold_upper(s.substr(0, 1)) != "C";
+}
+
 bool valid_dos_name(const std::string& dos_path) {
   const std::string s = trimmed(dos_path);
-  return std::none_of(s.begin(), s.end(), [](char c) { return static_cast<unsigned char>(c) < 32; });
+  return !on_another_drive(s) &&
+         std::none_of(s.begin(), s.end(), [](char c) { return static_cast<unsigned char>(c) < 32; });
 }
 
 std::string host_path(const std::string& dos_path) {

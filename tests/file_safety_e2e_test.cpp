@@ -316,6 +316,62 @@ TEST(FileSafety, NothingOutsideTheDriveIsDeletedRenamedMadeOrRemoved) {
   }
 }
 
+// Only drive C: exists: a path on another drive names nothing, and every
+// command and file word given one refuses it and changes nothing on C:.
+TEST(FileSafety, APathOnAnotherDriveNamesNothing) {
+  const std::string not_removed = "Invalid path, not directory,\nor directory not empty\n";
+  const std::string not_renamed = "Duplicate file name or file not found\n";
+  const std::string none = "        0 file(s) copied\n";
+  const struct {
+    std::string input;
+    std::string printed;
+  } cases[] = {
+      {"}DEL A:*.*} korvacode\ny", "File not found\n"},
+      {"}DEL a:\\draun\\draunian\\a.txt} korvacode", "File not found\n"},
+      {"}ERASE D:a.txt} korvacode", "File not found\n"},
+      {"}DEL d:full} korvacode\ny", "File not found\n"},
+      {"}REN E:\\draun\\draunian\\a.txt z.txt} korvacode", not_renamed},
+      {"}REN e:sub z} korvacode", not_renamed},
+      {"}ECHO x > A:\\draun\\draunian\\a.txt} korvacode", "File creation error\n"},
+      {"}ECHO x >> b:a.txt} korvacode", "File creation error\n"},
+      {"}TYPE a.txt > F:\\draun\\draunian\\new.txt} korvacode", "File creation error\n"},
+      {"}MD Z:\\newdir} korvacode", "Unable to create directory\n"},
+      {"}MD q:newdir} korvacode", "Unable to create directory\n"},
+      {"}RD Q:\\draun\\draunian\\sub} korvacode", not_removed},
+      {"}RD q:sub} korvacode", not_removed},
+      {"}DIR D:\\} korvacode", "Invalid drive\n"},
+      {"}DIR /B d:*.*} korvacode", "Invalid drive\n"},
+      {"}CD D:\\draun} korvacode\n}CD} korvacode", "Invalid drive\nC:\\draun\\draunian\n"},
+      {"}CD x:} korvacode", "Invalid drive\n"},
+      {"}COPY a.txt D:\\draun\\draunian\\new.txt} korvacode", "File creation error\n" + none},
+      {"}COPY a.txt+a.txt d:a.txt} korvacode", "a.txt\na.txt\nFile creation error\n" + none},
+      {"}COPY D:a.txt new.txt} korvacode", "File not found - D:a.txt\n" + none},
+      {"}TYPE D:a.txt} korvacode", "File not found - D:a.txt\n"},
+      {"}IF EXIST D:a.txt ECHO there} korvacode", ""},
+      {"}touch D:new.txt} korvacode", ""},
+      {"}D:a} korvacode", "Bad command or file name\n"},
+      {"}a.txt} }D:\\draun\\draunian\\a.txt} file2upc", ""},
+      {"}D:a.txt} }new.txt} file2upc", ""},
+      {"}D:a.txt} }a.txt} }a.txt} appendix", ""},
+      {"}D:a} tohtml", ""},
+      {"}D:a.txt} alreadyfile pop", "n\n"},
+      {"}D:a.txt} countlines pop pop pop", "0\n0\n0\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.input);
+    Drive d;
+    d.env = {{"KORVA_CMDDRY", ""}};
+    d.put("a.txt", "a\r\n");
+    d.put("a.bat", "@ECHO batch\r\n");
+    d.put("full/f.txt", "f\r\n");
+    fs::create_directories(d.path("sub"));
+    const auto before = tree(d.root);
+
+    EXPECT_EQ(d.printed(c.input), c.printed);
+    EXPECT_EQ(tree(d.root), before) << "drive C: changed";
+  }
+}
+
 // The environment is killed while it writes a file, a character a second: the file it replaces is whole, only the unfinished new contents
 // beside it are left.
 TEST(FileSafety, AKillInTheMiddleOfAWriteLeavesTheOldFileWhole) {
