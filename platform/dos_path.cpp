@@ -190,14 +190,17 @@ fs::path current_host_folder() { return join(korva_root(), folder_components());
 
 bool change_folder(const std::string& dos_path) {
   if (trimmed(dos_path).empty() || !valid_dos_name(dos_path) || device_of(dos_path) != Device::none) return false;
-  auto comps = resolve_components(dos_path);
-  const fs::path host = join(korva_root(), comps);
-  std::error_code ec;
   // The current folder stays inside the drive: commands and programs
-  // would otherwise make and change their files elsewhere.
-  if (!fs::is_directory(host, ec) || leads_out_of_drive(host)) return false;
-  if (chdir(host.c_str()) != 0) return false;
-  stored_folder() = std::move(comps);
+  // would otherwise make and change their files elsewhere. It is the
+  // folder a link leads to, not the link: ".." then means the same folder
+  // to a command and to a program started there.
+  int error = 0;
+  const fs::path place = place_named(join(korva_root(), resolve_components(dos_path)), error);
+  std::error_code ec;
+  if (error || !fs::is_directory(place, ec)) return false;
+  auto comps = below_root(place, korva_root());
+  if (!comps || chdir(place.c_str()) != 0) return false;
+  stored_folder() = std::move(*comps);
   return true;
 }
 

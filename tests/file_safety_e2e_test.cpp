@@ -265,14 +265,16 @@ TEST(FileSafety, AWriteThroughALinkWritesTheFileItNames) {
 std::map<std::string, std::string> tree(const fs::path& folder) {
   std::map<std::string, std::string> found;
   for (const auto& e : fs::recursive_directory_iterator(folder))
-    found[fs::relative(e.path(), folder).string()] = e.is_directory() ? "" : e2e::read_file(e.path());
+    found[e.path().lexically_relative(folder).string()] = e.is_directory() ? "" : e2e::read_file(e.path());
   return found;
 }
 
 // Drive C: is a boundary for every command that deletes, renames, makes or
 // removes: a name that a link leads out of the drive is refused with the
 // command's own message, and nothing outside changes. The link "dirout" in
-// the home folder leads to a folder elsewhere on the host.
+// the home folder leads to a folder elsewhere on the host, which holds
+// links back into the drive: "back" to the home folder, "back.txt" to a
+// file there.
 TEST(FileSafety, NothingOutsideTheDriveIsDeletedRenamedMadeOrRemoved) {
   const fs::path outside = e2e::fresh_root();  // another drive, not this one
   const std::string denied = "Access denied\n";
@@ -283,10 +285,14 @@ TEST(FileSafety, NothingOutsideTheDriveIsDeletedRenamedMadeOrRemoved) {
   } cases[] = {
       {"}DEL dirout\\v2.txt} korvacode", denied},
       {"}ERASE dirout\\v2.txt} korvacode", denied},
-      {"}DEL dirout\\*.*} korvacode\ny", all_files + denied + denied + denied},
-      {"}DEL dirout} korvacode\ny", all_files + denied + denied + denied},
+      {"}DEL dirout\\*.*} korvacode\ny", all_files + denied + denied + denied + denied},
+      {"}DEL dirout} korvacode\ny", all_files + denied + denied + denied + denied},
       {"}REN dirout\\victim.txt moved.txt} korvacode", denied},
-      {"}REN dirout\\*.txt *.bak} korvacode", denied + denied + denied},
+      {"}REN dirout\\*.txt *.bak} korvacode", denied + denied + denied + denied},
+      // The links outside that lead back into the drive stand outside.
+      {"}REN dirout\\back moved.txt} korvacode", denied},
+      {"}DEL dirout\\back.txt} korvacode", denied},
+      {"}REN dirout\\back.txt moved.txt} korvacode", denied},
       {"}MD dirout\\newdir} korvacode", "Unable to create directory\n"},
       {"}RD dirout\\gone} korvacode", "Invalid path, not directory,\nor directory not empty\n"},
       {"}CD dirout} korvacode\n}DEL z.txt} korvacode", "Invalid directory\nFile not found\n"},
@@ -295,6 +301,11 @@ TEST(FileSafety, NothingOutsideTheDriveIsDeletedRenamedMadeOrRemoved) {
       {"}REN dirout\\victim.txt moved.txt} korva", denied},
       {"}CD dirout} p\n}REN z.txt moved.txt} korvacode", "Invalid directory\nDuplicate file name or file not found\n"},
       {"}clean} korvacode", denied + "Unable to create directory\n"},
+      // Links to the folder that holds the drive: "up" in the root, "up2"
+      // in the home folder. A program started next makes its file at home.
+      {"}CD \\up} korvacode\n}touch ESCAPED.TXT} korvacode", "Invalid directory\n"},
+      {"}CD up2} korvacode\n}touch ESCAPED.TXT} korvacode", "Invalid directory\n"},
+      {"}CD \\UP} korvacode\n}MD ESCAPED.TXT} korvacode", "Invalid directory\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.input);
@@ -304,10 +315,18 @@ TEST(FileSafety, NothingOutsideTheDriveIsDeletedRenamedMadeOrRemoved) {
     fs::remove_all(outside);
     for (const char* name : {"victim.txt", "v2.txt", "z.txt"}) e2e::put_file(outside, name, std::string(name) + "\r\n");
     fs::create_directories(outside / "gone");
+    d.put("mine.txt", "mine\r\n");
+    fs::create_directory_symlink(d.path(""), outside / "back");
+    fs::create_symlink(d.path("mine.txt"), outside / "back.txt");
     const auto before = tree(outside);
     fs::create_directory_symlink(outside, d.path("dirout"));
+    fs::create_directory_symlink("..", d.root / "up");
+    fs::create_directory_symlink("../../..", d.path("up2"));
+    const fs::path escaped = d.root.parent_path() / "ESCAPED.TXT";
 
     EXPECT_EQ(d.printed(c.input), c.printed);
+    EXPECT_FALSE(fs::exists(escaped)) << "a file made beside the drive";
+    fs::remove_all(escaped);
     EXPECT_EQ(tree(outside), before) << "nothing outside changed";
     std::error_code ec;
     EXPECT_EQ(fs::read_symlink(d.path("dirout"), ec), outside) << "the link stays";
