@@ -5,10 +5,13 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -332,6 +335,56 @@ TEST(FileSafety, NothingOutsideTheDriveIsDeletedRenamedMadeOrRemoved) {
     EXPECT_EQ(fs::read_symlink(d.path("dirout"), ec), outside) << "the link stays";
     EXPECT_FALSE(d.has("moved.txt"));
     EXPECT_FALSE(d.has("newdir"));
+  }
+}
+
+// A socket: a name that is there but no file to read.
+void make_socket(const fs::path& p) {
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  ASSERT_LT(p.string().size(), sizeof address.sun_path) << p;
+  std::strcpy(address.sun_path, p.c_str());
+  const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+  ASSERT_GE(fd, 0);
+  EXPECT_EQ(bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0) << p;
+  close(fd);
+}
+
+// A source COPY cannot read (a link to nothing, a chain of links without
+// end, a name that is no file to read) is refused as DOS refused it:
+// nothing is counted, and the target is as it was. A wildcard does not take
+// a name whose status cannot be read for a file.
+TEST(FileSafety, ASourceCopyCannotReadLeavesTheTargetAsItWas) {
+  const std::string none = "        0 file(s) copied\n";
+  const struct {
+    const char* line;
+    std::string printed;
+  } cases[] = {
+      {"COPY dang.txt old.txt", "File not found - dang.txt\n" + none},
+      {"COPY loop.txt old.txt", "File not found - loop.txt\n" + none},
+      {"COPY sock.txt old.txt", "Access denied\n" + none},
+      {"COPY dang.txt new.txt", "File not found - dang.txt\n" + none},
+      {"COPY old.txt+sock.txt", "old.txt\nsock.txt\nAccess denied\n" + none},
+      {"COPY sock.txt+old.txt new.txt", "sock.txt\nold.txt\nAccess denied\n" + none},
+      {"COPY *.txt new.txt", "old.txt\nsock.txt\nAccess denied\n" + none},
+      {"COPY *.txt sub", "old.txt\nsock.txt\nAccess denied\n        1 file(s) copied\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    Drive d;
+    d.env = {{"KORVA_CMDDRY", ""}};
+    d.put("old.txt", "old\r\n");
+    fs::create_symlink("nothing.txt", d.path("dang.txt"));
+    fs::create_symlink("loop.txt", d.path("loop.txt"));
+    make_socket(d.path("sock.txt"));
+    fs::create_directories(d.path("sub"));
+
+    EXPECT_EQ(d.printed("}" + std::string(c.line) + "} korvacode"), c.printed);
+    EXPECT_EQ(d.get("old.txt"), "old\r\n");
+    EXPECT_FALSE(d.has("new.txt"));
+    EXPECT_EQ(entries(d.path("")), 5u) << "nothing left beside the files";
+    for (const auto& e : fs::directory_iterator(d.path("sub")))
+      EXPECT_EQ(e.path().filename() == "old.txt" ? e2e::read_file(e.path()) : "no copy", "old\r\n") << e.path();
   }
 }
 
