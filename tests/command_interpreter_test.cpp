@@ -92,6 +92,8 @@ TEST(CommandLineParse, Forms) {
       {"\\SELM4D\\TALVOKE \"two words\" ", false, false, "\\SELM4D\\TALVOKE", {"two words"}, "", "", false},
       {"echo \"a > b\" c", false, false, "echo", {"a > b", "c"}, "", "", false},
       {"x \"\" y", false, false, "x", {"", "y"}, "", "", false},
+      {">x.txt ECHO x", false, false, "ECHO", {"x"}, "", "x.txt", false},
+      {"@ <in.txt >>out.txt  more", true, false, "more", {}, "in.txt", "out.txt", true},
       {"", false, false, "", {}, "", "", false},
   };
   for (const auto& c : cases) {
