@@ -346,7 +346,10 @@ TEST_F(CommandTest, ArgumentsThatLookLikeDosPaths) {
                {"C:NEW.TXT", (home_ / "NEW.TXT").string()},
                {"song.wav", (home_ / "Song.WAV").string()},
                {"Song.WAV", "Song.WAV"},
-               {"new.txt", "new.txt"}};
+               {"new.txt", "new.txt"},
+               {"../../../made.txt", (root_ / "made.txt").string()},  // never above the root
+               {"x/../../../../made.txt", (root_ / "made.txt").string()},
+               {"../draunian/song.wav", (home_ / "Song.WAV").string()}};
   for (const auto& c : cases) EXPECT_EQ(platform::host_argument(c.arg), c.host) << c.arg;
 }
 

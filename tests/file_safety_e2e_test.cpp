@@ -305,10 +305,12 @@ TEST(FileSafety, NothingOutsideTheDriveIsDeletedRenamedMadeOrRemoved) {
       {"}CD dirout} p\n}REN z.txt moved.txt} korvacode", "Invalid directory\nDuplicate file name or file not found\n"},
       {"}clean} korvacode", denied + "Unable to create directory\n"},
       // Links to the folder that holds the drive: "up" in the root, "up2"
-      // in the home folder. A program started next makes its file at home.
+      // in the home folder. A program started next makes its file at home;
+      // one given a name that climbs, in the root.
       {"}CD \\up} korvacode\n}touch ESCAPED.TXT} korvacode", "Invalid directory\n"},
       {"}CD up2} korvacode\n}touch ESCAPED.TXT} korvacode", "Invalid directory\n"},
       {"}CD \\UP} korvacode\n}MD ESCAPED.TXT} korvacode", "Invalid directory\n"},
+      {"}touch ../../../ESCAPED.TXT} korvacode", ""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.input);
