@@ -147,12 +147,8 @@ AtomicFile AtomicFile::open(const fs::path& target, Mode mode) {
   f.mode_ = mode;
   int error = 0;
   const fs::path file = place_named(target, error);
-  if (error) {
+  if (error) {  // EACCES where it leads out of the drive
     f.error_ = error;
-    return f;
-  }
-  if (leads_out_of_drive(target, file)) {
-    f.error_ = EACCES;
     return f;
   }
   struct stat st {};

@@ -128,6 +128,10 @@ bool ask_yes_no(CommandOutput& out, const std::string& question) {
 
 int command_cd(const BuiltinCall& c) {
   const auto ops = operands(c.args);
+  if (!ops.empty() && on_another_drive(ops[0])) {
+    c.out.line("Invalid drive");
+    return 1;
+  }
   if (ops.empty() || (ops[0].size() == 2 && ops[0][1] == ':')) {
     c.out.line("C:" + current_folder());
     return 0;

@@ -10,6 +10,7 @@
 // not at all (platform/atomic_file.hpp), so a destination that is also a
 // source is read as it was before the copy.
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -104,20 +105,35 @@ bool same_file(const fs::path& a, const fs::path& b) {
   return fs::equivalent(a, b, ec) && !ec;
 }
 
+enum class Added { whole, source_unread, write_failed };
+
 // Adds the source to the open destination: all of it, or as text up to its
-// first byte 26. False when the source cannot be read or the write failed.
-bool add_contents(std::FILE* to, const Source& from) {
+// first byte 26. When the source could not be opened or read, `error` says
+// why.
+Added add_contents(std::FILE* to, const Source& from, int& error) {
   FileHandle in(std::fopen(from.path.c_str(), "rb"));
-  if (!in) return false;
+  if (!in) {
+    error = errno;
+    return Added::source_unread;
+  }
   char buf[65536];
   std::size_t n;
   while ((n = std::fread(buf, 1, sizeof buf, in.get())) > 0) {
     const char* end = from.text ? static_cast<const char*>(std::memchr(buf, kEndOfText, n)) : nullptr;
     const std::size_t take = end ? static_cast<std::size_t>(end - buf) : n;
-    if (std::fwrite(buf, 1, take, to) != take) return false;
-    if (end) return true;
+    if (std::fwrite(buf, 1, take, to) != take) return Added::write_failed;
+    if (end) return Added::whole;
   }
-  return !std::ferror(in.get());
+  if (!std::ferror(in.get())) return Added::whole;
+  error = EIO;
+  return Added::source_unread;
+}
+
+// What a source that could not be read shows: "File not found" for a name
+// that leads to nothing, "Access denied" for anything else that is no file
+// to read.
+std::string source_failure_text(int error, const std::string& shown) {
+  return error == ENOENT || error == ENOTDIR || error == ELOOP ? "File not found - " + shown : "Access denied";
 }
 
 void report_copied(CommandOutput& out, int n) {
@@ -131,8 +147,9 @@ std::string open_failure_text(int error) {
 }
 
 // Writes the sources, joined, as the file `target`. False, with the reason
-// shown, when it could not be written whole; `stop` then tells whether the
-// disk is full, so that no further copy can succeed.
+// shown, when it could not be written whole; a source that cannot be read
+// leaves the target as it was. `stop` then tells whether the disk is full,
+// so that no further copy can succeed.
 bool write_copy(CommandOutput& out, const fs::path& target, const std::vector<const Source*>& parts, bool end_mark,
                 bool& stop) {
   AtomicFile f = AtomicFile::open(target);
@@ -140,8 +157,15 @@ bool write_copy(CommandOutput& out, const fs::path& target, const std::vector<co
     out.line(open_failure_text(f.error()));
     return false;
   }
-  for (const Source* s : parts)
-    if (!add_contents(f.get(), *s) && std::ferror(f.get())) break;
+  for (const Source* s : parts) {
+    int error = 0;
+    const Added added = add_contents(f.get(), *s, error);
+    if (added == Added::source_unread) {
+      out.line(source_failure_text(error, s->shown));
+      return false;  // the write is abandoned
+    }
+    if (added == Added::write_failed) break;  // the commit says why
+  }
   if (end_mark) std::fputc(kEndOfText, f.get());
   if (f.commit()) return true;
   out.line(write_failure_text(f.error()));

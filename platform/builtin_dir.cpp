@@ -65,6 +65,10 @@ class Lister {
 
 int command_dir(const BuiltinCall& c) {
   const auto ops = operands(c.args);
+  if (!ops.empty() && on_another_drive(ops[0])) {
+    c.out.line("Invalid drive");
+    return 1;
+  }
   const Matches m = find_matches(ops.empty() ? std::string(".") : ops[0], MatchKind::folders_too);
   const bool bare = has_switch(c.args, 'B');
   const bool wide = has_switch(c.args, 'W');

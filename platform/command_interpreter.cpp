@@ -103,14 +103,6 @@ Command split_joined_word(const CommandLine& cl) {
   return c;
 }
 
-// The raw text after the command word and one blank.
-std::string after_word(const std::string& shown) {
-  std::size_t i = shown.find_first_not_of(" \t");
-  if (i == std::string::npos) return {};
-  i = shown.find_first_of(" \t", i);
-  return i == std::string::npos ? std::string{} : shown.substr(i + 1);
-}
-
 std::string trimmed(const std::string& s) {
   const auto b = s.find_first_not_of(" \t");
   if (b == std::string::npos) return {};
@@ -416,9 +408,10 @@ int run_command(std::string_view line, Batch* batch, bool called) {
     if (batch) batch->stop = true;
     return 0;
   }
-  // Only a redirection joined to the word ("IF>x ...") brings these here.
-  if (up == "CALL") return run_simple(after_word(cl.shown), batch, true);
-  if (up == "IF") return run_if(after_word(cl.shown), batch, called);
+  // Only a redirection before the word or joined to it (">x IF ...",
+  // "IF>x ...") brings these here: the rest of the line runs with it.
+  if (up == "CALL") return run_simple(c.tail + redirections_of(cl), batch, true);
+  if (up == "IF") return run_if(c.tail + redirections_of(cl), batch, called);
   if (up == "ECHO") {
     auto out = open_output(cl);
     if (!out) return 1;

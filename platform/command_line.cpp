@@ -82,7 +82,8 @@ CommandLine parse_command_line(std::string_view line) {
     ++k;
   }
 
-  std::size_t w = 0;
+  // A redirection may stand before the word too (">x.txt ECHO x").
+  std::size_t w = skip_blanks(clean, 0);
   quoted = false;
   for (; w < clean.size() && (quoted || !is_blank(clean[w])); ++w) {
     if (clean[w] == '"')
@@ -94,6 +95,13 @@ CommandLine parse_command_line(std::string_view line) {
   cl.tail = clean.substr(w);
   cl.args = split_arguments(cl.tail);
   return cl;
+}
+
+std::string redirections_of(const CommandLine& cl) {
+  std::string text;
+  if (!cl.in.empty()) text += " <\"" + cl.in + "\"";
+  if (!cl.out.empty()) text += (cl.append ? " >>\"" : " >\"") + cl.out + "\"";
+  return text;
 }
 
 }  // namespace platform

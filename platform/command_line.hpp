@@ -3,8 +3,9 @@
 //   [@] [?] word [arguments] [< in] [> out | >> out]
 // '@' keeps a batch line from being echoed, '?' asks before the line runs.
 // Arguments are split at blanks and tabs; double quotes keep blanks inside
-// one argument and are removed. Redirections may stand anywhere after the
-// word, with or without blanks around them; the last of each kind wins.
+// one argument and are removed. Redirections may stand anywhere on the
+// line, before the word too, with or without blanks around them; the last
+// of each kind wins.
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,6 +25,10 @@ struct CommandLine {
 };
 
 CommandLine parse_command_line(std::string_view line);
+
+// The line's redirections written out again (" <\"in\" >\"out\""), for a
+// command that hands the rest of its line on (IF, CALL); empty when none.
+std::string redirections_of(const CommandLine& cl);
 std::vector<std::string> split_arguments(std::string_view text);
 
 }  // namespace platform

@@ -87,6 +87,10 @@ std::string match_in(const fs::path& dir, const std::string& name) {
   return best.value_or(name);
 }
 
+bool has_drive_letter(const std::string& s) {
+  return s.size() >= 2 && s[1] == ':' && std::isalpha(static_cast<unsigned char>(s[0]));
+}
+
 std::string base_name_of(const std::string& dos_path) {
   std::string s = trimmed(dos_path);
   if (!s.empty() && s.back() == ':') s.pop_back();  // "COM1:" names the device too
@@ -133,7 +137,7 @@ Device device_of(const std::string& dos_path) {
 
 std::vector<std::string> resolve_components(const std::string& dos_path) {
   std::string s = trimmed(dos_path);
-  if (s.size() >= 2 && s[1] == ':' && std::isalpha(static_cast<unsigned char>(s[0]))) s.erase(0, 2);
+  if (has_drive_letter(s)) s.erase(0, 2);
   std::replace(s.begin(), s.end(), '\\', '/');
   std::vector<std::string> comps;
   if (s.empty() || s[0] != '/') comps = folder_components();
@@ -154,9 +158,15 @@ std::vector<std::string> resolve_components(const std::string& dos_path) {
   return comps;
 }
 
+bool on_another_drive(const std::string& dos_path) {
+  const std::string s = trimmed(dos_path);
+  return has_drive_letter(s) && fold_upper(s.substr(0, 1)) != "C";
+}
+
 bool valid_dos_name(const std::string& dos_path) {
   const std::string s = trimmed(dos_path);
-  return std::none_of(s.begin(), s.end(), [](char c) { return static_cast<unsigned char>(c) < 32; });
+  return !on_another_drive(s) &&
+         std::none_of(s.begin(), s.end(), [](char c) { return static_cast<unsigned char>(c) < 32; });
 }
 
 std::string host_path(const std::string& dos_path) {
@@ -180,14 +190,17 @@ fs::path current_host_folder() { return join(korva_root(), folder_components());
 
 bool change_folder(const std::string& dos_path) {
   if (trimmed(dos_path).empty() || !valid_dos_name(dos_path) || device_of(dos_path) != Device::none) return false;
-  auto comps = resolve_components(dos_path);
-  const fs::path host = join(korva_root(), comps);
-  std::error_code ec;
   // The current folder stays inside the drive: commands and programs
-  // would otherwise make and change their files elsewhere.
-  if (!fs::is_directory(host, ec) || leads_out_of_drive(host)) return false;
-  if (chdir(host.c_str()) != 0) return false;
-  stored_folder() = std::move(comps);
+  // would otherwise make and change their files elsewhere. It is the
+  // folder a link leads to, not the link: ".." then means the same folder
+  // to a command and to a program started there.
+  int error = 0;
+  const fs::path place = place_named(join(korva_root(), resolve_components(dos_path)), error);
+  std::error_code ec;
+  if (error || !fs::is_directory(place, ec)) return false;
+  auto comps = below_root(place, korva_root());
+  if (!comps || chdir(place.c_str()) != 0) return false;
+  stored_folder() = std::move(*comps);
   return true;
 }
 

@@ -2,8 +2,9 @@
 // Drive C: and DOS paths on the host.
 //
 // A DOS path ("\draun\draunian", "C:\X\Y.TXT", "/DRAUN/QUIDRO.BMP",
-// "folder1/3.qvp") maps to a host path under KORVA_ROOT: the drive letter is
-// dropped, backslashes count as slashes, an absolute path starts at the root,
+// "folder1/3.qvp") maps to a host path under KORVA_ROOT: a "C:" in front is
+// dropped (drive C: is the only drive; a path on any other names nothing),
+// backslashes count as slashes, an absolute path starts at the root,
 // a relative one at the current folder, ".." never climbs above the root, and
 // each component is matched without regard to case (an exact match first,
 // then the first case variant in sorted byte order). A component that matches
@@ -26,8 +27,13 @@ Device device_of(const std::string& dos_path);
 
 // A DOS name holds no control byte (below 32): a NUL would cut it short on
 // the host, where "dd<NUL>x" would mean "dd". Blanks and tabs around the
-// name do not count; they are trimmed.
+// name do not count; they are trimmed. A name on a drive other than C:
+// ("A:X", "d:\Y") is not valid either: there is no such drive.
 bool valid_dos_name(const std::string& dos_path);
+
+// True for a path that starts with a drive letter other than C: ("A:",
+// "d:\X"), after leading blanks.
+bool on_another_drive(const std::string& dos_path);
 
 // Host path of a DOS path: "/dev/null" for NUL, the serial device of the
 // settings for COM1 and COM2. For a name that is not valid, a path through a

@@ -39,15 +39,20 @@ fs::path real_root() {
   return fs::weakly_canonical(korva_root(), ec);
 }
 
-}  // namespace
-
-fs::path place_named(const fs::path& host, int& error) {
+// The place a path names with its links followed, inside the drive or not.
+fs::path follow_links(const fs::path& host, int& error) {
   std::error_code ec;
   fs::path at = fs::absolute(host, ec);
   if (ec) at = host;
   for (int links = 0; links <= kMostLinks; ++links) {
     const fs::path folder = fs::weakly_canonical(at.parent_path(), ec);
     if (!ec) at = folder / at.filename();
+    // A link to ".." (or one ending in it) names the folder above the one
+    // it stands in: as written, "<root>/.." would look inside the root.
+    if (at.filename() == ".." || at.filename() == ".") {
+      at = at.lexically_normal();
+      if (!at.has_filename()) at = at.parent_path();
+    }
     struct stat st {};
     if (::lstat(at.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return at;
     const fs::path next = fs::read_symlink(at, ec);
@@ -61,16 +66,24 @@ fs::path place_named(const fs::path& host, int& error) {
   return {};
 }
 
-bool leads_out_of_drive(const fs::path& named, const fs::path& place) {
+}  // namespace
+
+fs::path place_named(const fs::path& host, int& error) {
   const fs::path root = real_root();
-  return named_inside(named, root) && !within(place, root);
+  const fs::path place = follow_links(host, error);
+  if (error || !named_inside(host, root) || within(place, root)) return place;
+  error = EACCES;
+  return {};
 }
 
 bool leads_out_of_drive(const fs::path& host) {
+  if (!named_inside(host, real_root())) return false;
   int error = 0;
-  const fs::path place = place_named(host, error);
-  if (error) return named_inside(host, real_root());
-  return leads_out_of_drive(host, place);
+  place_named(host, error);
+  // The entry itself stands in the folder above it: a link that is removed
+  // or renamed is changed there, wherever it leads.
+  if (!error) place_named(host.parent_path(), error);
+  return error != 0;
 }
 
 }  // namespace platform

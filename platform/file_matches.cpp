@@ -36,8 +36,13 @@ Matches find_matches(const std::string& dos_arg, MatchKind kind) {
     // environment's own work files none.
     if (name[0] == '.' && (m.pattern[0] != '.' || is_work_file_name(name))) continue;
     if (!wildcard_match(m.pattern, name)) continue;
-    std::error_code sec;
-    if (kind == MatchKind::files && fs::is_directory(it->path(), sec)) continue;
+    // A file is what reads as one: a link to nothing, or a chain of links
+    // without end, is no file.
+    if (kind == MatchKind::files) {
+      std::error_code sec;
+      const fs::file_status st = fs::status(it->path(), sec);
+      if (sec || fs::is_directory(st)) continue;
+    }
     m.names.push_back(name);
   }
   std::sort(m.names.begin(), m.names.end(), [](const std::string& a, const std::string& b) {

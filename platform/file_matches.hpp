@@ -4,6 +4,8 @@
 // starting with a dot (hidden on the host) match only a pattern that starts
 // with one; the environment's work files (platform/work_files.hpp) match
 // none, and a name that is not valid (platform/dos_path.hpp) matches nothing.
+// Files are the entries whose status reads and is not a folder's; a link
+// to nothing or a chain of links without end is not one of them.
 #include <string>
 #include <vector>
 

@@ -52,6 +52,18 @@ bool has_drive(const std::string& s) {
   return s.size() >= 2 && s[1] == ':' && std::isalpha(static_cast<unsigned char>(s[0]));
 }
 
+// A relative name with a ".." in it ("../x", "a/../../x").
+bool climbs(const std::string& arg) {
+  if (arg[0] == '/') return false;
+  for (std::size_t i = 0; i <= arg.size();) {
+    std::size_t j = arg.find('/', i);
+    if (j == std::string::npos) j = arg.size();
+    if (arg.compare(i, j - i, "..") == 0) return true;
+    i = j + 1;
+  }
+  return false;
+}
+
 }  // namespace
 
 FoundProgram find_program(const std::string& word) {
@@ -80,7 +92,8 @@ FoundProgram find_program(const std::string& word) {
 
 std::string host_argument(const std::string& arg) {
   if (arg.empty() || arg[0] == '-' || arg[0] == '+') return arg;
-  if (has_drive(arg) || arg.find('\\') != std::string::npos) return host_path(arg);
+  // A ".." goes up as DOS goes up, never above the root.
+  if (has_drive(arg) || arg.find('\\') != std::string::npos || climbs(arg)) return host_path(arg);
   std::error_code ec;
   if (arg[0] == '/') {
     const auto first = arg.substr(1, arg.find('/', 1) == std::string::npos ? std::string::npos : arg.find('/', 1) - 1);

@@ -20,7 +20,8 @@ struct FoundProgram {
 // file, anything else an executable one.
 FoundProgram find_program(const std::string& word);
 
-// An argument with a drive or a backslash is a DOS path; one starting with
+// An argument with a drive, a backslash or a ".." part is a DOS path (so
+// "../../x" never climbs above the root); one starting with
 // '/' is one when its first folder exists on drive C: (so "/W" stays a
 // switch); a relative name is one when it names an existing entry only by a
 // case variant. Anything else ('-' options, numbers, new names) is unchanged.

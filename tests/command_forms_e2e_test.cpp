@@ -105,6 +105,29 @@ TEST(CommandForms, PipesRunThroughFiles) {
   EXPECT_EQ(root_entries, 0u) << "no pipe file is left";
 }
 
+// A redirection stands anywhere on the line, before the command word too.
+TEST(CommandForms, RedirectionsStandAnywhere) {
+  const struct {
+    const char* line;
+    const char* file;
+    const char* contents;
+  } cases[] = {
+      {">x.txt ECHO x", "x.txt", "x\r\n"},
+      {" > x.txt  ECHO x", "x.txt", "x\r\n"},
+      {">>a.txt ECHO x", "a.txt", "A\r\nx\r\n"},
+      {"<b.txt >x.txt MORE", "x.txt", "B\r\n"},
+      {">x.txt TYPE b.txt", "x.txt", "B\r\n"},
+      {">x.txt IF a==a ECHO y", "x.txt", "y \r\n"},
+      {"IF>x.txt a==a ECHO y", "x.txt", "y \r\n"},
+      {">x.txt IF NOT EXIST none.txt IF EXIST b.txt ECHO z", "x.txt", "z \r\n"},
+  };
+  for (const auto& c : cases) {
+    const Drive d = real_drive();
+    EXPECT_EQ(d.printed(command(c.line)), "") << c.line;
+    EXPECT_EQ(d.get(c.file), c.contents) << c.line;
+  }
+}
+
 std::string times(const std::string& s, int n) {
   std::string out;
   for (int i = 0; i < n; ++i) out += s;

@@ -92,6 +92,8 @@ TEST(CommandLineParse, Forms) {
       {"\\SELM4D\\TALVOKE \"two words\" ", false, false, "\\SELM4D\\TALVOKE", {"two words"}, "", "", false},
       {"echo \"a > b\" c", false, false, "echo", {"a > b", "c"}, "", "", false},
       {"x \"\" y", false, false, "x", {"", "y"}, "", "", false},
+      {">x.txt ECHO x", false, false, "ECHO", {"x"}, "", "x.txt", false},
+      {"@ <in.txt >>out.txt  more", true, false, "more", {}, "in.txt", "out.txt", true},
       {"", false, false, "", {}, "", "", false},
   };
   for (const auto& c : cases) {
@@ -344,7 +346,10 @@ TEST_F(CommandTest, ArgumentsThatLookLikeDosPaths) {
                {"C:NEW.TXT", (home_ / "NEW.TXT").string()},
                {"song.wav", (home_ / "Song.WAV").string()},
                {"Song.WAV", "Song.WAV"},
-               {"new.txt", "new.txt"}};
+               {"new.txt", "new.txt"},
+               {"../../../made.txt", (root_ / "made.txt").string()},  // never above the root
+               {"x/../../../../made.txt", (root_ / "made.txt").string()},
+               {"../draunian/song.wav", (home_ / "Song.WAV").string()}};
   for (const auto& c : cases) EXPECT_EQ(platform::host_argument(c.arg), c.host) << c.arg;
 }
 

@@ -115,6 +115,25 @@ TEST_F(DosPathTest, PathsMapUnderTheRootWithoutRegardToCase) {
   for (const auto& c : cases) EXPECT_EQ(platform::host_path(c.dos), c.host.string()) << c.dos;
 }
 
+// Drive C: is the only drive: a path on another names nothing on the host,
+// and the current folder cannot move there.
+TEST_F(DosPathTest, OnlyDriveCExists) {
+  ASSERT_TRUE(platform::change_folder("\\draun\\draunian"));
+  const struct {
+    const char* dos;
+    bool on_c;
+  } cases[] = {{"C:\\draun", true}, {"c:demo.txt", true}, {"demo.txt", true},  {"\\x\\d:y", true},
+               {"D:\\draun", false}, {"a:demo.txt", false}, {"  Z:\\", false}, {"q:", false}, {"b:NUL", false}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(platform::valid_dos_name(c.dos), c.on_c) << c.dos;
+    EXPECT_EQ(platform::host_path(c.dos).starts_with(root_.string()), c.on_c) << c.dos;
+    if (!c.on_c) {
+      EXPECT_FALSE(platform::change_folder(c.dos)) << c.dos;
+    }
+  }
+  EXPECT_EQ(platform::current_folder(), "\\draun\\draunian");
+}
+
 TEST_F(DosPathTest, DeviceNames) {
   using platform::Device;
   const struct {

@@ -6,10 +6,13 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -269,14 +272,16 @@ TEST(FileSafety, AWriteThroughALinkWritesTheFileItNames) {
 std::map<std::string, std::string> tree(const fs::path& folder) {
   std::map<std::string, std::string> found;
   for (const auto& e : fs::recursive_directory_iterator(folder))
-    found[fs::relative(e.path(), folder).string()] = e.is_directory() ? "" : e2e::read_file(e.path());
+    found[e.path().lexically_relative(folder).string()] = e.is_directory() ? "" : e2e::read_file(e.path());
   return found;
 }
 
 // Drive C: is a boundary for every command that deletes, renames, makes or
 // removes: a name that a link leads out of the drive is refused with the
 // command's own message, and nothing outside changes. The link "dirout" in
-// the home folder leads to a folder elsewhere on the host.
+// the home folder leads to a folder elsewhere on the host, which holds
+// links back into the drive: "back" to the home folder, "back.txt" to a
+// file there.
 TEST(FileSafety, NothingOutsideTheDriveIsDeletedRenamedMadeOrRemoved) {
   const fs::path outside = e2e::fresh_root();  // another drive, not this one
   const std::string denied = "Access denied\n";
@@ -287,10 +292,14 @@ TEST(FileSafety, NothingOutsideTheDriveIsDeletedRenamedMadeOrRemoved) {
   } cases[] = {
       {"}DEL dirout\\v2.txt} korvacode", denied},
       {"}ERASE dirout\\v2.txt} korvacode", denied},
-      {"}DEL dirout\\*.*} korvacode\ny", all_files + denied + denied + denied},
-      {"}DEL dirout} korvacode\ny", all_files + denied + denied + denied},
+      {"}DEL dirout\\*.*} korvacode\ny", all_files + denied + denied + denied + denied},
+      {"}DEL dirout} korvacode\ny", all_files + denied + denied + denied + denied},
       {"}REN dirout\\victim.txt moved.txt} korvacode", denied},
-      {"}REN dirout\\*.txt *.bak} korvacode", denied + denied + denied},
+      {"}REN dirout\\*.txt *.bak} korvacode", denied + denied + denied + denied},
+      // The links outside that lead back into the drive stand outside.
+      {"}REN dirout\\back moved.txt} korvacode", denied},
+      {"}DEL dirout\\back.txt} korvacode", denied},
+      {"}REN dirout\\back.txt moved.txt} korvacode", denied},
       {"}MD dirout\\newdir} korvacode", "Unable to create directory\n"},
       {"}RD dirout\\gone} korvacode", "Invalid path, not directory,\nor directory not empty\n"},
       {"}CD dirout} korvacode\n}DEL z.txt} korvacode", "Invalid directory\nFile not found\n"},
@@ -299,6 +308,13 @@ TEST(FileSafety, NothingOutsideTheDriveIsDeletedRenamedMadeOrRemoved) {
       {"}REN dirout\\victim.txt moved.txt} korva", denied},
       {"}CD dirout} p\n}REN z.txt moved.txt} korvacode", "Invalid directory\nDuplicate file name or file not found\n"},
       {"}clean} korvacode", denied + "Unable to create directory\n"},
+      // Links to the folder that holds the drive: "up" in the root, "up2"
+      // in the home folder. A program started next makes its file at home;
+      // one given a name that climbs, in the root.
+      {"}CD \\up} korvacode\n}touch ESCAPED.TXT} korvacode", "Invalid directory\n"},
+      {"}CD up2} korvacode\n}touch ESCAPED.TXT} korvacode", "Invalid directory\n"},
+      {"}CD \\UP} korvacode\n}MD ESCAPED.TXT} korvacode", "Invalid directory\n"},
+      {"}touch ../../../ESCAPED.TXT} korvacode", ""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.input);
@@ -308,15 +324,129 @@ TEST(FileSafety, NothingOutsideTheDriveIsDeletedRenamedMadeOrRemoved) {
     fs::remove_all(outside);
     for (const char* name : {"victim.txt", "v2.txt", "z.txt"}) e2e::put_file(outside, name, std::string(name) + "\r\n");
     fs::create_directories(outside / "gone");
+    d.put("mine.txt", "mine\r\n");
+    fs::create_directory_symlink(d.path(""), outside / "back");
+    fs::create_symlink(d.path("mine.txt"), outside / "back.txt");
     const auto before = tree(outside);
     fs::create_directory_symlink(outside, d.path("dirout"));
+    fs::create_directory_symlink("..", d.root / "up");
+    fs::create_directory_symlink("../../..", d.path("up2"));
+    const fs::path escaped = d.root.parent_path() / "ESCAPED.TXT";
 
     EXPECT_EQ(d.printed(c.input), c.printed);
+    EXPECT_FALSE(fs::exists(escaped)) << "a file made beside the drive";
+    fs::remove_all(escaped);
     EXPECT_EQ(tree(outside), before) << "nothing outside changed";
     std::error_code ec;
     EXPECT_EQ(fs::read_symlink(d.path("dirout"), ec), outside) << "the link stays";
     EXPECT_FALSE(d.has("moved.txt"));
     EXPECT_FALSE(d.has("newdir"));
+  }
+}
+
+// A socket: a name that is there but no file to read.
+void make_socket(const fs::path& p) {
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  ASSERT_LT(p.string().size(), sizeof address.sun_path) << p;
+  std::strcpy(address.sun_path, p.c_str());
+  const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+  ASSERT_GE(fd, 0);
+  EXPECT_EQ(bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0) << p;
+  close(fd);
+}
+
+// A source COPY cannot read (a link to nothing, a chain of links without
+// end, a name that is no file to read) is refused as DOS refused it:
+// nothing is counted, and the target is as it was. A wildcard does not take
+// a name whose status cannot be read for a file.
+TEST(FileSafety, ASourceCopyCannotReadLeavesTheTargetAsItWas) {
+  const std::string none = "        0 file(s) copied\n";
+  const struct {
+    const char* line;
+    std::string printed;
+  } cases[] = {
+      {"COPY dang.txt old.txt", "File not found - dang.txt\n" + none},
+      {"COPY loop.txt old.txt", "File not found - loop.txt\n" + none},
+      {"COPY sock.txt old.txt", "Access denied\n" + none},
+      {"COPY dang.txt new.txt", "File not found - dang.txt\n" + none},
+      {"COPY old.txt+sock.txt", "old.txt\nsock.txt\nAccess denied\n" + none},
+      {"COPY sock.txt+old.txt new.txt", "sock.txt\nold.txt\nAccess denied\n" + none},
+      {"COPY *.txt new.txt", "old.txt\nsock.txt\nAccess denied\n" + none},
+      {"COPY *.txt sub", "old.txt\nsock.txt\nAccess denied\n        1 file(s) copied\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    Drive d;
+    d.env = {{"KORVA_CMDDRY", ""}};
+    d.put("old.txt", "old\r\n");
+    fs::create_symlink("nothing.txt", d.path("dang.txt"));
+    fs::create_symlink("loop.txt", d.path("loop.txt"));
+    make_socket(d.path("sock.txt"));
+    fs::create_directories(d.path("sub"));
+
+    EXPECT_EQ(d.printed("}" + std::string(c.line) + "} korvacode"), c.printed);
+    EXPECT_EQ(d.get("old.txt"), "old\r\n");
+    EXPECT_FALSE(d.has("new.txt"));
+    EXPECT_EQ(entries(d.path("")), 5u) << "nothing left beside the files";
+    for (const auto& e : fs::directory_iterator(d.path("sub")))
+      EXPECT_EQ(e.path().filename() == "old.txt" ? e2e::read_file(e.path()) : "no copy", "old\r\n") << e.path();
+  }
+}
+
+// Only drive C: exists: a path on another drive names nothing, and every
+// command and file word given one refuses it and changes nothing on C:.
+TEST(FileSafety, APathOnAnotherDriveNamesNothing) {
+  const std::string not_removed = "Invalid path, not directory,\nor directory not empty\n";
+  const std::string not_renamed = "Duplicate file name or file not found\n";
+  const std::string none = "        0 file(s) copied\n";
+  const struct {
+    std::string input;
+    std::string printed;
+  } cases[] = {
+      {"}DEL A:*.*} korvacode\ny", "File not found\n"},
+      {"}DEL a:\\draun\\draunian\\a.txt} korvacode", "File not found\n"},
+      {"}ERASE D:a.txt} korvacode", "File not found\n"},
+      {"}DEL d:full} korvacode\ny", "File not found\n"},
+      {"}REN E:\\draun\\draunian\\a.txt z.txt} korvacode", not_renamed},
+      {"}REN e:sub z} korvacode", not_renamed},
+      {"}ECHO x > A:\\draun\\draunian\\a.txt} korvacode", "File creation error\n"},
+      {"}ECHO x >> b:a.txt} korvacode", "File creation error\n"},
+      {"}TYPE a.txt > F:\\draun\\draunian\\new.txt} korvacode", "File creation error\n"},
+      {"}MD Z:\\newdir} korvacode", "Unable to create directory\n"},
+      {"}MD q:newdir} korvacode", "Unable to create directory\n"},
+      {"}RD Q:\\draun\\draunian\\sub} korvacode", not_removed},
+      {"}RD q:sub} korvacode", not_removed},
+      {"}DIR D:\\} korvacode", "Invalid drive\n"},
+      {"}DIR /B d:*.*} korvacode", "Invalid drive\n"},
+      {"}CD D:\\draun} korvacode\n}CD} korvacode", "Invalid drive\nC:\\draun\\draunian\n"},
+      {"}CD x:} korvacode", "Invalid drive\n"},
+      {"}COPY a.txt D:\\draun\\draunian\\new.txt} korvacode", "File creation error\n" + none},
+      {"}COPY a.txt+a.txt d:a.txt} korvacode", "a.txt\na.txt\nFile creation error\n" + none},
+      {"}COPY D:a.txt new.txt} korvacode", "File not found - D:a.txt\n" + none},
+      {"}TYPE D:a.txt} korvacode", "File not found - D:a.txt\n"},
+      {"}IF EXIST D:a.txt ECHO there} korvacode", ""},
+      {"}touch D:new.txt} korvacode", ""},
+      {"}D:a} korvacode", "Bad command or file name\n"},
+      {"}a.txt} }D:\\draun\\draunian\\a.txt} file2upc", ""},
+      {"}D:a.txt} }new.txt} file2upc", ""},
+      {"}D:a.txt} }a.txt} }a.txt} appendix", ""},
+      {"}D:a} tohtml", ""},
+      {"}D:a.txt} alreadyfile pop", "n\n"},
+      {"}D:a.txt} countlines pop pop pop", "0\n0\n0\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.input);
+    Drive d;
+    d.env = {{"KORVA_CMDDRY", ""}};
+    d.put("a.txt", "a\r\n");
+    d.put("a.bat", "@ECHO batch\r\n");
+    d.put("full/f.txt", "f\r\n");
+    fs::create_directories(d.path("sub"));
+    const auto before = tree(d.root);
+
+    EXPECT_EQ(d.printed(c.input), c.printed);
+    EXPECT_EQ(tree(d.root), before) << "drive C: changed";
   }
 }
 
