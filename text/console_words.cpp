@@ -27,7 +27,7 @@ void print_top(Print print) {
 }
 
 void wait_ms(std::int32_t ms) {
-  if (ms <= 0 || platform::waits_skipped()) return;  // the DOS wait took the count unsigned; a negative one waits not at all
+  if (ms <= 0 || platform::waits_skipped()) return;  // a count of 0 or below waits not at all
   console_flush();
   timespec t{ms / 1000, static_cast<long>(ms % 1000) * 1000000L};
   while (nanosleep(&t, &t) != 0) {
