@@ -1,6 +1,6 @@
 // Prints how long the command interpreter takes, and how much memory, for
 // command lines of many IF or CALL prefixes ("IF a==a IF a==a ... ECHO x"),
-// and for such a line in a batch file (where DOS's limit of 127 characters
+// and for such a line in a batch file (where the limit of 127 characters
 // holds). Each run is a child process of its own, so that its peak memory is
 // its own.
 #include <sys/resource.h>

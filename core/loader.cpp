@@ -76,7 +76,7 @@ std::int32_t newest_autostart() {
 }
 
 // Next byte of the text; the end of the file and a byte 255 are end marks.
-// Carriage returns are dropped, as DOS text mode dropped them.
+// Carriage returns are dropped: a CR LF line end is read as its LF.
 int next_byte() {
   if (!reader) return kEndMark;
   for (;;) {

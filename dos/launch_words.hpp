@@ -7,7 +7,7 @@ namespace korva {
 void restore_console_colours();
 // Cursor shape from `solid_cursor`: solid when set, else normal.
 void restore_cursor_shape();
-// Prints the text and a newline, as the runtime library's puts did.
+// Prints the text and a newline, unpaced.
 void put_line(const char* s);
 // Waits, with everything printed so far shown first.
 void pause_ms(int ms);

@@ -2,6 +2,7 @@
 
 #include "platform/clock.hpp"
 #include "platform/waits.hpp"
+#include "text/keyboard.hpp"
 
 namespace korva {
 
@@ -17,6 +18,13 @@ void ShowTime::pause_microseconds(std::int64_t us) {
     paused_us_ += us;
   else
     platform::wait_microseconds(us);
+}
+
+bool ShowTime::pause_until_key(std::int64_t us) {
+  if (!kept_by_pauses_) return key_pressed_within(static_cast<int>((us + 999) / 1000));
+  if (key_pressed() != 0) return true;
+  paused_us_ += us;
+  return false;
 }
 
 }  // namespace korva

@@ -13,6 +13,10 @@ class ShowTime {
   // Whole seconds.
   std::int64_t second() const;
   void pause_microseconds(std::int64_t us);
+  // Pauses as pause_microseconds does, but ends as soon as a key waits (the
+  // keyboard's one key wait: the window's keys, standard input and its
+  // end); true then.
+  bool pause_until_key(std::int64_t us);
 
  private:
   bool kept_by_pauses_;

@@ -6,7 +6,7 @@
 // /A reads a source as text, up to its first byte 26, and ends the
 // destination with a byte 26; /B takes the whole file. A switch holds for
 // the name it follows and the names after it. Without one, a copy is binary
-// and a join is text, as DOS had it. Every destination is written whole or
+// and a join is text. Every destination is written whole or
 // not at all (platform/atomic_file.hpp), so a destination that is also a
 // source is read as it was before the copy.
 #include <algorithm>

@@ -31,14 +31,14 @@ namespace fs = std::filesystem;
 namespace {
 
 // Batch files calling each other without end would otherwise exhaust the
-// stack; DOS ran out of memory at some depth too.
+// stack: nesting deeper than this is refused.
 constexpr int kMaxBatchNesting = 16;
 
 // The key Ctrl-C gives.
 constexpr int kCtrlC = 3;
 
-// The longest batch line DOS's command interpreter took (its line buffer
-// held 127 characters and the line end). A longer line does not run.
+// The longest batch line that runs: 127 characters and the line end fill
+// the 128-byte line buffer. A longer line does not run.
 constexpr std::size_t kLongestBatchLine = 127;
 
 bool echo_on = true;

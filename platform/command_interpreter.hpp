@@ -12,7 +12,7 @@
 // (platform/program_search.hpp): a batch file runs line by line through this
 // same interpreter (%0-%9, %% and %NAME% from the environment, :labels,
 // ECHO ON/OFF, '@'; Ctrl-C between two lines asks "Terminate batch job
-// (Y/N)?", and Y ends every batch file that runs; a line longer than DOS's
+// (Y/N)?", and Y ends every batch file that runs; a line longer than
 // 127 characters does not run and shows "Line too long", since one cut
 // short could be a different command); a host program gets an argument
 // vector, its DOS-looking arguments translated to host paths, and its own

@@ -22,7 +22,7 @@ std::unique_ptr<LensFlare> flare_make_with_test(const void*, SceneData* scene, s
   return f;
 }
 
-// The component blocks are released here (they used to be dropped).
+// The component blocks are released here.
 LensFlare& flare_clear(LensFlare& f) {
   f.count = 0;
   f.textures.clear();

@@ -25,7 +25,7 @@ inline std::int32_t int_rule(const std::uint8_t* s, std::size_t len) {
   } else if (s[0] == '+') {
     i = 1;
   }
-  std::uint32_t v = 0;  // wraps silently, as 32-bit arithmetic did
+  std::uint32_t v = 0;  // wraps silently in 32 bits
   for (; i < len; ++i) {
     const auto digit = static_cast<std::uint32_t>(s[i] - '0');
     if (digit > 9) break;

@@ -1,6 +1,7 @@
 // Words of the simple stack: copies and reorders, integer arithmetic with its
 // own operand order (subs and divs take the top as the left operand), and the
-// in-place words that, like the original, act on cell 0 of an empty stack.
+// in-place words of one operand, which test no depth: on an empty stack
+// they change cell 0, the cell below the first item, and the depth stays 0.
 #include <cstdint>
 
 #include "core/state.hpp"

@@ -11,12 +11,10 @@ namespace {
 
 void print_top_text(bool line_end) {
   if (main_depth <= 0) return;
-  const std::uint8_t* t = main_item(1);
-  std::size_t n = 0;
-  while (n < t[0] && t[1 + n] != 0) ++n;  // up to an earlier zero character
-  if (line_end) pacing_step();
-  console_write(t + 1, n);
-  if (line_end) console_putchar('\n');
+  if (line_end)
+    print_line(main_item(1));
+  else
+    print_text(main_item(1));
   pop_free();
 }
 

@@ -134,10 +134,10 @@ std::string times(const std::string& s, int n) {
   return out;
 }
 
-// A batch line is taken up to DOS's 127 characters; a longer one does not
-// run (DOS cut it short, which could leave a different command), the lines
+// A batch line is taken up to 127 characters; a longer one does not run
+// (cut short, it could be a different command), the lines
 // around it do.
-TEST(CommandForms, BatchLinesLongerThanDosTookDoNotRun) {
+TEST(CommandForms, BatchLinesLongerThan127CharactersDoNotRun) {
   const std::string x121(121, 'x');  // "@ECHO " and these make 127
   const LineCase cases[] = {
       {"@ECHO " + x121, x121 + "\n"},

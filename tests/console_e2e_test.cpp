@@ -70,6 +70,29 @@ TEST(ConsoleWords, PrintWhatTheyShould) {
     EXPECT_EQ(after_one_line(c.line), "   " + echo(c.line) + c.printed + kEnd) << c.line;
 }
 
+// Texts go to the console as C strings: every word that prints a text
+// prints it up to its first zero byte, and no further.
+TEST(ConsoleWords, EveryPrinterStopsAtTheFirstZeroByte) {
+  const std::string a_zero_b = ":a '' concat :b concat ";
+  struct Case {
+    std::string line, printed;
+  };
+  const Case cases[] = {
+      {a_zero_b + "(", "a"},
+      {a_zero_b + "(ln", "a\n"},
+      {a_zero_b + "pop", "a\n"},
+      {a_zero_b + "pops", "a "},
+      {a_zero_b + "(sp", "a "},
+      {a_zero_b + "spop", "          a\n"},
+      {a_zero_b + "spops", "          a "},
+      {a_zero_b + "3 several(", "aaa"},
+      {"'' :b concat 3 several(", ""},  // nothing before the zero byte, however often
+      {a_zero_b + "stk", " \na\n"},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(after_one_line(c.line), "   " + echo(c.line) + c.printed + kEnd) << c.line;
+}
+
 TEST(ConsoleWords, ScreenWordsPrintNothingOnThePlainConsole) {
   // Cursor, colours and screen changes belong to the screen, not the byte
   // stream: the plain console shows none of them.

@@ -187,7 +187,8 @@ TEST(GraphicsE2E, OnlyGraphicsLoadTheModule) {
 // Lines piped in reach a session in graphics mode as they reach one in text
 // mode, and the end of the input ends it there too, with status 0. Each
 // session has a time limit, so one that waits on the window's keys alone
-// fails instead of hanging.
+// fails instead of hanging. The drive holds a small picture, PIC.BMP, for
+// the show words.
 struct PipedSession {
   const char* title;
   std::string input;
@@ -221,6 +222,8 @@ TEST_P(PipedIntoGraphics, RunsAndEndsWithTheInput) {
   opt.env["DISPLAY"] = display.name();
   opt.env["KORVA_NOWAIT"] = "1";
   opt.timeout_seconds = 120;
+  opt.root = e2e::fresh_root();
+  e2e::put_file(opt.root, "draun/draunian/PIC.BMP", fixtures::indexed_bmp({}));
   const e2e::Run run = e2e::korva(c.input, opt);
   ASSERT_EQ(run.status, 0) << "a hang is killed at the time limit (-1)";
   EXPECT_EQ(e2e::printed(c.input, run), c.printed);
@@ -244,7 +247,12 @@ INSTANTIATE_TEST_SUITE_P(
         PipedSession{"a line read by readln in graphics mode", "graph readln txt pop\npiped text\n", "piped text\npiped text\n"},
         PipedSession{"a key awaited after the end of input in graphics mode", "graph keynum\n", ""},
         // Cut at 255 characters inside a graph: the rest comes in graphics mode.
-        PipedSession{"a line longer than 255 characters", repeated("graph txt ", 30) + "\n:after pop\n", "after\n"}),
+        PipedSession{"a line longer than 255 characters", repeated("graph txt ", 30) + "\n:after pop\n", "after\n"},
+        // The shows that end on a key end on one piped in (a wait of 2^31
+        // seconds ends only so) and read it: the 2 of the next line.
+        PipedSession{"flashsec ends at a key piped in and reads it", "2147483647 :pic flashsec 1 pop\n2 pop\n", "1\n"},
+        PipedSession{"flash ends at a key piped in and reads it", ":pic flash 1 pop\n2 pop\n", "1\n"},
+        PipedSession{"the end of input during flashsec ends the session", "2147483647 :pic flashsec 1 pop\n", ""}),
     named_by_title<&PipedSession::title>);
 
 // A paced load in graphics mode listens to the keys piped in, as one in
@@ -291,6 +299,31 @@ TEST(GraphicsE2E, KeysTypedOnTheTerminalReachGraphicsMode) {
   t.type("txt xo\r");
   EXPECT_EQ(t.wait_exit(60), 0);
   EXPECT_NE(t.mode().c_lflag & ECHO, 0u) << "echo back after exit";
+}
+
+// On a terminal, a key typed while a show waits for one ends the wait and
+// is read by it: it does not reach the next line.
+TEST(GraphicsE2E, AKeyTypedOnTheTerminalEndsAShowAndIsRead) {
+  testing_display::PrivateDisplay display;
+  ASSERT_FALSE(display.name().empty()) << "Xvfb did not start";
+  for (const std::string show : {":pic flash 1 pop", "2147483647 :pic flashsec 1 pop"}) {
+    SCOPED_TRACE(show);
+    fixtures::TerminalOptions opt;
+    opt.env["DISPLAY"] = display.name();
+    opt.files["draun/draunian/PIC.BMP"] = fixtures::indexed_bmp({});
+    fixtures::PtyTerminal t(opt);
+    ASSERT_TRUE(t.wait_for("Z3"));
+    t.type(show + "\r");
+    // The line editor has wiped its glyph and ended the line: the show runs.
+    ASSERT_TRUE(t.wait_for(" \b\r\n", 60)) << t.out();
+    t.type("x");
+    ASSERT_TRUE(t.wait_for("1\r\n", 60)) << "the key ends the wait: " << t.out();
+    t.type("2 pop\r");
+    EXPECT_TRUE(t.wait_for("2\r\n", 60)) << t.out();
+    EXPECT_EQ(t.out().find("HEAL THIS PLS"), std::string::npos);
+    t.type("txt xo\r");
+    EXPECT_EQ(t.wait_exit(60), 0);
+  }
 }
 
 // Types keys into the varno234 window once it is there, and gives the

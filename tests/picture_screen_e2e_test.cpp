@@ -154,8 +154,9 @@ TEST(BmpShow, CentredPictureAndTheAnimatedPalettes) {
   ASSERT_FALSE(s.display.name().empty()) << "Xvfb did not start";
   e2e::put_file(s.opt.root, "draun/draunian/PIC.BMP", fixtures::indexed_bmp(small_picture()));
   // Twelve steps of a second each: the complements come back, and the cycle
-  // of four leaves every colour its first green.
-  s.run("0 :pic flashsec :\\shot 493 370 41 31 xyscreenbmp txt\n"
+  // of four leaves every colour its first green. flashsec reads the key that
+  // waits after its line, here the empty line.
+  s.run("0 :pic flashsec :\\shot 493 370 41 31 xyscreenbmp txt\n\n"
         "1 :pic 1 1 flashflash getpal :\\flip 1 1 3 3 xyscreenbmp txt\n"
         "1 :pic 1 1 rainbowflash getpal :\\cycle 1 1 3 3 xyscreenbmp txt\n");
   const IndexedImage centred = s.shot();  // from (492, 369): the picture at ((1024 - 40) / 2, (768 - 30) / 2)
@@ -175,8 +176,9 @@ TEST(BmpShow, FlashReturnsToTextModeAndEmptyNamesDoNothing) {
   Screen s;
   ASSERT_FALSE(s.display.name().empty()) << "Xvfb did not start";
   e2e::put_file(s.opt.root, "draun/draunian/PIC.BMP", fixtures::indexed_bmp(small_picture()));
-  // In text mode a capture leaves its name on the stack.
-  EXPECT_EQ(s.run(":pic flash :none flash :a screenbmp pop\n}} flash :| ( pop :| ( 3 }} 1 1 xyflash pop pop pop pop\n"),
+  // In text mode a capture leaves its name on the stack. The picture's flash
+  // reads the key that waits after its line, here the empty line.
+  EXPECT_EQ(s.run(":pic flash :none flash :a screenbmp pop\n\n}} flash :| ( pop :| ( 3 }} 1 1 xyflash pop pop pop pop\n"),
             "a\n|\n|1\n1\n\n3\n");
 }
 

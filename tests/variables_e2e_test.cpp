@@ -78,7 +78,7 @@ INSTANTIATE_TEST_SUITE_P(Variables, VarWords, ::testing::Values(
     Case{"var\nnewname1 5 newname1 set newname1 var> pop\n", "5\n"}),
     named_by_input<&Case::input>);
 
-// Words that used to pop without looking now leave a short stack alone; a
+// Words given too short a stack leave it alone; a
 // variable defined inside a definition gives the definition up.
 INSTANTIATE_TEST_SUITE_P(ShortStacks, VarWords, ::testing::Values(
     Case{"^1 ^2 vfree (lnv (lnv (lnv\n", "2\n1\n"},

@@ -60,13 +60,25 @@ void pacing_step() {
   }
 }
 
+std::size_t printed_length(const std::uint8_t* ct) {
+  if (!ct) return 0;
+  const void* zero = std::memchr(ct + 1, 0, ct[0]);
+  return zero ? static_cast<std::size_t>(static_cast<const std::uint8_t*>(zero) - (ct + 1)) : ct[0];
+}
+
+namespace {
+
+void write_text(const std::uint8_t* ct) { console_write(ct + 1, printed_length(ct)); }
+
+}  // namespace
+
 void print_text(const std::uint8_t* ct) {
-  if (ct) console_write(ct + 1, ct[0]);
+  if (ct) write_text(ct);
 }
 void print_line(const std::uint8_t* ct) {
   if (!ct) return;
   pacing_step();
-  console_write(ct + 1, ct[0]);
+  write_text(ct);
   console_putchar('\n');
 }
 void print_text(const char* s) {
@@ -85,13 +97,13 @@ void print_newline() {
 void print_indented_line(const std::uint8_t* ct) {
   if (!ct) return;
   console_puts("          ");
-  console_write(ct + 1, ct[0]);
+  write_text(ct);
   console_putchar('\n');
 }
 void print_indented(const std::uint8_t* ct) {
   if (!ct) return;
   console_puts("          ");
-  console_write(ct + 1, ct[0]);
+  write_text(ct);
   console_putchar(' ');
 }
 void print_int(std::int32_t n) { console_printf("%d", n); }

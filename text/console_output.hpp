@@ -1,6 +1,7 @@
 #pragma once
 // Console output shared by every subsystem: printing texts and numbers, the
 // output pacing step, the cursor glyphs, colours and the clear by mode.
+#include <cstddef>
 #include <cstdint>
 
 namespace korva {
@@ -14,7 +15,7 @@ extern std::int32_t background_colour;
 extern std::int32_t pacing_count;
 inline constexpr std::int32_t kPacingPauseUs = 88888;
 
-// Raw output of bytes to the console, as the runtime library's print did.
+// Raw output of bytes to the console, zero bytes included.
 void console_write(const void* bytes, std::size_t n);
 void console_puts(const char* s);  // no newline added
 void console_putchar(std::uint8_t c);
@@ -22,6 +23,9 @@ void console_putchar(std::uint8_t c);
 void console_flush();
 
 // `ct` is a counted text (length byte then characters); null prints nothing.
+// A text is printed as a C string: its characters up to its length or up to
+// an earlier zero byte, which ends it.
+std::size_t printed_length(const std::uint8_t* ct);
 void print_text(const std::uint8_t* ct);
 void print_line(const std::uint8_t* ct);
 void print_text(const char* s);

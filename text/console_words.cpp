@@ -27,7 +27,7 @@ void print_top(Print print) {
 }
 
 void wait_ms(std::int32_t ms) {
-  if (ms <= 0 || platform::waits_skipped()) return;  // the DOS wait took the count unsigned; a negative one waits not at all
+  if (ms <= 0 || platform::waits_skipped()) return;  // a count of 0 or below waits not at all
   console_flush();
   timespec t{ms / 1000, static_cast<long>(ms % 1000) * 1000000L};
   while (nanosleep(&t, &t) != 0) {
@@ -94,8 +94,8 @@ void word_several_leftparen() {
   std::memcpy(repeated_text, t, static_cast<std::size_t>(t[0]) + 1);
   const std::int32_t n = pop_int();
   pop_free();
-  if (repeated_text[0] == 0) return;  // nothing to print, however often
-  for (std::int32_t i = 0; i < n && keep_running != 0; ++i) console_write(repeated_text + 1, repeated_text[0]);
+  if (printed_length(repeated_text) == 0) return;  // nothing to print, however often
+  for (std::int32_t i = 0; i < n && keep_running != 0; ++i) print_text(repeated_text);
 }
 
 void word_gotoxy() {

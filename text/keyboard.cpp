@@ -54,28 +54,34 @@ std::uint8_t end_of_input() {
 
 bool keyboard_is_terminal() { return platform::keyboard_is_terminal(); }
 
-int key_pressed() {
+// The one wait for a key. In graphics mode keys come from the window and
+// from standard input alike, whichever comes first, so that piped lines and
+// the end of the input reach a session in graphics mode as they reach one
+// in text mode: standard input is listened to in short slices, the
+// window's queue looked at between them.
+bool key_pressed_within(int timeout_ms) {
   update_cursor_glyph();
-  if (window_key_waiting()) return 1;
   console_flush();
-  return platform::key_waiting() ? 1 : 0;
+  for (;;) {
+    if (window_key_waiting()) return true;
+    int slice = timeout_ms;
+    if (graphics_keys() && (slice < 0 || slice > kWindowCheckMs)) slice = kWindowCheckMs;
+    if (platform::key_waiting_within(slice)) return true;
+    if (timeout_ms >= 0 && (timeout_ms -= slice) <= 0) return window_key_waiting();
+  }
 }
+
+int key_pressed() { return key_pressed_within(0) ? 1 : 0; }
 
 bool key_typed() { return key_pressed() != 0 && (window_key_waiting() || !platform::input_ended()); }
 
 namespace {
 
-// One key by the read rule, or -1 once standard input has ended. In
-// graphics mode keys come from the window and from standard input alike,
-// whichever comes first, so that piped lines and the end of the input
-// reach a session in graphics mode as they reach one in text mode.
+// One key by the read rule, from where the wait found it; -1 once standard
+// input has ended.
 int next_key() {
-  update_cursor_glyph();
-  console_flush();
-  while (graphics_keys()) {
-    if (graphics_hooks.keypressed() != 0) return window_key();
-    if (platform::key_waiting_within(kWindowCheckMs)) break;
-  }
+  key_pressed_within(-1);
+  if (window_key_waiting()) return window_key();
   return platform::read_key();
 }
 

@@ -20,6 +20,10 @@ extern std::uint8_t editor_last_key;
 // Non-zero when a key waits (at the end of standard input a read would not
 // wait either, so that counts as a key).
 int key_pressed();
+// Waits up to `timeout_ms` milliseconds (for ever when negative) until a key
+// waits as key_pressed() sees one; false when the time ran out first. Every
+// wait for a key, timed or not, goes through this one.
+bool key_pressed_within(int timeout_ms);
 // A key waits that was typed or piped in: the end of the input is none.
 bool key_typed();
 // Reads one key (0..255), waiting for it. At the end of standard input the

@@ -15,21 +15,17 @@
 #include "graphics/screen.hpp"
 #include "stacks/main_stack.hpp"
 #include "text/console_output.hpp"
+#include "text/keyboard.hpp"
 
 namespace korva {
 
 namespace {
 
-// How often a show that ends on a key looks for one.
+// The step of a show's wait: how often the time is looked at.
 constexpr std::int64_t kKeyPollMicroseconds = 10000;
 // The screen the placed shows clip to.
 constexpr std::int64_t kShowWidth = 1024;
 constexpr std::int64_t kShowHeight = 768;
-
-bool key_waiting() { return graphics_hooks.keypressed && graphics_hooks.keypressed() != 0; }
-void consume_waiting_key() {
-  if (key_waiting() && graphics_hooks.readkey) graphics_hooks.readkey();
-}
 
 // The show words do nothing, and take nothing, without their items or with
 // an empty name (the name is item `name_item`).
@@ -76,14 +72,22 @@ void blit_at(BITMAP* picture, std::int32_t x, std::int32_t y) {
        static_cast<int>(top), static_cast<int>(right - left), static_cast<int>(bottom - top));
 }
 
-// Waits until `seconds` have passed or, when `until_key`, a key waits; a
-// key that ended the wait is consumed.
+// Waits until `seconds` have passed or, when `until_key`, a key waits, as
+// every key wait hears keys: typed into the window or on the terminal, or
+// piped in. A key waiting then is read, by the one key read, so that it
+// does not reach the next line, and the end of the input ends the session
+// as it does at any key wait.
 void wait_seconds(std::int64_t seconds, bool until_key, bool or_more) {
   ShowTime time;
   const std::int64_t start = time.second();
   auto done = [&] { return or_more ? time.second() - start > seconds : time.second() - start >= seconds; };
-  while (!done() && !(until_key && key_waiting())) time.pause_microseconds(kKeyPollMicroseconds);
-  if (until_key) consume_waiting_key();
+  while (!done()) {
+    if (!until_key)
+      time.pause_microseconds(kKeyPollMicroseconds);
+    else if (time.pause_until_key(kKeyPollMicroseconds))
+      break;
+  }
+  if (until_key && key_pressed() != 0) wait_key();
 }
 
 // ( secs name x y -- ): pops the operands and shows the picture at x, y.

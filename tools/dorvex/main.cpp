@@ -84,7 +84,8 @@ int assign(HostImage& image, const FieldTable& fields, const std::vector<std::st
 }
 
 // One answer line; a carriage return before the line feed (or the end of
-// the input) ends the answer, as DOS text input took CR LF.
+// the input) ends the answer, so an answer typed with a CR LF line end
+// reads the same.
 bool read_answer(std::string& answer) {
   if (!std::getline(std::cin, answer)) return false;
   if (!answer.empty() && answer.back() == '\r') answer.pop_back();
