@@ -204,7 +204,15 @@ bool touches_code_slow(std::uint32_t first, std::uint32_t last) {
   const auto marked = [](std::uint32_t g) { return (code_map[g >> 3] & (1u << (g & 7))) != 0; };
   for (; first <= last && (first & 7) != 0; ++first)
     if (marked(first)) return true;
-  // Whole bytes of the map at a time: a picture's range is 2500 granules.
+  // Whole bytes of the map at a time, eight together where they can: a
+  // picture's range is 2500 granules, a large array's millions.
+  for (; first + 7 <= last && (first & 63) != 0; first += 8)
+    if (code_map[first >> 3] != 0) return true;
+  for (; first + 63 <= last; first += 64) {
+    std::uint64_t bits;
+    std::memcpy(&bits, code_map + (first >> 3), 8);
+    if (bits != 0) return true;
+  }
   for (; first + 7 <= last; first += 8)
     if (code_map[first >> 3] != 0) return true;
   for (; first <= last; ++first)
