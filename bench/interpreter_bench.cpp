@@ -117,11 +117,15 @@ int main() {
   const auto blocks_before = lang::blocks_in_use();
 
   const std::uint32_t largest_before = largest_block_that_fits();
+  // The first churn also lays out the allocator's bookkeeping; the second
+  // runs on what the first left.
   const int steps = 4000000;
-  const double tc = seconds_for_churn(steps);
-  std::fprintf(stderr, "language memory: %d makes and frees of mixed sizes in %.3f s, %.1f ns each\n", steps, tc,
-               tc * 1e9 / steps);
-  std::fprintf(stderr, "language memory: largest block that fits, before the churn %u MB, after it %u MB\n",
+  for (const char* which : {"first", "second"}) {
+    const double tc = seconds_for_churn(steps);
+    std::fprintf(stderr, "language memory: %s churn, %d makes and frees of mixed sizes in %.3f s, %.1f ns each\n",
+                 which, steps, tc, tc * 1e9 / steps);
+  }
+  std::fprintf(stderr, "language memory: largest block that fits, before the churns %u MB, after them %u MB\n",
                largest_before >> 20, largest_block_that_fits() >> 20);
 
   // A counted loop whose body is a literal push and a pop by the test.
