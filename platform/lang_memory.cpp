@@ -107,15 +107,20 @@ class FreeExtents {
   }
 
  private:
-  static constexpr std::uint32_t kExactClasses = 64;
+  static constexpr std::uint32_t kExactBits = 6;
+  static constexpr std::uint32_t kExactClasses = 1u << kExactBits;
   static constexpr std::uint32_t kShortScan = 8;  // extents tried in a class before a larger one
 
+  // Above the exact classes: the highest bit of the length, then the two
+  // bits below it.
   static std::uint32_t class_of(std::uint32_t length) {
     if (length <= kExactClasses) return length - 1;
-    const auto high = static_cast<std::uint32_t>(std::bit_width(length)) - 1;  // 6 and up
-    return kExactClasses + (high - 6) * 4 + ((length >> (high - 2)) & 3);
+    const auto high = static_cast<std::uint32_t>(std::bit_width(length)) - 1;
+    return kExactClasses + (high - kExactBits) * 4 + ((length >> (high - 2)) & 3);
   }
-  static constexpr std::uint32_t kClasses = 64 + (26 - 6) * 4 + 4;
+  // Enough for an extent of the whole region.
+  static constexpr std::uint32_t kClasses =
+      kExactClasses + (static_cast<std::uint32_t>(std::bit_width(kGranules)) - 1 - kExactBits) * 4 + 4;
   static constexpr std::uint32_t kMapWords = (kClasses + 63) / 64;
 
   std::uint32_t first_fit(std::uint32_t g, std::uint32_t length, std::uint32_t tries) const {
