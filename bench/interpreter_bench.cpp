@@ -1,6 +1,9 @@
 // Prints how fast the executor runs compiled code, how fast the outer
 // interpreter takes typed words, how fast the loader reads a program text
-// made of one very long line, and the language memory left in use.
+// made of one very long line, how fast the language memory hands out and
+// takes back blocks in a long churn and how large a block fits after it,
+// and the language memory left in use.
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -8,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "core/compiler.hpp"
 #include "core/interpreter.hpp"
@@ -49,6 +53,58 @@ double seconds_to_load_one_line(const std::filesystem::path& root, std::size_t c
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
+// Makes and frees blocks of mixed sizes, as a long session does: mostly
+// texts, some arrays, now and then a large one, with a few thousand live at
+// a time and each freed at a random later point. Gives the seconds taken;
+// nothing made here is live afterwards.
+double seconds_for_churn(int steps) {
+  std::uint64_t seed = 0x9e3779b97f4a7c15u;
+  const auto next = [&seed] {
+    seed ^= seed << 13;
+    seed ^= seed >> 7;
+    seed ^= seed << 17;
+    return seed;
+  };
+  std::vector<lang::Addr> live;
+  const auto start = std::chrono::steady_clock::now();
+  for (int i = 0; i < steps; ++i) {
+    const std::uint64_t r = next();
+    if (!live.empty() && (live.size() > 4000 || (r & 1) != 0)) {
+      const std::size_t k = (r >> 8) % live.size();
+      lang::release(live[k]);
+      live[k] = live.back();
+      live.pop_back();
+      continue;
+    }
+    const std::uint32_t kind = (r >> 1) % 100;
+    std::uint32_t bytes;
+    if (kind < 85)
+      bytes = 3 + static_cast<std::uint32_t>((r >> 16) % 62);  // a short text
+    else if (kind < 97)
+      bytes = 64 + static_cast<std::uint32_t>((r >> 16) % 4000);  // a long text or a small array
+    else
+      bytes = 4096 + static_cast<std::uint32_t>((r >> 16) % (4u << 20));  // an array
+    if (const lang::Addr a = lang::alloc(bytes)) live.push_back(a);
+  }
+  for (const lang::Addr a : live) lang::release(a);
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// The largest block the language memory hands out now, to 16 bytes.
+std::uint32_t largest_block_that_fits() {
+  std::uint32_t fits = 0, too_large = lang::kSize;
+  while (too_large - fits > 16) {
+    const std::uint32_t mid = fits + (too_large - fits) / 2;
+    if (const lang::Addr a = lang::alloc(mid)) {
+      lang::release(a);
+      fits = mid;
+    } else {
+      too_large = mid;
+    }
+  }
+  return fits;
+}
+
 }  // namespace
 
 int main() {
@@ -59,6 +115,18 @@ int main() {
   korva::allocate_start_up_state();
   korva::register_builtin_words();
   const auto blocks_before = lang::blocks_in_use();
+
+  const std::uint32_t largest_before = largest_block_that_fits();
+  // The first churn also lays out the allocator's bookkeeping; the second
+  // runs on what the first left.
+  const int steps = 4000000;
+  for (const char* which : {"first", "second"}) {
+    const double tc = seconds_for_churn(steps);
+    std::fprintf(stderr, "language memory: %s churn, %d makes and frees of mixed sizes in %.3f s, %.1f ns each\n",
+                 which, steps, tc, tc * 1e9 / steps);
+  }
+  std::fprintf(stderr, "language memory: largest block that fits, before the churns %u MB, after them %u MB\n",
+               largest_before >> 20, largest_block_that_fits() >> 20);
 
   // A counted loop whose body is a literal push and a pop by the test.
   run_line("//sublime spin for// :y maybe// |on |next super|");

@@ -77,7 +77,10 @@ struct FreeOffsets {
   std::uint32_t count = 0;
   std::uint32_t capacity = 0;
 };
-// Blocks of 1 to 4 granules (the texts) are recycled inline.
+// Blocks of 1 to 4 granules (the shortest texts) given back are parked, up
+// to a fixed number of each size, and handed out again inline; the
+// allocator merges them with their neighbours when a request finds no room
+// otherwise.
 inline constexpr std::uint32_t kQuickGranules = 4;
 extern FreeOffsets quick_free[kQuickGranules + 1];
 Addr alloc_from_heap(std::uint32_t bytes);

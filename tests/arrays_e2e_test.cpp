@@ -93,6 +93,17 @@ INSTANTIATE_TEST_SUITE_P(ShortStacks, ArrayWords, ::testing::Values(
          "5\n7\n7\n7\n7\n7\n7\n7\n7\n7\n7\n"}),
     named_by_title<&Case::title>);
 
+// Freed arrays merge with the freed texts between them, so that with nothing
+// live any block up to the region's size fits again.
+INSTANTIATE_TEST_SUITE_P(FreedMemoryMerges, ArrayWords, ::testing::Values(
+    Case{"ten arrays made and freed leave room for a larger one",
+         "//sublime grab for// 20000000 %make |next super|\n//sublime freeall for// %free |next super|\n"
+         "10 grab 10 freeall\n100000000 %make %length pop\n",
+         "100000000\n"},
+    Case{"two freed arrays make room for one of both sizes",
+         "100000000 %make 100000000 %make %free %free 200000000 %make %length pop\n", "200000000\n"}),
+    named_by_title<&Case::title>);
+
 // Raw memory: words and bytes at addresses that travel on the main stack.
 std::string block(const std::string& name, int bytes) {
   return "stkvar " + name + "cell\n//sublime " + name + " " + name + "cell peek super|\n" + std::to_string(bytes) +
