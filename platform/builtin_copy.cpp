@@ -18,6 +18,7 @@
 #include "platform/atomic_file.hpp"
 #include "platform/builtin_commands.hpp"
 #include "platform/file_matches.hpp"
+#include "platform/open_file.hpp"
 
 namespace platform {
 
@@ -107,7 +108,7 @@ bool same_file(const fs::path& a, const fs::path& b) {
 // Adds the source to the open destination: all of it, or as text up to its
 // first byte 26. False when the source cannot be read or the write failed.
 bool add_contents(std::FILE* to, const Source& from) {
-  FileHandle in(std::fopen(from.path.c_str(), "rb"));
+  FileHandle in = fopen_regular_file(from.path, "rb");
   if (!in) return false;
   char buf[65536];
   std::size_t n;

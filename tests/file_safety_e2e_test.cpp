@@ -5,12 +5,14 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -19,6 +21,7 @@
 #include "tests/bmp_fixtures.hpp"
 #include "tests/drive.hpp"
 #include "tests/private_display.hpp"
+#include "tests/row_names.hpp"
 
 namespace {
 
@@ -421,5 +424,81 @@ TEST(FileSafety, AnEndingSignalLeavesNoWorkFiles) {
     }
   }
 }
+
+// A FIFO, or a link to a device that never ends, in a file's place: every
+// word and command that reads the file answers at once as for a file it
+// cannot open. A FIFO waited for a writer for ever; /dev/zero as a program
+// text took memory without end, and the converting words wrote without end.
+struct NoFile {
+  const char* title;
+  std::string input;
+  const char* file;               // the name that is a FIFO or a link to /dev/zero
+  std::optional<std::string> printed;
+  const char* not_made = nullptr;  // a file that the word must not write
+  std::vector<std::string> args = {};
+};
+
+class NoFileInPlace : public ::testing::TestWithParam<NoFile> {};
+
+TEST_P(NoFileInPlace, AnswersAtOnceAsForAFileThatCannotBeOpened) {
+  const NoFile& c = GetParam();
+  for (const bool fifo : {true, false}) {
+    SCOPED_TRACE(fifo ? "a FIFO" : "a link to /dev/zero");
+    Drive d;
+    d.env = {{"KORVA_CMDDRY", ""}};
+    d.put("A.TXT", "a\r\n");
+    fs::create_directories(d.path("folder1"));
+    if (fifo) {
+      ASSERT_EQ(mkfifo(d.path(c.file).c_str(), 0666), 0);
+    } else {
+      fs::create_symlink("/dev/zero", d.path(c.file));
+    }
+    e2e::Options opt = d.options();
+    opt.args = c.args;
+    opt.timeout_seconds = 120;  // a hang, not a slow machine
+    const auto run = e2e::korva(c.input + "\n", opt);
+    ASSERT_NE(run.status, -1) << "it waited on the file";
+    if (c.printed) {
+      EXPECT_EQ(e2e::printed(c.input + "\n", run), *c.printed);
+    }
+    if (c.not_made) {
+      EXPECT_FALSE(d.has(c.not_made));
+    }
+    EXPECT_FALSE(d.has("folder1/1.qvp"));
+  }
+}
+
+const std::string kLoadHeader = "\n\nKORVA QV2 WOX3\n\nFIRST-HAND QV2 WOX3 PROGRAMS...\n\n";
+const std::string kNotAProgram = kLoadHeader + " \n     P   <<< IS THAT A KORVA QV2 PROGRAM?  \n \n";
+
+INSTANTIATE_TEST_SUITE_P(Readers, NoFileInPlace, ::testing::Values(
+    NoFile{"in", ":P in\n3 pop", "P.TXT", kNotAProgram + "3\n"},
+    NoFile{"program text named at the start", "3 pop", "P.TXT", kNotAProgram + "3\n", nullptr, {"P"}},
+    NoFile{"alreadyfile", ":P.TXT alreadyfile pop", "P.TXT", "n\n"},
+    NoFile{"countlines", ":P.TXT countlines pop pop pop", "P.TXT", "0\n0\n0\n"},
+    NoFile{"file2upc", ":P.TXT :OUT.TXT file2upc 3 pop", "P.TXT", "3\n", "OUT.TXT"},
+    NoFile{"txt2new", ":P :uppercase warpaddress txt2new 3 pop", "P.TXT", "3\n", "P.NEW"},
+    NoFile{"tohtml", ":P tohtml 3 pop", "P.txt", "3\n", "P.htm"},
+    NoFile{"appendix first input", ":P.TXT :A.TXT :OUT.TXT appendix 3 pop", "P.TXT", "3\n", "OUT.TXT"},
+    NoFile{"quadrupendix later input", ":A.TXT :P.TXT :P.TXT :A.TXT :OUT.TXT quadrupendix :OUT.TXT more", "P.TXT",
+           "a\na\n"},
+    NoFile{"more", ":P.TXT more 3 pop", "P.TXT", "3\n"},
+    NoFile{"more2", ":P.TXT more2 3 pop", "P.TXT", "3\n"},
+    NoFile{"file2pm", fixtures::matrix("m", {{7, 7}}) + ":P.TXT m file2pm pop seem", "P.TXT", "0\n7, 7\n"},
+    NoFile{"filenum2pm", fixtures::matrix("m", {{7, 7}}) + ":P.TXT m filenum2pm pop seem", "P.TXT", "0\n7, 7\n"},
+    NoFile{"qvpfile2pm", fixtures::matrix("m", {{7, 7}}) + ":P m qvpfile2pm pop seem", "P", "0\n7, 7\n"},
+    NoFile{"qvp-file-to-ram-sector", ":P ram-sector-enable qvp-file-to-ram-sector pop", "P", "0\n"},
+    NoFile{"port-qvp", ":P.BMP ram-sector-enable port-qvp pop", "P.BMP", "0\n"},
+    NoFile{"temp_point_in", ":P.TXT temp_point_in 3 pop", "P.TXT", "3\n"},
+    NoFile{"rs232-input", "rs232-input 3 pop", "test.inp", "3\n"},
+    NoFile{"rs232-inputss", "rs232-inputss 3 pop", "test.inp", "3\n"},
+    NoFile{"TYPE", "}TYPE P.TXT} korvacode", "P.TXT", "File not found - P.TXT\n"},
+    NoFile{"MORE", "}MORE P.TXT} korvacode", "P.TXT", "Cannot access file P.TXT\n"},
+    NoFile{"MORE from a redirection", "}MORE < P.TXT} korvacode", "P.TXT", "File not found - P.TXT\n"},
+    NoFile{"a program from a redirection", "}cat < P.TXT} korvacode", "P.TXT", "File not found - P.TXT\n"},
+    // What COPY then says is its error checking's; here it only must not wait.
+    NoFile{"COPY", "}COPY P.TXT OUT.TXT} korvacode", "P.TXT", std::nullopt},
+    NoFile{"a batch file", "}P} korvacode", "P.BAT", "Bad command or file name\n"}),
+    named_by_title<&NoFile::title>);
 
 }  // namespace
