@@ -9,8 +9,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <optional>
 #include <string>
@@ -500,5 +502,62 @@ INSTANTIATE_TEST_SUITE_P(Readers, NoFileInPlace, ::testing::Values(
     NoFile{"COPY", "}COPY P.TXT OUT.TXT} korvacode", "P.TXT", std::nullopt},
     NoFile{"a batch file", "}P} korvacode", "P.BAT", "Bad command or file name\n"}),
     named_by_title<&NoFile::title>);
+
+// A line without an end, of 64 MB, is read as it goes: the reader holds no
+// more memory than for a short one, and gives what it gave for the whole
+// line. The loader and filenum2pm held the whole line (the loader its
+// pieces too), TYPE the whole file and MORE the whole line.
+struct LongLine {
+  const char* title;
+  const char* file;
+  std::string head, tail;  // the file: head, then the blanks, then tail
+  std::string input;
+  std::string printed;      // "{n}" stands for the length of the line
+  const char* out = nullptr;  // a file written with the line, its length plus out_extra
+  std::size_t out_extra = 0;
+};
+
+class LongLineRead : public ::testing::TestWithParam<LongLine> {};
+
+TEST_P(LongLineRead, TakesNoMoreMemoryThanAShortOne) {
+  const LongLine& c = GetParam();
+  long peak_kb[2] = {};
+  for (const std::size_t blanks : {std::size_t{1000}, std::size_t{64} << 20}) {
+    SCOPED_TRACE(std::to_string(blanks) + " blanks");
+    Drive d;
+    d.env = {{"KORVA_CMDDRY", ""}};
+    {
+      std::ofstream f(d.path(c.file), std::ios::binary);
+      f << c.head;
+      const std::string mb(1 << 20, ' ');
+      for (std::size_t left = blanks; left > 0; left -= std::min(left, mb.size())) f.write(mb.data(), std::min(left, mb.size()));
+      f << c.tail;
+    }
+    const std::size_t n = c.head.size() + blanks + c.tail.size();
+    std::string printed = c.printed;
+    if (const auto at = printed.find("{n}"); at != std::string::npos) printed.replace(at, 3, std::to_string(n));
+    e2e::Options opt = d.options();
+    opt.timeout_seconds = 240;
+    const auto run = e2e::korva(c.input + "\n", opt);
+    ASSERT_NE(run.status, -1);
+    EXPECT_EQ(e2e::printed(c.input + "\n", run), printed);
+    if (c.out) {
+      std::error_code ec;
+      EXPECT_EQ(fs::file_size(d.path(c.out), ec), n + c.out_extra);
+    }
+    peak_kb[blanks == 1000 ? 0 : 1] = run.peak_kb;
+  }
+  // Far below the 64 MB that a reader holding the line would take.
+  EXPECT_LT(peak_kb[1], peak_kb[0] + 16 * 1024) << "KB at the most, for the short line and the long one";
+}
+
+INSTANTIATE_TEST_SUITE_P(Readers, LongLineRead, ::testing::Values(
+    LongLine{"program text", "L.TXT", "1 pop", "2 pop", ":L in\n3 pop",
+             kLoadHeader + "\n  LINE 1 HOLDS {n} CHARACTERS, MORE THAN 255: IT IS READ IN PIECES.  \n1\n2\n\n\n3\n"},
+    LongLine{"filenum2pm", "N.TXT", "1\r\n2\r\n", "-5", fixtures::matrix("m", {{0, 0}}) + ":N.TXT m filenum2pm pop seem",
+             "1\n0, -5\n"},
+    LongLine{"TYPE", "T.TXT", "a", "b", "}TYPE T.TXT > OUT.TXT} korvacode", "", "OUT.TXT"},
+    LongLine{"MORE", "T.TXT", "a", "b", "}MORE T.TXT > OUT.TXT} korvacode", "", "OUT.TXT", 2}),
+    named_by_title<&LongLine::title>);
 
 }  // namespace
