@@ -470,6 +470,14 @@ TEST_P(NoFileInPlace, AnswersAtOnceAsForAFileThatCannotBeOpened) {
   }
 }
 
+// Lines making `mat` push a new matrix of 200 rows of 200 zeros, a
+// picture's shape.
+std::string picture_matrix() {
+  std::string s = "stkvar matcell\n//sublime mat matcell peek super|\n200 %make matcell poke\n";
+  for (int r = 1; r <= 200; ++r) s += "200 %make " + std::to_string(r) + " mat %put\n";
+  return s;
+}
+
 const std::string kLoadHeader = "\n\nKORVA QV2 WOX3\n\nFIRST-HAND QV2 WOX3 PROGRAMS...\n\n";
 const std::string kNotAProgram = kLoadHeader + " \n     P   <<< IS THAT A KORVA QV2 PROGRAM?  \n \n";
 
@@ -488,7 +496,7 @@ INSTANTIATE_TEST_SUITE_P(Readers, NoFileInPlace, ::testing::Values(
     NoFile{"more2", ":P.TXT more2 3 pop", "P.TXT", "3\n"},
     NoFile{"file2pm", fixtures::matrix("m", {{7, 7}}) + ":P.TXT m file2pm pop seem", "P.TXT", "0\n7, 7\n"},
     NoFile{"filenum2pm", fixtures::matrix("m", {{7, 7}}) + ":P.TXT m filenum2pm pop seem", "P.TXT", "0\n7, 7\n"},
-    NoFile{"qvpfile2pm", fixtures::matrix("m", {{7, 7}}) + ":P m qvpfile2pm pop seem", "P", "0\n7, 7\n"},
+    NoFile{"qvpfile2pm", picture_matrix() + ":P mat qvpfile2pm pop", "P", "0\n"},
     NoFile{"qvp-file-to-ram-sector", ":P ram-sector-enable qvp-file-to-ram-sector pop", "P", "0\n"},
     NoFile{"port-qvp", ":P.BMP ram-sector-enable port-qvp pop", "P.BMP", "0\n"},
     NoFile{"temp_point_in", ":P.TXT temp_point_in 3 pop", "P.TXT", "3\n"},
