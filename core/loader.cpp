@@ -1,15 +1,18 @@
 #include "core/loader.hpp"
 
+#include <unistd.h>
+
+#include <cerrno>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <deque>
 #include <optional>
 #include <string>
-#include <string_view>
 #include <thread>
 
 #include "core/compiler.hpp"
+#include "core/line_pieces.hpp"
 #include "core/line_state.hpp"
 #include "core/state.hpp"
 #include "core/word_table.hpp"
@@ -34,12 +37,16 @@ std::uint8_t next_load_name[kTextHolder];
 namespace {
 
 constexpr int kEndMark = -1;
+// The byte that ends a file read as text (platform/text_file.hpp).
+constexpr std::uint8_t kTextEnd = 26;
 
 platform::FileHandle load_file;
 std::optional<platform::TextReader> reader;
 bool end_mark_met = false;
-// Pieces of an overlong line still to be handed out.
-std::deque<std::string> pending_pieces;
+// The line being read, cut into the pieces that run one by one.
+LinePieces line_pieces(static_cast<std::size_t>(kLoaderLineMax));
+// The piece to run; its room serves every piece.
+std::string current_piece;
 
 // The last two bytes read and the characters stored in the current line.
 std::uint8_t previous_char = ' ';
@@ -62,7 +69,7 @@ void clear_history() {
 void close_text() {
   reader.reset();
   load_file.reset();
-  pending_pieces.clear();
+  line_pieces.clear();
   end_mark_met = false;
 }
 
@@ -89,47 +96,50 @@ int next_byte() {
   }
 }
 
-// Cuts a line into pieces of at most 255 characters, at a blank where one
-// is near enough, so that no word is broken. The blank is looked for only
-// within the next piece, so a line of any length is cut in one pass.
-void split_into_pieces(const std::string& line) {
-  const std::string_view all(line);
-  const auto max = static_cast<std::size_t>(kLoaderLineMax);
-  std::size_t pos = 0;
-  while (all.size() - pos > max) {
-    std::size_t cut = pos + max;
-    const std::size_t blank = all.substr(pos, max + 1).rfind(' ');
-    if (blank != std::string_view::npos && blank > 0) cut = pos + blank;
-    pending_pieces.emplace_back(all.substr(pos, cut - pos));
-    pos = all[cut] == ' ' ? cut + 1 : cut;
-  }
-  pending_pieces.emplace_back(all.substr(pos));
+// The next character of the current line; -1 at its end, a line feed or an
+// end mark (which ends the text too).
+int next_line_char() {
+  const int c = next_byte();
+  if (c == kEndMark) end_mark_met = true;
+  if (c == kEndMark || c == '\n') return -1;
+  ++line_length;
+  return c;
 }
 
-// Reads one line of the file into the pending pieces; false at the end of
-// the text.
-bool read_line() {
+// Begins the next line of the file; false at the end of the text.
+bool begin_line() {
   if (end_mark_met) return false;
-  int c = next_byte();
+  const int c = next_byte();
   if (c == kEndMark) {
     end_mark_met = true;
     return false;
   }
   ++load_line_number;
-  std::string line;
-  line_length = 0;
-  while (c != kEndMark && c != '\n') {
-    line.push_back(static_cast<char>(c));
-    ++line_length;
-    c = next_byte();
-  }
-  if (c == kEndMark) end_mark_met = true;
-  if (line.size() > static_cast<std::size_t>(kLoaderLineMax)) {
-    console_printf("\n  LINE %d HOLDS %zu CHARACTERS, MORE THAN %d: IT IS READ IN PIECES.  \n", load_line_number,
-                   line.size(), kLoaderLineMax);
-  }
-  split_into_pieces(line);
+  line_length = c == '\n' ? 0 : 1;
+  line_pieces.begin(c == '\n' ? -1 : c);
   return true;
+}
+
+// Characters of the current line still unread, counted as the load will
+// read them. They are read from the descriptor at the stream's place, which
+// stays where it is: the line is never held.
+std::size_t unread_line_length() {
+  std::FILE* f = load_file.get();
+  off_t at = f ? ftello(f) : -1;
+  if (at < 0) return 0;
+  std::size_t n = 0;
+  char chunk[65536];
+  for (;;) {
+    const ssize_t got = pread(fileno(f), chunk, sizeof chunk, at);
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) return n;
+    for (ssize_t i = 0; i < got; ++i) {
+      const auto c = static_cast<std::uint8_t>(chunk[i]);
+      if (c == '\n' || c == 255 || c == kTextEnd) return n;
+      if (c != '\r') ++n;
+    }
+    at += got;
+  }
 }
 
 void pause_ms(int ms) {
@@ -215,15 +225,19 @@ void start_load() {
 
 bool next_load_line() {
   if (load_active == 0) return false;
-  if (pending_pieces.empty() && !read_line()) {
+  if (!line_pieces.open() && !begin_line()) {
     end_load_at_end_of_text();
     return text_line[0] != 0;
   }
-  const std::string piece = std::move(pending_pieces.front());
-  pending_pieces.pop_front();
+  const bool first_piece = line_pieces.given() == 0;
+  line_pieces.next(current_piece, next_line_char);
+  if (first_piece && line_pieces.open()) {
+    console_printf("\n  LINE %d HOLDS %zu CHARACTERS, MORE THAN %d: IT IS READ IN PIECES.  \n", load_line_number,
+                   line_pieces.taken() + unread_line_length(), kLoaderLineMax);
+  }
   std::memcpy(load_line_before_that, load_line_before, sizeof load_line_before);
   std::memcpy(load_line_before, load_line, sizeof load_line);
-  set_counted(load_line, piece);
+  set_counted(load_line, current_piece);
   std::memcpy(text_line, load_line, sizeof load_line);
   if (loader_echo != 0 && text_line[0] != 0) print_line(text_line);
   pace_and_listen();

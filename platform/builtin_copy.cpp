@@ -19,6 +19,7 @@
 #include "platform/atomic_file.hpp"
 #include "platform/builtin_commands.hpp"
 #include "platform/file_matches.hpp"
+#include "platform/open_file.hpp"
 
 namespace platform {
 
@@ -111,7 +112,7 @@ enum class Added { whole, source_unread, write_failed };
 // first byte 26. When the source could not be opened or read, `error` says
 // why.
 Added add_contents(std::FILE* to, const Source& from, int& error) {
-  FileHandle in(std::fopen(from.path.c_str(), "rb"));
+  FileHandle in = fopen_regular_file(from.path, "rb");
   if (!in) {
     error = errno;
     return Added::source_unread;

@@ -18,6 +18,16 @@ namespace fs = std::filesystem;
 
 namespace {
 
+constexpr std::size_t kTypePiece = 65536;
+// The screen MORE fills before it asks for a key.
+constexpr std::size_t kPageRows = 24;
+constexpr std::size_t kPageColumns = 80;
+
+// The rows a line of `length` characters takes on the screen.
+std::size_t screen_rows_of(std::size_t length) {
+  return length == 0 ? 1 : (length + kPageColumns - 1) / kPageColumns;
+}
+
 // DOS's read-only attribute: a file without its owner write bit.
 bool read_only(const fs::path& p) {
   struct stat st {};
@@ -57,8 +67,9 @@ int command_type(const BuiltinCall& c) {
     c.out.line("File not found - " + ops[0]);
     return 1;
   }
+  // Piece by piece: a file of any size takes the memory of one piece.
   TextReader reader(f.get());
-  c.out.write(reader.rest());
+  for (std::string piece; reader.get_some(piece, kTypePiece);) c.out.write(piece);
   return 0;
 }
 
@@ -137,11 +148,14 @@ int command_more(const BuiltinCall& c) {
   }
   if (!in) return 0;
   TextReader reader(in);
-  std::string line;
-  int rows = 0;
-  while (reader.get_line(line)) {
-    const int height = line.empty() ? 1 : static_cast<int>((line.size() + 79) / 80);
-    if (c.out.to_console() && rows + height > 24) {
+  std::string part;
+  bool line_end = false;
+  std::size_t rows = 0;
+  // A line is held up to a screenful and one character: one that long fills
+  // the screen whatever its length, so the rest goes out as it is read.
+  while (reader.get_line_part(part, kPageRows * kPageColumns + 1, line_end)) {
+    std::size_t length = part.size();
+    if (c.out.to_console() && rows + (line_end ? screen_rows_of(length) : kPageRows + 1) > kPageRows) {
       c.out.write("-- More --");
       console_sync();
       const std::uint8_t key = command_hooks.wait_key();
@@ -149,8 +163,13 @@ int command_more(const BuiltinCall& c) {
       if (key == 'q' || key == 'Q' || key == 27 || key == 3) return 0;
       rows = 0;
     }
-    rows += height;
-    c.out.line(line);
+    c.out.write(part);
+    while (!line_end && reader.get_line_part(part, kTypePiece, line_end)) {
+      length += part.size();
+      c.out.write(part);
+    }
+    c.out.write("\n");
+    rows += screen_rows_of(length);
   }
   return 0;
 }

@@ -18,6 +18,7 @@
 #include "platform/dos_path.hpp"
 #include "platform/file_matches.hpp"
 #include "platform/keyboard.hpp"
+#include "platform/open_file.hpp"
 #include "platform/process.hpp"
 #include "platform/program_search.hpp"
 #include "platform/settings.hpp"
@@ -486,7 +487,7 @@ std::string expand_batch_line(const std::string& line, const std::vector<std::st
 }
 
 bool load_batch(const std::string& host, Batch& b) {
-  FileHandle f(std::fopen(host.c_str(), "rb"));
+  FileHandle f = fopen_regular_file(host, "rb");
   if (!f) return false;
   TextReader reader(f.get());
   b.lines.clear();

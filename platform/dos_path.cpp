@@ -1,12 +1,9 @@
 #include "platform/dos_path.hpp"
 
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
-#include <cerrno>
 #include <optional>
 #include <system_error>
 
@@ -219,34 +216,6 @@ bool has_wildcards(const std::string& name) { return name.find_first_of("*?") !=
 bool wildcard_match(const std::string& pattern, const std::string& name) {
   if (pattern == "*.*") return true;
   return match_from(pattern, 0, name, 0);
-}
-
-int dos_open(const std::string& dos_path, int flags, int create_mode) {
-  const Device dev = device_of(dos_path);
-  const bool serial = dev == Device::com1 || dev == Device::com2;
-  const int fd = open(host_path(dos_path).c_str(), flags | O_CLOEXEC | (serial ? O_NOCTTY | O_NONBLOCK : 0), create_mode);
-  if (fd >= 0 && serial) fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-  return fd;
-}
-
-FileHandle dos_fopen(const std::string& dos_path, const char* mode) {
-  std::string host_mode = mode && *mode ? mode : "r";
-  std::erase(host_mode, 't');
-  const Device dev = device_of(dos_path);
-  if (dev == Device::com1 || dev == Device::com2) {
-    const int fd = dos_open(dos_path, O_RDWR);
-    if (fd < 0) return nullptr;
-    FileHandle f(fdopen(fd, host_mode.c_str()));
-    if (!f) close(fd);
-    return f;
-  }
-  FileHandle f(std::fopen(host_path(dos_path).c_str(), host_mode.c_str()));
-  struct stat st {};
-  if (f && fstat(fileno(f.get()), &st) == 0 && S_ISDIR(st.st_mode)) {
-    f.reset();
-    errno = EISDIR;
-  }
-  return f;
 }
 
 }  // namespace platform

@@ -12,11 +12,11 @@
 //
 // The current folder is the environment's own and is shared with the
 // commands it runs: the process's working folder always follows it.
-#include <cstdio>
 #include <filesystem>
-#include <memory>
 #include <string>
 #include <vector>
+
+#include "platform/open_file.hpp"
 
 namespace platform {
 
@@ -71,21 +71,15 @@ bool wildcard_match(const std::string& pattern, const std::string& name);
 std::string fold_upper(std::string s);
 bool same_ignoring_case(const std::string& a, const std::string& b);
 
-struct FileCloser {
-  void operator()(std::FILE* f) const noexcept {
-    if (f) std::fclose(f);
-  }
-};
-using FileHandle = std::unique_ptr<std::FILE, FileCloser>;
-
 // fopen through the drive mapping. The mode is fopen's, where a 't' (text)
 // is accepted and dropped: text translation is the job of TextReader and
-// TextWriter (platform/text_file.hpp). A folder is never opened as a file.
+// TextWriter (platform/text_file.hpp). Only a regular file is opened, never
+// waiting (platform/open_file.hpp); of the rest, NUL is the null device and
 // COM1 and COM2 open their host device without waiting for a carrier.
 FileHandle dos_fopen(const std::string& dos_path, const char* mode);
 
-// open(2) through the drive mapping, with O_CLOEXEC added; COM1 and COM2
-// open without waiting for a carrier. -1 when it failed.
+// open(2) through the drive mapping, with O_CLOEXEC added, the same files
+// and devices as dos_fopen. -1 when it failed.
 int dos_open(const std::string& dos_path, int flags, int create_mode = 0666);
 
 }  // namespace platform

@@ -1,11 +1,12 @@
 #include "platform/file_bytes.hpp"
 
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+
+#include "platform/open_file.hpp"
 
 namespace platform {
 
@@ -14,13 +15,7 @@ namespace {
 // A descriptor for reading a regular file, closed at the end of the scope.
 class RegularFile {
  public:
-  explicit RegularFile(const std::filesystem::path& host) : fd_(::open(host.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK)) {
-    struct stat st {};
-    if (fd_ >= 0 && (fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode))) {
-      ::close(fd_);
-      fd_ = -1;
-    }
-  }
+  explicit RegularFile(const std::filesystem::path& host) : fd_(open_regular_file(host, O_RDONLY)) {}
   ~RegularFile() {
     if (fd_ >= 0) ::close(fd_);
   }

@@ -36,10 +36,28 @@ bool TextReader::get_line(std::string& line) {
   return true;
 }
 
-std::string TextReader::rest() {
-  std::string out;
-  for (int c = get(); c != EOF; c = get()) out += static_cast<char>(c);
-  return out;
+bool TextReader::get_line_part(std::string& part, std::size_t most, bool& line_end) {
+  part.clear();
+  line_end = false;
+  while (part.size() < most) {
+    const int c = get();
+    if (c == EOF) {
+      line_end = !part.empty();
+      return line_end;
+    }
+    if (c == kLF) {
+      line_end = true;
+      return true;
+    }
+    part += static_cast<char>(c);
+  }
+  return true;
+}
+
+bool TextReader::get_some(std::string& out, std::size_t most) {
+  out.clear();
+  for (int c; out.size() < most && (c = get()) != EOF;) out += static_cast<char>(c);
+  return !out.empty();
 }
 
 void TextWriter::put(int c) {

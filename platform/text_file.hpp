@@ -6,6 +6,7 @@
 // mode bytes pass untouched both ways. Neither class owns the FILE, and
 // neither keeps bytes of its own, so a caller may mix its own calls on the
 // FILE with theirs.
+#include <cstddef>
 #include <cstdio>
 #include <string>
 #include <string_view>
@@ -20,8 +21,14 @@ class TextReader {
   // Next line without its line end; false at the end of the file when
   // nothing was left to read.
   bool get_line(std::string& line);
-  // The rest of the file.
-  std::string rest();
+  // At most `most` characters of the current line, so that a line of any
+  // length can be taken in parts: `line_end` tells whether the line ended
+  // (its end read, or the file's) within them. False when the file had
+  // ended before: nothing was read.
+  bool get_line_part(std::string& part, std::size_t most, bool& line_end);
+  // The next characters, at most `most` of them, into `out`; false when
+  // none were left.
+  bool get_some(std::string& out, std::size_t most);
 
  private:
   std::FILE* file_;

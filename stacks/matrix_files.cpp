@@ -10,7 +10,7 @@
 #include "platform/atomic_file.hpp"
 #include "platform/dos_path.hpp"
 #include "platform/text_file.hpp"
-#include "stacks/arith.hpp"
+#include "stacks/decimal_line.hpp"
 #include "stacks/main_stack.hpp"
 #include "stacks/matrix_frame.hpp"
 
@@ -35,18 +35,6 @@ std::string pop_file_name() {
 std::string pop_name_and_matrix(Addr& matrix) {
   matrix = as_addr(pop_int());
   return pop_file_name();
-}
-
-// The runtime library's decimal conversion: leading white space, a sign,
-// digits up to the first other character; wraps in 32 bits.
-std::int32_t decimal(const std::string& line) {
-  std::size_t i = 0;
-  while (i < line.size() && (line[i] == ' ' || (line[i] >= '\t' && line[i] <= '\r'))) ++i;
-  bool negative = false;
-  if (i < line.size() && (line[i] == '-' || line[i] == '+')) negative = line[i++] == '-';
-  std::int32_t v = 0;
-  for (; i < line.size() && line[i] >= '0' && line[i] <= '9'; ++i) v = wrap_add(wrap_mul(v, 10), line[i] - '0');
-  return negative ? wrap_neg(v) : v;
 }
 
 // Fills the rows of the matrix in slot 1 from the file: 1 when the end of
@@ -167,9 +155,8 @@ void word_filenum2pm() {
     return;
   }
   platform::TextReader in(f.get());
-  std::string row, column, value;
-  while (in.get_line(row) && in.get_line(column) && in.get_line(value)) {
-    const std::int32_t r = decimal(row), c = decimal(column), v = decimal(value);
+  std::int32_t r = 0, c = 0, v = 0;
+  while (read_decimal_line(in, r) && read_decimal_line(in, c) && read_decimal_line(in, v)) {
     if (r == 0) break;
     set_matrix_cell(matrix, r, c, v);  // outside the matrix: nothing stored
     if (c == 0 || v == 0) break;

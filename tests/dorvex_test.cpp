@@ -1,17 +1,20 @@
 // dorvex end to end: small fake host executables made here, edited by the
 // real program, checked byte by byte.
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <utime.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -71,8 +74,17 @@ Result run_dorvex(const std::vector<std::string>& args, const RunOptions& opt = 
     execv(exe.c_str(), argv.data());
     _exit(127);
   }
+  // A run that waits for ever is ended; it counts as status -1.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
   int status = 0;
-  waitpid(pid, &status, 0);
+  while (waitpid(pid, &status, WNOHANG) != pid) {
+    if (std::chrono::steady_clock::now() > deadline) {
+      kill(pid, SIGKILL);
+      waitpid(pid, &status, 0);
+      break;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
   Result r{slurp(io / "out"), slurp(io / "err"), WIFEXITED(status) ? WEXITSTATUS(status) : -1};
   fs::remove_all(io);
   return r;
@@ -356,6 +368,38 @@ TEST_F(DorvexTest, RefusedImages) {
   r = run_dorvex({"-v", missing});
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.err.rfind(missing + ": ", 0), 0u) << r.err;
+}
+
+// What is no regular file is refused at once, as an image that does not
+// open: a FIFO waited for a writer for ever, /dev/zero was read as an image
+// too large, and a folder as one without the block.
+TEST_F(DorvexTest, NoRegularFileIsRefusedAtOnce) {
+  enum class Kind { fifo, link_to_zero, folder };
+  const struct {
+    Kind kind;
+    const char* name;
+    std::string error;
+  } images[] = {
+      {Kind::fifo, "fifo.exe", "No such device or address"},
+      {Kind::link_to_zero, "zero.exe", "No such device or address"},
+      {Kind::folder, "folder.exe", "Is a directory"},
+  };
+  for (const auto& i : images) {
+    const std::string name = (dir_ / i.name).string();
+    switch (i.kind) {
+      case Kind::fifo: ASSERT_EQ(mkfifo(name.c_str(), 0666), 0); break;
+      case Kind::link_to_zero: fs::create_symlink("/dev/zero", name); break;
+      case Kind::folder: fs::create_directory(name); break;
+    }
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"-v", name}, std::vector<std::string>{name, "pagetable=3"}, std::vector<std::string>{name}}) {
+      SCOPED_TRACE(args[0] + (args.size() > 1 ? " " + args[1] : std::string()));
+      const Result r = run_dorvex(args);
+      EXPECT_EQ(r.status, 1);
+      EXPECT_EQ(r.out, "");
+      EXPECT_EQ(r.err, name + ": " + i.error + "\n");
+    }
+  }
 }
 
 TEST_F(DorvexTest, LargestImageThatFits) {

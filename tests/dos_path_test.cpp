@@ -1,8 +1,11 @@
 // Drive C:, DOS path mapping, the current folder and settings.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -205,6 +208,49 @@ TEST_F(DosPathTest, DosFopenGoesThroughTheMapping) {
   auto nul = platform::dos_fopen("NUL", "w");
   ASSERT_TRUE(nul);
   EXPECT_GT(std::fputs("gone", nul.get()), -1);
+}
+
+// Only a regular file opens, in every mode and never waiting: a FIFO
+// without a writer (or a reader) waited for ever, /dev/zero never ends. The
+// devices of the drive's own names still open.
+TEST_F(DosPathTest, OnlyRegularFilesOpenAndNothingWaits) {
+  ASSERT_TRUE(platform::change_folder("\\draun\\draunian"));
+  const fs::path home = root_ / "draun" / "draunian";
+  put(home / "file.txt", "x");
+  fs::create_symlink("file.txt", home / "link.txt");
+  ASSERT_EQ(mkfifo((home / "fifo").c_str(), 0666), 0);
+  fs::create_symlink("/dev/zero", home / "zero");
+  fs::create_directory(home / "sub");
+  const struct {
+    const char* name;
+    int error;  // 0: it opens
+  } cases[] = {{"file.txt", 0}, {"link.txt", 0}, {"new.txt", 0}, {"fifo", ENXIO}, {"zero", ENXIO}, {"sub", EISDIR}};
+  for (const auto& c : cases) {
+    for (const char* mode : {"rt", "rb+", "a", "w"}) {
+      SCOPED_TRACE(std::string(c.name) + " " + mode);
+      fs::remove(home / "new.txt");
+      if (mode[0] == 'r' && c.name == std::string("new.txt")) continue;
+      errno = 0;
+      const platform::FileHandle f = platform::dos_fopen(c.name, mode);
+      EXPECT_EQ(f != nullptr, c.error == 0);
+      if (c.error) {
+        EXPECT_EQ(errno, c.error);
+      }
+    }
+    for (const int flags : {O_RDONLY, O_RDWR, O_WRONLY | O_CREAT}) {
+      SCOPED_TRACE(std::string(c.name) + " " + std::to_string(flags));
+      if (c.name == std::string("new.txt") && !(flags & O_CREAT)) continue;
+      const int fd = platform::dos_open(c.name, flags);
+      EXPECT_EQ(fd >= 0, c.error == 0);
+      if (fd >= 0) {
+        EXPECT_EQ(fcntl(fd, F_GETFL) & O_NONBLOCK, 0) << "reads wait for the disk as usual";
+        close(fd);
+      }
+    }
+  }
+  EXPECT_TRUE(fs::is_fifo(home / "fifo"));
+  EXPECT_TRUE(platform::dos_fopen("NUL", "rb"));
+  EXPECT_FALSE(platform::dos_fopen("file.txt", "q")) << "no mode of fopen's";
 }
 
 }  // namespace

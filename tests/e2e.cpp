@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -113,21 +114,23 @@ Run korva(const std::string& input, const Options& opt) {
   }
   int status = 0;
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(opt.timeout_seconds);
+  rusage usage{};
   for (;;) {
-    pid_t r = waitpid(pid, &status, WNOHANG);
+    pid_t r = wait4(pid, &status, WNOHANG, &usage);
     if (r == pid) {
       run.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
       break;
     }
     if (std::chrono::steady_clock::now() > deadline) {
       kill(pid, SIGKILL);
-      waitpid(pid, &status, 0);
+      wait4(pid, &status, 0, &usage);
       run.status = -1;
       break;
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(2));
   }
   if (feeder.joinable()) feeder.join();
+  run.peak_kb = usage.ru_maxrss;
   run.out = read_file(out);
   run.err = read_file(err);
   if (fs::exists(log)) run.cmdlog = read_file(log);

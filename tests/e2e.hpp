@@ -14,6 +14,7 @@ struct Run {
   std::string err;      // everything printed on standard error
   std::string cmdlog;   // KORVA_CMDLOG contents: one line per command run
   int status = -1;      // exit status, -1 when killed by the time limit
+  long peak_kb = 0;     // the most memory the run held at once (resident, KB)
   std::filesystem::path root;  // the drive C: folder used (kept for inspection)
 };
 

@@ -7,16 +7,19 @@
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <thread>
 #include <utility>
@@ -26,6 +29,7 @@
 #include "tests/bmp_fixtures.hpp"
 #include "tests/drive.hpp"
 #include "tests/private_display.hpp"
+#include "tests/row_names.hpp"
 
 namespace {
 
@@ -725,5 +729,146 @@ TEST(FileSafety, AnOutputClosedDuringAWaitEndsTheSession) {
   EXPECT_TRUE(WIFEXITED(run.status) && WEXITSTATUS(run.status) == 0) << run.status;
   close(in[1]);
 }
+
+// A FIFO, or a link to a device that never ends, in a file's place: every
+// word and command that reads the file answers at once as for a file it
+// cannot open. A FIFO waited for a writer for ever; /dev/zero as a program
+// text took memory without end, and the converting words wrote without end.
+struct NoFile {
+  const char* title;
+  std::string input;
+  const char* file;               // the name that is a FIFO or a link to /dev/zero
+  std::optional<std::string> printed;
+  const char* not_made = nullptr;  // a file that the word must not write
+  std::vector<std::string> args = {};
+};
+
+class NoFileInPlace : public ::testing::TestWithParam<NoFile> {};
+
+TEST_P(NoFileInPlace, AnswersAtOnceAsForAFileThatCannotBeOpened) {
+  const NoFile& c = GetParam();
+  for (const bool fifo : {true, false}) {
+    SCOPED_TRACE(fifo ? "a FIFO" : "a link to /dev/zero");
+    Drive d;
+    d.env = {{"KORVA_CMDDRY", ""}};
+    d.put("A.TXT", "a\r\n");
+    fs::create_directories(d.path("folder1"));
+    if (fifo) {
+      ASSERT_EQ(mkfifo(d.path(c.file).c_str(), 0666), 0);
+    } else {
+      fs::create_symlink("/dev/zero", d.path(c.file));
+    }
+    e2e::Options opt = d.options();
+    opt.args = c.args;
+    opt.timeout_seconds = 120;  // a hang, not a slow machine
+    const auto run = e2e::korva(c.input + "\n", opt);
+    ASSERT_NE(run.status, -1) << "it waited on the file";
+    if (c.printed) {
+      EXPECT_EQ(e2e::printed(c.input + "\n", run), *c.printed);
+    }
+    if (c.not_made) {
+      EXPECT_FALSE(d.has(c.not_made));
+    }
+    EXPECT_FALSE(d.has("folder1/1.qvp"));
+  }
+}
+
+// Lines making `mat` push a new matrix of 200 rows of 200 zeros, a
+// picture's shape.
+std::string picture_matrix() {
+  std::string s = "stkvar matcell\n//sublime mat matcell peek super|\n200 %make matcell poke\n";
+  for (int r = 1; r <= 200; ++r) s += "200 %make " + std::to_string(r) + " mat %put\n";
+  return s;
+}
+
+const std::string kLoadHeader = "\n\nKORVA QV2 WOX3\n\nFIRST-HAND QV2 WOX3 PROGRAMS...\n\n";
+const std::string kNotAProgram = kLoadHeader + " \n     P   <<< IS THAT A KORVA QV2 PROGRAM?  \n \n";
+
+INSTANTIATE_TEST_SUITE_P(Readers, NoFileInPlace, ::testing::Values(
+    NoFile{"in", ":P in\n3 pop", "P.TXT", kNotAProgram + "3\n"},
+    NoFile{"program text named at the start", "3 pop", "P.TXT", kNotAProgram + "3\n", nullptr, {"P"}},
+    NoFile{"alreadyfile", ":P.TXT alreadyfile pop", "P.TXT", "n\n"},
+    NoFile{"countlines", ":P.TXT countlines pop pop pop", "P.TXT", "0\n0\n0\n"},
+    NoFile{"file2upc", ":P.TXT :OUT.TXT file2upc 3 pop", "P.TXT", "3\n", "OUT.TXT"},
+    NoFile{"txt2new", ":P :uppercase warpaddress txt2new 3 pop", "P.TXT", "3\n", "P.NEW"},
+    NoFile{"tohtml", ":P tohtml 3 pop", "P.txt", "3\n", "P.htm"},
+    NoFile{"appendix first input", ":P.TXT :A.TXT :OUT.TXT appendix 3 pop", "P.TXT", "3\n", "OUT.TXT"},
+    NoFile{"quadrupendix later input", ":A.TXT :P.TXT :P.TXT :A.TXT :OUT.TXT quadrupendix :OUT.TXT more", "P.TXT",
+           "a\na\n"},
+    NoFile{"more", ":P.TXT more 3 pop", "P.TXT", "3\n"},
+    NoFile{"more2", ":P.TXT more2 3 pop", "P.TXT", "3\n"},
+    NoFile{"file2pm", fixtures::matrix("m", {{7, 7}}) + ":P.TXT m file2pm pop seem", "P.TXT", "0\n7, 7\n"},
+    NoFile{"filenum2pm", fixtures::matrix("m", {{7, 7}}) + ":P.TXT m filenum2pm pop seem", "P.TXT", "0\n7, 7\n"},
+    NoFile{"qvpfile2pm", picture_matrix() + ":P mat qvpfile2pm pop", "P", "0\n"},
+    NoFile{"qvp-file-to-ram-sector", ":P ram-sector-enable qvp-file-to-ram-sector pop", "P", "0\n"},
+    NoFile{"port-qvp", ":P.BMP ram-sector-enable port-qvp pop", "P.BMP", "0\n"},
+    NoFile{"temp_point_in", ":P.TXT temp_point_in 3 pop", "P.TXT", "3\n"},
+    NoFile{"rs232-input", "rs232-input 3 pop", "test.inp", "3\n"},
+    NoFile{"rs232-inputss", "rs232-inputss 3 pop", "test.inp", "3\n"},
+    NoFile{"TYPE", "}TYPE P.TXT} korvacode", "P.TXT", "File not found - P.TXT\n"},
+    NoFile{"MORE", "}MORE P.TXT} korvacode", "P.TXT", "Cannot access file P.TXT\n"},
+    NoFile{"MORE from a redirection", "}MORE < P.TXT} korvacode", "P.TXT", "File not found - P.TXT\n"},
+    NoFile{"a program from a redirection", "}cat < P.TXT} korvacode", "P.TXT", "File not found - P.TXT\n"},
+    // What COPY then says is its error checking's; here it only must not wait.
+    NoFile{"COPY", "}COPY P.TXT OUT.TXT} korvacode", "P.TXT", std::nullopt},
+    NoFile{"a batch file", "}P} korvacode", "P.BAT", "Bad command or file name\n"}),
+    named_by_title<&NoFile::title>);
+
+// A line without an end, of 64 MB, is read as it goes: the reader holds no
+// more memory than for a short one, and gives what it gave for the whole
+// line. The loader and filenum2pm held the whole line (the loader its
+// pieces too), TYPE the whole file and MORE the whole line.
+struct LongLine {
+  const char* title;
+  const char* file;
+  std::string head, tail;  // the file: head, then the blanks, then tail
+  std::string input;
+  std::string printed;      // "{n}" stands for the length of the line
+  const char* out = nullptr;  // a file written with the line, its length plus out_extra
+  std::size_t out_extra = 0;
+};
+
+class LongLineRead : public ::testing::TestWithParam<LongLine> {};
+
+TEST_P(LongLineRead, TakesNoMoreMemoryThanAShortOne) {
+  const LongLine& c = GetParam();
+  long peak_kb[2] = {};
+  for (const std::size_t blanks : {std::size_t{1000}, std::size_t{64} << 20}) {
+    SCOPED_TRACE(std::to_string(blanks) + " blanks");
+    Drive d;
+    d.env = {{"KORVA_CMDDRY", ""}};
+    {
+      std::ofstream f(d.path(c.file), std::ios::binary);
+      f << c.head;
+      const std::string mb(1 << 20, ' ');
+      for (std::size_t left = blanks; left > 0; left -= std::min(left, mb.size())) f.write(mb.data(), std::min(left, mb.size()));
+      f << c.tail;
+    }
+    const std::size_t n = c.head.size() + blanks + c.tail.size();
+    std::string printed = c.printed;
+    if (const auto at = printed.find("{n}"); at != std::string::npos) printed.replace(at, 3, std::to_string(n));
+    e2e::Options opt = d.options();
+    opt.timeout_seconds = 240;
+    const auto run = e2e::korva(c.input + "\n", opt);
+    ASSERT_NE(run.status, -1);
+    EXPECT_EQ(e2e::printed(c.input + "\n", run), printed);
+    if (c.out) {
+      std::error_code ec;
+      EXPECT_EQ(fs::file_size(d.path(c.out), ec), n + c.out_extra);
+    }
+    peak_kb[blanks == 1000 ? 0 : 1] = run.peak_kb;
+  }
+  // Far below the 64 MB that a reader holding the line would take.
+  EXPECT_LT(peak_kb[1], peak_kb[0] + 16 * 1024) << "KB at the most, for the short line and the long one";
+}
+
+INSTANTIATE_TEST_SUITE_P(Readers, LongLineRead, ::testing::Values(
+    LongLine{"program text", "L.TXT", "1 pop", "2 pop", ":L in\n3 pop",
+             kLoadHeader + "\n  LINE 1 HOLDS {n} CHARACTERS, MORE THAN 255: IT IS READ IN PIECES.  \n1\n2\n\n\n3\n"},
+    LongLine{"filenum2pm", "N.TXT", "1\r\n2\r\n", "-5", fixtures::matrix("m", {{0, 0}}) + ":N.TXT m filenum2pm pop seem",
+             "1\n0, -5\n"},
+    LongLine{"TYPE", "T.TXT", "a", "b", "}TYPE T.TXT > OUT.TXT} korvacode", "", "OUT.TXT"},
+    LongLine{"MORE", "T.TXT", "a", "b", "}MORE T.TXT > OUT.TXT} korvacode", "", "OUT.TXT", 2}),
+    named_by_title<&LongLine::title>);
 
 }  // namespace

@@ -18,6 +18,17 @@ platform::FileHandle memory_file(const std::string& bytes) {
   return f;
 }
 
+// The rest of what the reader gives, taken `piece` characters at a time.
+std::string rest(platform::TextReader& r, std::size_t piece = 3) {
+  std::string all, some;
+  while (r.get_some(some, piece)) {
+    EXPECT_LE(some.size(), piece);
+    all += some;
+  }
+  EXPECT_EQ(some, "");
+  return all;
+}
+
 std::string contents(std::FILE* f) {
   std::rewind(f);
   std::string out;
@@ -41,10 +52,13 @@ TEST(TextFile, ReaderTurnsCrLfIntoOneLineEndAndStopsAtByte26) {
       {std::string("\0\xff", 2), true, std::string("\0\xff", 2)},
   };
   for (const auto& c : cases) {
-    auto f = memory_file(c.in);
-    platform::TextReader r(f.get(), c.text);
-    EXPECT_EQ(r.rest(), c.out);
-    EXPECT_EQ(r.get(), EOF);  // stays at the end
+    // In pieces that end between a CR and its LF, and in one piece.
+    for (const std::size_t piece : {1, 2, 3, 1000}) {
+      auto f = memory_file(c.in);
+      platform::TextReader r(f.get(), c.text);
+      EXPECT_EQ(rest(r, piece), c.out) << piece;
+      EXPECT_EQ(r.get(), EOF);  // stays at the end
+    }
   }
 }
 
@@ -82,7 +96,7 @@ TEST(TextFile, WrittenTextReadsBackTheSame) {
   w.write(text);
   std::rewind(f.get());
   platform::TextReader r(f.get());
-  EXPECT_EQ(r.rest(), text);
+  EXPECT_EQ(rest(r), text);
 }
 
 }  // namespace

@@ -21,7 +21,9 @@ using FilePtr = std::unique_ptr<std::FILE, int (*)(std::FILE*)>;
 
 class HostImage {
  public:
-  // Opens for update, else for reading only; no file leaves errno set.
+  // Opens for update, else for reading only; no file leaves errno set. Only
+  // a regular file is opened (errno EISDIR for a folder, ENXIO for a FIFO,
+  // a device or a socket).
   static std::optional<HostImage> open(const std::string& name);
 
   bool read_only() const { return read_only_; }

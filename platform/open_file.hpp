@@ -1,0 +1,38 @@
+#pragma once
+// Opening files without waiting on what is no file.
+//
+// A name can lead, by a link or by what the user put there, to a FIFO (whose
+// open, and then every read, waits for a writer), to a device that never
+// ends (/dev/zero) or waits for ever (a terminal), or to a socket. The
+// environment reads files: every file it opens goes through here, is opened
+// without waiting, and is kept only when it is a regular file. Anything else
+// gives none at once, so each word answers as for a file it cannot open.
+// The devices the environment names itself (NUL, COM1, COM2) are opened by
+// dos_fopen and dos_open (platform/dos_path.hpp), which come here for every
+// other name.
+#include <sys/types.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+
+namespace platform {
+
+struct FileCloser {
+  void operator()(std::FILE* f) const noexcept {
+    if (f) std::fclose(f);
+  }
+};
+using FileHandle = std::unique_ptr<std::FILE, FileCloser>;
+
+// open(2) of a regular file, with O_CLOEXEC and O_NOCTTY added; what is
+// there and no regular file is not even opened. -1 when it failed or the
+// path names something else: errno EISDIR for a folder, ENXIO for a FIFO,
+// a device or a socket.
+int open_regular_file(const std::filesystem::path& host, int flags, mode_t create_mode = 0666);
+
+// The same as a stream: the mode is fopen's ("r", "rb+", "w" ...); a 't'
+// is accepted and dropped.
+FileHandle fopen_regular_file(const std::filesystem::path& host, const char* mode);
+
+}  // namespace platform
