@@ -809,8 +809,7 @@ INSTANTIATE_TEST_SUITE_P(Readers, NoFileInPlace, ::testing::Values(
     NoFile{"MORE", "}MORE P.TXT} korvacode", "P.TXT", "Cannot access file P.TXT\n"},
     NoFile{"MORE from a redirection", "}MORE < P.TXT} korvacode", "P.TXT", "File not found - P.TXT\n"},
     NoFile{"a program from a redirection", "}cat < P.TXT} korvacode", "P.TXT", "File not found - P.TXT\n"},
-    // What COPY then says is its error checking's; here it only must not wait.
-    NoFile{"COPY", "}COPY P.TXT OUT.TXT} korvacode", "P.TXT", std::nullopt},
+    NoFile{"COPY", "}COPY P.TXT OUT.TXT} korvacode", "P.TXT", "Access denied\n        0 file(s) copied\n", "OUT.TXT"},
     NoFile{"a batch file", "}P} korvacode", "P.BAT", "Bad command or file name\n"}),
     named_by_title<&NoFile::title>);
 
