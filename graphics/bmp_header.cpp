@@ -1,5 +1,7 @@
 #include "graphics/bmp_header.hpp"
 
+#include <algorithm>
+
 namespace korva {
 
 namespace {
@@ -26,36 +28,47 @@ bool library_encoding(const BmpHeader& h) {
 
 bool run_lengths(const BmpHeader& h) { return h.compression == 1 || h.compression == 2; }
 
-// Walks run-length pixels as the library's reader does: from the bottom
-// row up, a byte past the file's end read as 255. True when every pixel
-// it writes lies in the picture: the reader writes wherever the runs and
-// moves take it.
+// Walks run-length pixels escape by escape, as the library's decoder does:
+// rows from the bottom up, a row left as soon as its position passes the
+// width by more than one (a move can take it there), the picture ended when
+// an end of a row takes it below the top row. Moves change the row and the
+// position without bounds, and the decoder writes wherever they take it:
+// true only when every pixel it writes lies in the picture, so that it
+// writes neither above the top row nor past a row's end (for the top row,
+// past what it allocated). Past the file's end a byte reads as 255. The
+// decoder reads 65535 there for a four-bit code or a move's rows, which
+// only has the walk refuse a file where the decoder might not write
+// outside: past the end come only runs of 255 pixels, which never end a row.
 bool runs_stay_inside(std::string_view file, const BmpHeader& h) {
   std::size_t at = h.pixel_offset;
   const auto next = [&]() -> std::int64_t { return at < file.size() ? static_cast<unsigned char>(file[at++]) : 255; };
-  std::int64_t line = h.height - 1, pos = 0;
-  const auto fits = [&](std::int64_t n) { return line >= 0 && line < h.height && pos + n <= h.width; };
-  while (line >= 0) {
-    const std::int64_t count = next(), code = next();
-    if (count > 0) {  // a run of count pixels
-      if (!fits(count)) return false;
-      pos += count;
-    } else if (code == 0) {  // end of the line
-      --line;
-      pos = 0;
-    } else if (code == 1) {  // end of the picture
-      return true;
-    } else if (code == 2) {  // a move right and up
-      pos += next();
-      line -= next();
-    } else {  // `code` pixels as they stand, padded to 16 bits
-      if (!fits(code)) return false;
-      pos += code;
-      const std::int64_t bytes = h.compression == 2 ? (code + 1) / 2 : code;
-      at += static_cast<std::size_t>(bytes + bytes % 2);
+  const auto skip = [&](std::int64_t bytes) { at = std::min(file.size(), at + static_cast<std::size_t>(bytes)); };
+  std::int64_t line = h.height - 1;  // -1 for a picture of no rows: its first run writes above it
+  for (;;) {
+    std::int64_t pos = 0;
+    const auto writes_inside = [&](std::int64_t pixels) { return line >= 0 && pos + pixels <= h.width; };
+    bool row_ends = false;
+    while (!row_ends) {
+      const std::int64_t count = next(), code = next();
+      if (count > 0) {  // a run of `count` pixels
+        if (!writes_inside(count)) return false;
+        pos += count;
+      } else if (code == 0) {  // end of the row
+        row_ends = true;
+      } else if (code == 1) {  // end of the picture
+        return true;
+      } else if (code == 2) {  // a move right and up
+        pos += next();
+        line -= next();
+      } else {  // `code` pixels as they stand: bytes padded to 16 bits, words of four pixels
+        if (!writes_inside(code)) return false;
+        pos += code;
+        skip(h.compression == 2 ? (code + 3) / 4 * 2 : code + code % 2);
+      }
+      if (pos - 1 > h.width) row_ends = true;
     }
+    if (--line < 0) return true;
   }
-  return true;
 }
 
 }  // namespace

@@ -43,9 +43,10 @@ inline constexpr std::size_t kLargestLibraryBmp = std::size_t{kMostBmpPixels} * 
 // True when the graphics library's BMP reader can be given the file: no
 // larger than kLargestLibraryBmp, a header form, depth and compression
 // that it reads, a picture of at most the largest size stored from the
-// bottom row up, and offsets and (uncompressed) pixel rows that lie within
-// the file. Anything else could have the reader allocate gigabytes, or
-// write past what it allocated.
+// bottom row up, offsets and (uncompressed) pixel rows that lie within the
+// file, and (run-length coded) runs and moves that keep every pixel the
+// decoder writes inside the picture. Anything else could have the reader
+// allocate gigabytes, or write past what it allocated.
 bool library_can_read_bmp(std::string_view file);
 
 }  // namespace korva

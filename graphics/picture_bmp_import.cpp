@@ -16,7 +16,9 @@ constexpr std::uint32_t kFarthestPixels = 1u << 20;
 // Enough of the file for the farthest pixels.
 constexpr std::size_t kBytesRead = kFarthestPixels + kCells;
 
-std::optional<IndexedBmp> parse(std::string_view file) {
+}  // namespace
+
+std::optional<IndexedBmp> indexed_bmp_from_bytes(std::string_view file) {
   const std::optional<BmpHeader> h = read_bmp_header(file);
   if (!h || h->info_size < kBmpWindowsInfoBytes || h->info_size > kLargestInfoHeader || h->bits != 8 || h->compression != 0 ||
       h->width != kSide || (h->height != kSide && h->height != -kSide) || h->colours_used > 256 ||
@@ -47,12 +49,10 @@ std::optional<IndexedBmp> parse(std::string_view file) {
   return bmp;
 }
 
-}  // namespace
-
 BmpRead read_indexed_bmp(const std::string& dos_name) {
   const std::optional<std::string> file = platform::read_file_bytes(platform::host_path(dos_name), kBytesRead);
   if (!file) return {std::nullopt, BmpReadError::cannot_open};
-  return {parse(*file), BmpReadError::not_indexed_200};
+  return {indexed_bmp_from_bytes(*file), BmpReadError::not_indexed_200};
 }
 
 }  // namespace korva::picture

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace korva::picture {
@@ -32,5 +33,7 @@ struct BmpRead {
 // bottom-up or top-down) from a file of the drive. A file that is anything
 // else, or shorter than its headers say, is refused.
 BmpRead read_indexed_bmp(const std::string& dos_name);
+// The same for a file's first bytes (as many as the reader takes of a file).
+std::optional<IndexedBmp> indexed_bmp_from_bytes(std::string_view file);
 
 }  // namespace korva::picture

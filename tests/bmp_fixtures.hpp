@@ -19,6 +19,9 @@ struct IndexedImage {
   std::uint32_t compression = 0;
   std::uint32_t stated_width = 0;  // what the header claims instead, when not 0
   std::uint32_t stated_height = 0;
+  // The pixel bytes as the file stores them (runs, say), in place of
+  // `pixels`, when not empty.
+  std::string stored_pixels;
 };
 
 inline void put_le(std::string& s, std::uint32_t v, int bytes) {
@@ -46,6 +49,7 @@ inline std::string indexed_bmp(const IndexedImage& im) {
   put_le(s, im.colours.size() == 256 ? 0 : static_cast<std::uint32_t>(im.colours.size()), 4);
   put_le(s, 0, 4);
   for (const auto& c : im.colours) s += {static_cast<char>(c[2]), static_cast<char>(c[1]), static_cast<char>(c[0]), '\0'};
+  if (!im.stored_pixels.empty()) return s + im.stored_pixels;
   for (int row = 0; row < im.height; ++row) {
     const int from = im.top_down ? row : im.height - 1 - row;
     for (int x = 0; x < stride; ++x)

@@ -157,6 +157,16 @@ std::string bmp_of_long_runs() {
   return fixtures::indexed_bmp(im);
 }
 
+// An 8 x 8 picture of runs of 8 bits whose move takes the next run above
+// the top row: move up 8 rows, a run of 5 pixels, the end of the picture.
+std::string bmp_of_a_run_above_the_top() {
+  fixtures::IndexedImage im = marked_picture();
+  im.width = im.height = 8;
+  im.compression = 1;
+  im.stored_pixels = std::string("\0\2\0\x08\x05\x41\0\1", 8);
+  return fixtures::indexed_bmp(im);
+}
+
 // Whatever a file the program reads turns out to be (a folder, a file cut
 // short, a header stating more than the file holds), the word that reads it
 // fails as it does for a missing file.
@@ -168,6 +178,7 @@ TEST(FileSafety, AFolderOrAShortFileInPlaceOfAFileIsReadAsNone) {
     std::string input;
     std::string printed;
     bool on_screen = false;  // the words that show pictures need a display
+    const char* quidro = "wide.BMP";  // the file that setpal reads is a copy of this one
   } cases[] = {
       {"-1 14 @ 3 pop", "  NO PALETTE IN kq.dat: THE PROGRAM'S OWN PALETTES ARE USED.  \n3\n"},
       {":pic loadpal 3 pop", "3\n"},
@@ -191,6 +202,14 @@ TEST(FileSafety, AFolderOrAShortFileInPlaceOfAFileIsReadAsNone) {
       // Runs that the library would write past the rows.
       {":runs loadpal " + entry_0 + " 3 pop", "0003\n"},
       {"0 :runs 1 1 xyflash " + entry_0 + " txt 3 pop", "0003\n", true},
+      // A run that a move takes above the top row.
+      {":above loadpal " + entry_0 + " 3 pop", "0003\n"},
+      {":above flash 3 pop", "3\n", true},
+      {"0 :above flashsec " + entry_0 + " txt 3 pop", "0003\n", true},
+      {"0 :above 1 1 xyflash txt 3 pop", "3\n", true},
+      {"0 :above 1 1 flashflash txt 3 pop", "3\n", true},
+      {"0 :above 1 1 rainbowflash txt 3 pop", "3\n", true},
+      {"setpal " + entry_0 + " 3 pop", "0003\n", false, "above.BMP"},
       {":pic.BMP ram-sector-enable port-qvp pop", "0\n"},
       {":pic ram-sector-enable qvp-file-to-ram-sector pop", "0\n"},
       {":pts temp_point_in 3 pop", "3\n"},
@@ -202,12 +221,13 @@ TEST(FileSafety, AFolderOrAShortFileInPlaceOfAFileIsReadAsNone) {
   for (const char* folder : {"kq.dat", "pic.BMP", "pic", "pts", "prog.TXT"}) fs::create_directories(d.path(folder));
   d.put("cut.BMP", bmp_head_only);
   d.put("wide.BMP", bmp_stating(100000, 100000));
-  d.put("QUIDRO.BMP", bmp_stating(100000, 100000));
   d.put("vast.BMP", bmp_stating(65536, 65536));
   d.put("big.BMP", bmp_stating(30000, 30000));
   d.put("runs.BMP", bmp_of_long_runs());
+  d.put("above.BMP", bmp_of_a_run_above_the_top());
   for (const auto& c : cases) {
     d.env["DISPLAY"] = c.on_screen ? display.name() : "";
+    d.put("QUIDRO.BMP", d.get(c.quidro));
     EXPECT_EQ(d.printed(c.input), c.printed) << c.input;
   }
 }

@@ -338,10 +338,11 @@ void type_into_window(const std::string& display, const std::string& keys) {
 
 // The first line of `input` is piped in; the keys are typed into the
 // window while standard input stays open, and the rest follows them.
-std::string typed_session(const std::string& input, const std::string& keys) {
+std::string typed_session(const std::string& input, const std::string& keys, const fs::path& root = {}) {
   testing_display::PrivateDisplay display;
   EXPECT_FALSE(display.name().empty()) << "Xvfb did not start";
   e2e::Options opt;
+  opt.root = root;
   opt.env["DISPLAY"] = display.name();
   opt.timeout_seconds = 20;
   const std::size_t first_line = input.find('\n') + 1;
@@ -378,6 +379,19 @@ TEST(GraphicsE2E, FramefoldersShowsTheFileSelectorInGraphicsMode) {
   EXPECT_NE(out.find("[/some/path]"), std::string::npos) << out;
   // Cancelled: an empty text.
   out = typed_session("graph :[ framefolders concat :] concat txt\npop\n", "Escape");
+  EXPECT_NE(out.find("[]"), std::string::npos) << out;
+}
+
+TEST(GraphicsE2E, FramefoldersOverABackgroundThatCannotBeReadShowsTheSelector) {
+  // The background picture, 8 x 8 pixels in runs of 8 bits, moves above its
+  // top row before a run: it is left out as a missing one is.
+  fixtures::IndexedImage background;
+  background.width = background.height = 8;
+  background.compression = 1;
+  background.stored_pixels = std::string("\0\2\0\x08\x05\x41\0\1", 8);
+  const fs::path root = e2e::fresh_root();
+  e2e::put_file(root, "vornak5/moltreba/SNAVERIK.BMP", fixtures::indexed_bmp(background));
+  const std::string out = typed_session("graph :[ framefolders concat :] concat txt\npop\n", "Escape", root);
   EXPECT_NE(out.find("[]"), std::string::npos) << out;
 }
 

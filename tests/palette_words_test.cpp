@@ -72,6 +72,12 @@ class PaletteWords : public GraphicsTest, public ::testing::WithParamInterface<C
     tiles.compression = 1;
     tiles.pixels = {2, 9, 2, 9};
     e2e::put_file(root, "PICS/RUNS.BMP", fixtures::indexed_bmp(tiles));
+    // Runs of 4 bits: the bottom row a run of two pixels 9, the top row a
+    // move right by one and a run of one, then the end of the picture.
+    tiles.bits = 4;
+    tiles.compression = 2;
+    tiles.stored_pixels = std::string("\2\x99\0\0\0\2\1\0\1\x99\0\1", 12);
+    e2e::put_file(root, "PICS/RUNS4.BMP", fixtures::indexed_bmp(tiles));
   }
 };
 
@@ -125,7 +131,8 @@ INSTANTIATE_TEST_SUITE_P(BmpFilePalette, PaletteWords, ::testing::Values(
     Case{"setpal2 :\\pics\\tiles loadpal", {{0, 0, 0, 0}, {1, 1, 2, 3}, {9, 9, 18, 27}, {15, 15, 30, 45}}},
     Case{"setpal2 :\\pics\\tiles4 loadpal", {{0, 0, 0, 0}, {1, 1, 2, 3}, {9, 9, 18, 27}, {15, 15, 30, 45}}},
     Case{"setpal2 :\\pics\\tiles1 loadpal", {{0, 0, 0, 0}, {1, 1, 2, 3}, {9, 9, 18, 27}, {15, 15, 30, 45}}},
-    Case{"setpal2 :\\pics\\runs loadpal", {{0, 0, 0, 0}, {1, 1, 2, 3}, {9, 9, 18, 27}, {15, 15, 30, 45}}}),
+    Case{"setpal2 :\\pics\\runs loadpal", {{0, 0, 0, 0}, {1, 1, 2, 3}, {9, 9, 18, 27}, {15, 15, 30, 45}}},
+    Case{"setpal2 :\\pics\\runs4 loadpal", {{0, 0, 0, 0}, {1, 1, 2, 3}, {9, 9, 18, 27}, {15, 15, 30, 45}}}),
     named_by_input<&Case::program>);
 
 TEST_F(PaletteWords, ReadpalLeavesRedGreenBlueWhereTheIndexWas) {

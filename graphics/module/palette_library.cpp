@@ -76,13 +76,19 @@ void live_palette_from_library() {
 }
 
 BitmapHandle load_bmp_file(const std::string& dos_name, Palette& palette) {
-  // The library reads the file from memory, and only when it can take its
-  // headers: it would read a folder or a device as a file, and trusts a
-  // header's sizes.
+  // The library reads the file from memory: it would read a folder or a
+  // device as a file.
   const std::optional<std::string> file =
       platform::read_file_bytes(graphics_file_path(dos_name), kLargestLibraryBmp + 1);
-  if (!file || !library_can_read_bmp(*file)) return nullptr;
-  MemoryFile bytes{*file};
+  if (!file) return nullptr;
+  return load_bmp_bytes(*file, palette);
+}
+
+BitmapHandle load_bmp_bytes(std::string_view file, Palette& palette) {
+  // Only what the library can take: it trusts a header's sizes and the
+  // moves of runs.
+  if (!library_can_read_bmp(file)) return nullptr;
+  MemoryFile bytes{file};
   PACKFILE* packed = pack_fopen_vtable(&kFromMemory, &bytes);
   if (!packed) return nullptr;
   // A file with a short colour table leaves the rest of the entries to the

@@ -1,6 +1,7 @@
 #pragma once
 // Palettes as the graphics library holds them, and BMP files read through it.
 #include <string>
+#include <string_view>
 
 #include "graphics/palette.hpp"
 #include "graphics/screen.hpp"
@@ -24,5 +25,7 @@ void palette_from_library(const RGB* in, Palette& p);
 // untouched) when the file cannot be read as a picture. Entries the file's
 // colour table lacks keep their colour; every filler becomes 0.
 BitmapHandle load_bmp_file(const std::string& dos_name, Palette& palette);
+// The same for a file's bytes.
+BitmapHandle load_bmp_bytes(std::string_view file, Palette& palette);
 
 }  // namespace korva
