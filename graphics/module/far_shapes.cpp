@@ -225,18 +225,18 @@ void arc_outline(BITMAP* s, std::int64_t x, std::int64_t y, std::int32_t from, s
     return;
   }
   // Past the library's reach: the circle's own points between the angles,
-  // counter-clockwise from the first (y grows downward on the screen).
+  // counter-clockwise from the first (y grows downward on the screen). The
+  // library puts an arc's ends at r times the cosine and sine of their
+  // angles, so a negative radius turns the arc of radius |r| half a turn.
   constexpr double kTurn = 256.0 * 65536.0;
+  const double turned = r < 0 ? kTurn / 2 : 0;
   auto turn_part = [&](double a) { return a - kTurn * std::floor(a / kTurn); };
-  const double start = turn_part(from), sweep = from == to ? kTurn : turn_part(static_cast<double>(to) - from);
+  const double start = turn_part(from + turned), sweep = from == to ? kTurn : turn_part(static_cast<double>(to) - from);
   auto point = [&](std::int64_t dx, std::int64_t dy) {
     const double angle = turn_part(std::atan2(static_cast<double>(-dy), static_cast<double>(dx)) * kTurn / (2 * M_PI));
     if (turn_part(angle - start) <= sweep) put_on_screen(s, x + dx, y + dy, colour);
   };
-  if (r < 0)
-    negative_radius_points(r, point);
-  else
-    circle_points(s, x, y, r, point);
+  circle_points(s, x, y, std::llabs(r), point);
 }
 
 bool filled_triangle(BITMAP* s, std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2, std::int64_t x3,
