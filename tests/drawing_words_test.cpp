@@ -245,6 +245,8 @@ INSTANTIATE_TEST_SUITE_P(FarBrushes, AsTheLibraryDraws, ::testing::Values(
                 [](BITMAP* b) { do_line(b, -3001, -1001, 2999, -901, 9, brush<1, 1500>); }},
     LibraryCase{"-1000 -3000 -700 3000 1500 1 9 paintline",
                 [](BITMAP* b) { do_line(b, -1001, -3001, -701, 2999, 9, brush<1, 1500>); }},
+    LibraryCase{"-2000 384 3000 400 1500 0 9 paintline",
+                [](BITMAP* b) { do_line(b, -2001, 383, 2999, 399, 9, brush<0, 1500>); }},
     LibraryCase{"-4999999 385 -4999999 385 6000000 1 9 paintline",
                 [](BITMAP* b) { circlefill(b, -5000000, 384, 6000000, 9); }},
     LibraryCase{"-4999999 385 -4999999 385 6000000 2 9 paintline",

@@ -228,6 +228,74 @@ void draw_brush(BITMAP* s, std::int64_t x, std::int64_t y, std::int64_t size, Br
   }
 }
 
+// The steps at which a circle of radius r around the line's point can
+// cross the screen: neither too far from the screen to touch it nor so near
+// that the screen lies wholly inside it. At most two runs of steps.
+class CrossingSteps {
+ public:
+  CrossingSteps(BITMAP* s, const LineSteps& line, std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2,
+                std::int64_t r)
+      : w_(s->w), h_(s->h), x1_(x1), y1_(y1), dx_(x2 - x1), dy_(y2 - y1), n_(line.last_step()) {
+    const long double radius = static_cast<long double>(std::llabs(r));
+    // A step's point lies within half a pixel of the straight line, and the
+    // circle's points within a pixel of the true circle: the margins keep
+    // every step that can draw.
+    const auto near = around(0, n_, [&](long double t) { return nearest(t); }, radius + 2);
+    if (near.empty()) return;
+    runs_[0] = {static_cast<std::int64_t>(std::floor(near.from)), static_cast<std::int64_t>(std::ceil(near.to))};
+    const auto inside = around(near.from, near.to, [&](long double t) { return farthest(t); }, radius - 3);
+    if (!inside.empty()) {
+      runs_[1] = {static_cast<std::int64_t>(std::floor(inside.to)) + 1, runs_[0].last};
+      runs_[0].last = static_cast<std::int64_t>(std::ceil(inside.from)) - 1;
+    }
+  }
+  const LineSteps::Span (&runs() const)[2] { return runs_; }
+
+ private:
+  struct Stretch {
+    long double from, to;
+    bool empty() const { return from > to; }
+  };
+  long double x_at(long double t) const { return x1_ + (n_ ? dx_ * t / n_ : 0); }
+  long double y_at(long double t) const { return y1_ + (n_ ? dy_ * t / n_ : 0); }
+  // The distance from the point at t to the screen's nearest and farthest pixel.
+  long double nearest(long double t) const {
+    const long double x = x_at(t), y = y_at(t);
+    const long double ox = std::max<long double>({0, -x, x - (w_ - 1)}), oy = std::max<long double>({0, -y, y - (h_ - 1)});
+    return std::hypot(ox, oy);
+  }
+  long double farthest(long double t) const {
+    const long double x = x_at(t), y = y_at(t);
+    return std::hypot(std::max(std::fabs(x), std::fabs(x - (w_ - 1))), std::max(std::fabs(y), std::fabs(y - (h_ - 1))));
+  }
+  // Where the convex function f stays at or below `most` over [from, to].
+  template <typename F>
+  static Stretch around(long double from, long double to, F f, long double most) {
+    long double a = from, b = to;
+    for (int i = 0; i < 200 && b - a > 1e-6L; ++i) {
+      const long double m1 = a + (b - a) / 3, m2 = b - (b - a) / 3;
+      if (f(m1) < f(m2))
+        b = m2;
+      else
+        a = m1;
+    }
+    const long double low = (a + b) / 2;
+    if (f(low) > most) return {1, 0};
+    auto edge = [&](long double inner, long double outer) {
+      if (f(outer) <= most) return outer;
+      for (int i = 0; i < 200 && std::fabs(outer - inner) > 1e-6L; ++i) {
+        const long double mid = (inner + outer) / 2;
+        (f(mid) <= most ? inner : outer) = mid;
+      }
+      return inner;
+    };
+    return {edge(low, from), edge(low, to)};
+  }
+
+  long double w_, h_, x1_, y1_, dx_, dy_, n_;
+  LineSteps::Span runs_[2] = {{1, 0}, {1, 0}};
+};
+
 }  // namespace
 
 void paint_line_by_rows(BITMAP* s, std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2,
@@ -262,9 +330,15 @@ void paint_line(BITMAP* s, std::int64_t x1, std::int64_t y1, std::int64_t x2, st
     return;
   }
   bool covered = false;
-  line.walk_within(reaching, [&](std::int64_t x, std::int64_t y) {
+  const auto draw = [&](std::int64_t x, std::int64_t y) {
     if (!covered) draw_brush(s, x, y, size, brush, colour, covered);
-  });
+  };
+  if (brush != Brush::half_circle) {
+    line.walk_within(reaching, draw);
+    return;
+  }
+  const CrossingSteps crossing(s, line, x1, y1, x2, y2, size);
+  for (const LineSteps::Span& run : crossing.runs()) line.walk_steps(run, draw);
 }
 
 }  // namespace korva::drawing

@@ -233,8 +233,9 @@ void arc_outline(BITMAP* s, std::int64_t x, std::int64_t y, std::int32_t from, s
   auto turn_part = [&](double a) { return a - kTurn * std::floor(a / kTurn); };
   const double start = turn_part(from + turned), sweep = from == to ? kTurn : turn_part(static_cast<double>(to) - from);
   auto point = [&](std::int64_t dx, std::int64_t dy) {
+    if (x + dx < 0 || y + dy < 0 || x + dx >= s->w || y + dy >= s->h) return;
     const double angle = turn_part(std::atan2(static_cast<double>(-dy), static_cast<double>(dx)) * kTurn / (2 * M_PI));
-    if (turn_part(angle - start) <= sweep) put_on_screen(s, x + dx, y + dy, colour);
+    if (turn_part(angle - start) <= sweep) putpixel(s, static_cast<int>(x + dx), static_cast<int>(y + dy), colour);
   };
   circle_points(s, x, y, std::llabs(r), point);
 }

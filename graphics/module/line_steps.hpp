@@ -86,7 +86,14 @@ class LineSteps {
   // the walk's order.
   template <typename Point>
   void walk_within(const Box& box, Point point) const {
-    const Span steps = steps_within(box);
+    walk_steps(steps_within(box), point);
+  }
+
+  // Calls point(x, y) for the steps steps.first to steps.last, in order.
+  template <typename Point>
+  void walk_steps(Span steps, Point point) const {
+    steps.first = std::max<std::int64_t>(steps.first, 0);
+    steps.last = std::min(steps.last, steps_);
     if (steps.first > steps.last) return;
     // The walk's error term, kept between 0 and 2n: how far step k is past
     // its last move on the other axis.
