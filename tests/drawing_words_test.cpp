@@ -253,11 +253,13 @@ INSTANTIATE_TEST_SUITE_P(FarBrushes, AsTheLibraryDraws, ::testing::Values(
                 [](BITMAP* b) { rectfill(b, -5000000, 384, 1000000, 6000384, 9); }}),
     named_by_input<&LibraryCase::program>);
 
-// Arcs of a negative radius: the library turns them half a turn.
-INSTANTIATE_TEST_SUITE_P(NegativeArcs, AsTheLibraryDraws, ::testing::Values(
+// Arcs past the library's arithmetic: a negative radius turns the arc half
+// a turn, and equal angles give the one point at the first end.
+INSTANTIATE_TEST_SUITE_P(FarArcs, AsTheLibraryDraws, ::testing::Values(
     LibraryCase{"^513 ^-45955 ^0 ^8388608 ^-46340 ^5 arc", [](BITMAP* b) { arc(b, 512, -45956, 0, 8388608, -46340, 5); }},
     LibraryCase{"^513 ^-99615 ^0 ^8388608 ^-100000 ^5 arc",
-                [](BITMAP* b) { arc(b, 512, -99616, 0, 8388608, -100000, 5); }}),
+                [](BITMAP* b) { arc(b, 512, -99616, 0, 8388608, -100000, 5); }},
+    LibraryCase{"^-99999 ^384 ^0 ^0 ^100000 ^32 arc", [](BITMAP* b) { arc(b, -100000, 383, 0, 0, 100000, 32); }}),
     named_by_input<&LibraryCase::program>);
 
 // A negative radius: the library's first test turns away these, whose
@@ -415,6 +417,57 @@ TEST(DiscWidths, FollowTheCircle) {
       ASSERT_GE(w, 0) << r << " " << d;
       ASSERT_LE(std::fabs(static_cast<long double>(w) - circle), 2.0L) << r << " " << d;
     }
+  }
+}
+
+// The arc walked without the library is the library's, pixel for pixel:
+// arcs of every radius the library's arithmetic holds, either sign, across
+// the screen from centres near and far, between random angles and the
+// quadrants' edges.
+TEST_F(Drawing, WalkedArcsAreTheLibrarysArcs) {
+  const korva::BitmapHandle picture(create_bitmap_ex(8, korva::screen_width(), korva::screen_height()));
+  BITMAP* s = picture.get();
+  std::mt19937 random(3908);
+  std::uniform_real_distribution<double> unit(0, 1);
+  for (int i = 0; i < 300; ++i) {
+    int r = i % 3 == 0 ? static_cast<int>(random() % 2000) : 1 + static_cast<int>(random() % 46340);
+    if (i % 2 == 1) r = -r;
+    const double angle = unit(random) * 2 * M_PI, off = std::abs(r) + 1600 * unit(random) - 800;
+    const int x = static_cast<int>(512 + off * std::cos(angle)), y = static_cast<int>(384 + off * std::sin(angle));
+    auto from = static_cast<fixed>(random() % (1u << 24)), to = static_cast<fixed>(random() % (1u << 24));
+    if (i % 7 == 0) to = from;
+    if (i % 5 == 0) {
+      from = static_cast<fixed>(random() % 4) << 22;
+      to = static_cast<fixed>(random() % 4) << 22;
+    }
+    if (i % 11 == 0) from = -static_cast<fixed>(random() % (1u << 30));
+    clear_bitmap(s);
+    arc(s, x, y, from, to, r, 9);
+    const auto library = pixels_of(s);
+    clear_bitmap(s);
+    korva::drawing::walked_arc(s, x, y, from, to, r, 9);
+    ASSERT_TRUE(pixels_of(s) == library) << "arc " << x << " " << y << " " << from << " " << to << " " << r;
+  }
+}
+
+// Half circles along lines whose brushes are drawn only where their circle
+// can cross the screen: the library's picture.
+TEST_F(Drawing, HalfCircleBrushesAreTheLibrarys) {
+  const korva::BitmapHandle picture(create_bitmap_ex(8, korva::screen_width(), korva::screen_height()));
+  BITMAP* s = picture.get();
+  std::mt19937 random(3909);
+  auto between = [&](int low, int high) { return low + static_cast<int>(random() % static_cast<std::uint32_t>(high - low + 1)); };
+  for (int i = 0; i < 8; ++i) {
+    brush_size = between(-2000, 2000);
+    const int x1 = between(-2500, 3500), y1 = between(-2500, 3300);
+    const int x2 = x1 + between(-1500, 1500), y2 = y1 + between(-1500, 1500);
+    clear_bitmap(s);
+    do_line(s, x1, y1, x2, y2, 7, [](BITMAP* b, int x, int y, int c) { arc(b, x, y, 0, itofix(128), brush_size, c); });
+    const auto library = pixels_of(s);
+    clear_bitmap(s);
+    korva::drawing::paint_line(s, x1, y1, x2, y2, brush_size, korva::drawing::Brush::half_circle, 7);
+    ASSERT_TRUE(pixels_of(s) == library) << "size " << brush_size << " from " << x1 << "," << y1 << " to " << x2 << ","
+                                         << y2;
   }
 }
 

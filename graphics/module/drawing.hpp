@@ -81,7 +81,12 @@ bool filled_circle(BITMAP* screen, std::int64_t x, std::int64_t y, std::int64_t 
 // circles to (what they draw is the same).
 void walked_circle_outline(BITMAP* screen, std::int64_t x, std::int64_t y, std::int64_t r, int colour);
 void walked_filled_circle(BITMAP* screen, std::int64_t x, std::int64_t y, std::int64_t r, int colour);
-// Angles in the library's 16.16 fixed point, 256 to the full turn.
+// Angles in the library's 16.16 fixed point, 256 to the full turn. The
+// walked arc is the library's walk done without overflow and without
+// visiting what lies off the screen; the outline hands it the arcs past the
+// library's arithmetic.
+void walked_arc(BITMAP* screen, std::int64_t x, std::int64_t y, std::int32_t from, std::int32_t to, std::int64_t r,
+                int colour);
 void arc_outline(BITMAP* screen, std::int64_t x, std::int64_t y, std::int32_t from, std::int32_t to, std::int64_t r,
                  int colour);
 // The library's filled triangle for any corners (0-based); true when it
