@@ -450,17 +450,23 @@ TEST_F(Drawing, WalkedArcsAreTheLibrarysArcs) {
   }
 }
 
-// Half circles along lines whose brushes are drawn only where their circle
-// can cross the screen: the library's picture.
+// Half circles along short lines near their radius from the screen, so
+// that some cross it and some hold it inside: only the brushes whose circle
+// can cross the screen are drawn, and the picture is the library's.
 TEST_F(Drawing, HalfCircleBrushesAreTheLibrarys) {
   const korva::BitmapHandle picture(create_bitmap_ex(8, korva::screen_width(), korva::screen_height()));
   BITMAP* s = picture.get();
   std::mt19937 random(3909);
-  auto between = [&](int low, int high) { return low + static_cast<int>(random() % static_cast<std::uint32_t>(high - low + 1)); };
-  for (int i = 0; i < 8; ++i) {
-    brush_size = between(-2000, 2000);
-    const int x1 = between(-2500, 3500), y1 = between(-2500, 3300);
-    const int x2 = x1 + between(-1500, 1500), y2 = y1 + between(-1500, 1500);
+  std::uniform_real_distribution<double> unit(0, 1);
+  for (int i = 0; i < 32; ++i) {
+    brush_size = (i % 2 ? -1 : 1) * (1300 + static_cast<int>(random() % 3000));
+    // Mostly where the half circle's side faces the screen: below it for a
+    // positive size, above for a negative one.
+    const double facing = (i % 4 < 3 ? 0.2 + 0.6 * unit(random) : 2 * unit(random)) * M_PI;
+    const double angle = brush_size > 0 ? facing : -facing, off = std::abs(brush_size) + 1400 * unit(random) - 700;
+    const double cx = 512 + off * std::cos(angle), cy = 384 + off * std::sin(angle), along = unit(random) * 2 * M_PI;
+    const int x1 = static_cast<int>(cx), y1 = static_cast<int>(cy);
+    const int x2 = static_cast<int>(cx + 40 * std::cos(along)), y2 = static_cast<int>(cy + 40 * std::sin(along));
     clear_bitmap(s);
     do_line(s, x1, y1, x2, y2, 7, [](BITMAP* b, int x, int y, int c) { arc(b, x, y, 0, itofix(128), brush_size, c); });
     const auto library = pixels_of(s);
