@@ -65,8 +65,9 @@ const TypedWord kUnderPointer[] = {
 };
 
 // Brushes and shapes reaching far beyond the screen: painted lines of
-// huge brushes from one end of the number range to the other, and brushes
-// whose edge crosses the screen from a billion pixels away.
+// huge brushes from one end of the number range to the other, brushes
+// whose edge crosses the screen from a billion pixels away, and half
+// circles that cross it from a long stretch of their line.
 const TypedWord kFarShapes[] = {
     {"paintline", {-9000, -9000, 9000, 9000, 8191, 1, 5}, korva::word_paintline, 1},
     {"paintline", {100, 100, 101, 101, 8000, 3, 77}, korva::word_paintline, 1},
@@ -78,6 +79,8 @@ const TypedWord kFarShapes[] = {
     {"paintline", {-4999999, 385, -4999999, 385, 6000000, 1, 9}, korva::word_paintline, 1},
     {"paintline", {-699999999, -2114213689, 2000000001, 585786311, 1000000000, 1, 9}, korva::word_paintline, 1},
     {"paintline", {-2147483135, -2147483647 - 1, -2147483135, 2147483647, 2147483647, 1, 9}, korva::word_paintline, 1},
+    // Half circles crossing the screen from 120,001 steps: each is walked.
+    {"paintline", {-59999, 5000385, 60001, 5000385, 5000300, 0, 9}, korva::word_paintline, 1},
     {"circlefill", {-8500, 384, 9000, 30}, korva::word_circlefill, 100},
 };
 

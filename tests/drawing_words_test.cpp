@@ -450,9 +450,9 @@ TEST_F(Drawing, WalkedArcsAreTheLibrarysArcs) {
   }
 }
 
-// Half circles along short lines near their radius from the screen, so
-// that some cross it and some hold it inside: only the brushes whose circle
-// can cross the screen are drawn, and the picture is the library's.
+// Half circles along lines near their radius from the screen, so that some
+// cross it and some hold it inside: only the brushes whose circle can cross
+// the screen are drawn, and the picture is the library's.
 TEST_F(Drawing, HalfCircleBrushesAreTheLibrarys) {
   const korva::BitmapHandle picture(create_bitmap_ex(8, korva::screen_width(), korva::screen_height()));
   BITMAP* s = picture.get();
@@ -466,7 +466,9 @@ TEST_F(Drawing, HalfCircleBrushesAreTheLibrarys) {
     const double angle = brush_size > 0 ? facing : -facing, off = std::abs(brush_size) + 1400 * unit(random) - 700;
     const double cx = 512 + off * std::cos(angle), cy = 384 + off * std::sin(angle), along = unit(random) * 2 * M_PI;
     const int x1 = static_cast<int>(cx), y1 = static_cast<int>(cy);
-    const int x2 = static_cast<int>(cx + 40 * std::cos(along)), y2 = static_cast<int>(cy + 40 * std::sin(along));
+    // Some lines long enough that their half circles are gathered in a mask.
+    const double length = i % 3 == 2 ? 700 : 40;
+    const int x2 = static_cast<int>(cx + length * std::cos(along)), y2 = static_cast<int>(cy + length * std::sin(along));
     clear_bitmap(s);
     do_line(s, x1, y1, x2, y2, 7, [](BITMAP* b, int x, int y, int c) { arc(b, x, y, 0, itofix(128), brush_size, c); });
     const auto library = pixels_of(s);

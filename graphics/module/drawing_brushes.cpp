@@ -29,6 +29,9 @@ namespace {
 // draws whole are drawn one by one.
 constexpr std::int64_t kFewBrushes = 4096;
 constexpr std::int64_t kSmallBrush = 1024;
+// Past this many half circles crossing the screen, they are gathered in a
+// mask first.
+constexpr std::int64_t kManyHalfCircles = 256;
 
 struct Run {
   std::int64_t left, right;  // inclusive; empty when left > right
@@ -338,7 +341,35 @@ void paint_line(BITMAP* s, std::int64_t x1, std::int64_t y1, std::int64_t x2, st
     return;
   }
   const CrossingSteps crossing(s, line, x1, y1, x2, y2, size);
-  for (const LineSteps::Span& run : crossing.runs()) line.walk_steps(run, draw);
+  std::int64_t count = 0;
+  for (const LineSteps::Span& run : crossing.runs()) count += std::max<std::int64_t>(run.last - run.first + 1, 0);
+  if (count <= kManyHalfCircles) {
+    for (const LineSteps::Span& run : crossing.runs()) line.walk_steps(run, draw);
+    return;
+  }
+  // Many half circles cross the screen, each mostly over pixels the others
+  // set: they are drawn into a mask of the screen's size, whose pixels go
+  // to the screen once, a run of a row at a time.
+  const BitmapHandle mask(create_bitmap_ex(8, s->w, s->h));
+  if (!mask) return;
+  clear_bitmap(mask.get());
+  for (const LineSteps::Span& run : crossing.runs())
+    line.walk_steps(run, [&](std::int64_t x, std::int64_t y) {
+      arc_outline(mask.get(), x, y, 0, itofix(128), size, 1);
+    });
+  for (int y = 0; y < s->h; ++y) {
+    const unsigned char* row = mask->line[y];
+    for (int x = 0; x < s->w;) {
+      if (!row[x]) {
+        ++x;
+        continue;
+      }
+      int end = x;
+      while (end + 1 < s->w && row[end + 1]) ++end;
+      hline(s, x, y, end, colour);
+      x = end + 1;
+    }
+  }
 }
 
 }  // namespace korva::drawing
