@@ -1,8 +1,8 @@
 // Prints how fast the graphics words run: a full-screen clear, lines painted
 // with a brush and single points, each through its word as a program calls
 // it, beside a text-stack `add`; and what entering and leaving graphics mode
-// costs; and the brushes and a disc drawn where the mouse pointer stands,
-// with the pointer shown and hidden. Needs an X display (for instance:
+// costs; shapes reaching far beyond the screen; and the brushes and a disc
+// drawn where the mouse pointer stands, with the pointer shown and hidden. Needs an X display (for instance:
 // xvfb-run -a build/graphics_bench).
 #include <allegro.h>
 
@@ -40,8 +40,8 @@ double per_second(int n, Round round) {
   return n / best;
 }
 
-// Words drawn over the middle of the screen, where the pointer is put.
-struct UnderPointer {
+// A word with its operands, run `rounds` times a measure.
+struct TypedWord {
   const char* name;
   std::vector<int> operands;
   void (*word)();
@@ -55,7 +55,8 @@ struct UnderPointer {
   }
 };
 
-const UnderPointer kUnderPointer[] = {
+// Words drawn over the middle of the screen, where the pointer is put.
+const TypedWord kUnderPointer[] = {
     {"paintline", {1, 1, 1024, 768, 100, 1, 5}, korva::word_paintline, 2},
     {"paintline", {1, 1, 1024, 768, 100, 2, 5}, korva::word_paintline, 2},
     {"paintline", {1, 1, 1024, 768, 100, 3, 5}, korva::word_paintline, 2},
@@ -63,8 +64,28 @@ const UnderPointer kUnderPointer[] = {
     {"circlefill", {512, 384, 300, 5}, korva::word_circlefill, 100},
 };
 
+// Brushes and shapes reaching far beyond the screen: painted lines of
+// huge brushes from one end of the number range to the other, brushes
+// whose edge crosses the screen from a billion pixels away, and half
+// circles that cross it from a long stretch of their line.
+const TypedWord kFarShapes[] = {
+    {"paintline", {-9000, -9000, 9000, 9000, 8191, 1, 5}, korva::word_paintline, 1},
+    {"paintline", {100, 100, 101, 101, 8000, 3, 77}, korva::word_paintline, 1},
+    {"paintline", {-100000, 384, 100000, 400, 5000000, 2, 9}, korva::word_paintline, 1},
+    {"paintline", {-2147483647 - 1, 384, 2147483647, 400, 5000000, 2, 9}, korva::word_paintline, 1},
+    {"paintline", {-2147483647 - 1, 384, 2147483647, 400, 5000000, 3, 9}, korva::word_paintline, 1},
+    {"paintline", {-2147483647 - 1, 384, 2147483647, 400, 5000000, 1, 9}, korva::word_paintline, 1},
+    {"paintline", {-2147483647 - 1, 384, 2147483647, 400, 5000000, 0, 9}, korva::word_paintline, 1},
+    {"paintline", {-4999999, 385, -4999999, 385, 6000000, 1, 9}, korva::word_paintline, 1},
+    {"paintline", {-699999999, -2114213689, 2000000001, 585786311, 1000000000, 1, 9}, korva::word_paintline, 1},
+    {"paintline", {-2147483135, -2147483647 - 1, -2147483135, 2147483647, 2147483647, 1, 9}, korva::word_paintline, 1},
+    // Half circles crossing the screen from 120,001 steps: each is walked.
+    {"paintline", {-59999, 5000385, 60001, 5000385, 5000300, 0, 9}, korva::word_paintline, 1},
+    {"circlefill", {-8500, 384, 9000, 30}, korva::word_circlefill, 100},
+};
+
 // Seconds a run of the word takes.
-double seconds_each(const UnderPointer& u) {
+double seconds_each(const TypedWord& u) {
   return 1 / per_second(u.rounds, [&](int) {
            for (const int v : u.operands) korva::push_int(v);
            u.word();
@@ -120,18 +141,8 @@ int main() {
     korva::word_putpixel();
   });
   // Brushes and shapes that reach far beyond the screen.
-  const double far_brush = per_second(1, [](int) {
-    for (const int v : {-9000, -9000, 9000, 9000, 8191, 1, 5}) korva::push_int(v);
-    korva::word_paintline();
-  });
-  const double far_triangle_brush = per_second(1, [](int) {
-    for (const int v : {100, 100, 101, 101, 8000, 3, 77}) korva::push_int(v);
-    korva::word_paintline();
-  });
-  const double far_circles = per_second(100, [](int) {
-    for (const int v : {-8500, 384, 9000, 30}) korva::push_int(v);
-    korva::word_circlefill();
-  });
+  std::vector<double> far_seconds;
+  for (const TypedWord& f : kFarShapes) far_seconds.push_back(seconds_each(f));
   position_mouse(512, 384);
   std::array<std::array<double, 2>, std::size(kUnderPointer)> under{};
   for (std::size_t i = 0; i < std::size(kUnderPointer); ++i) {
@@ -155,9 +166,9 @@ int main() {
   std::printf("  putpixel                        %10.0f per second\n", points);
   std::printf("  add (two texts in, one out)     %10.0f per second\n", adds);
   std::printf("  putpixel costs %.1f times an add\n", adds / points);
-  std::printf("  -9000 -9000 9000 9000 8191 1 5 paintline  %10.3f s\n", 1 / far_brush);
-  std::printf("  100 100 101 101 8000 3 77 paintline       %10.3f s\n", 1 / far_triangle_brush);
-  std::printf("  -8500 384 9000 30 circlefill              %10.3f ms\n", 1e3 / far_circles);
+  std::printf("far shapes (seconds a run):\n");
+  for (std::size_t i = 0; i < std::size(kFarShapes); ++i)
+    std::printf("  %-72s %8.3f s\n", kFarShapes[i].line().c_str(), far_seconds[i]);
   std::printf("drawn where the pointer stands, the pointer shown and hidden (ratio at most 1.5):\n");
   for (std::size_t i = 0; i < std::size(kUnderPointer); ++i)
     std::printf("  %-32s shown %9.3f ms  hidden %9.3f ms  ratio %5.2f\n", kUnderPointer[i].line().c_str(),

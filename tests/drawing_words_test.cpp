@@ -10,6 +10,7 @@
 #include <string>
 
 #include "core/state.hpp"
+#include "graphics/module/circle_steps.hpp"
 #include "graphics/module/drawing.hpp"
 #include "graphics/screen.hpp"
 #include "tests/graphics_fixture.hpp"
@@ -214,21 +215,51 @@ std::vector<LibraryCase> far_lines() {
 INSTANTIATE_TEST_SUITE_P(FarLines, AsTheLibraryDraws, ::testing::ValuesIn(far_lines()),
                          named_by_input<&LibraryCase::program>);
 
-// The brushes of each mode along a line from far above the screen to far
-// below it.
-template <int Mode>
+// The brushes of each mode, of size Size.
+template <int Mode, int Size = 25>
 void brush(BITMAP* b, int x, int y, int c) {
-  if constexpr (Mode == 1) circlefill(b, x, y, 25, c);
-  if constexpr (Mode == 2) rectfill(b, x, y, x + 25, y + 25, c);
-  if constexpr (Mode == 3) triangle(b, x, y, x, y + 25, x + 25, y, c);
-  if constexpr (Mode == 0) arc(b, x, y, 0, itofix(128), 25, c);
+  if constexpr (Mode == 1) circlefill(b, x, y, Size, c);
+  if constexpr (Mode == 2) rectfill(b, x, y, x + Size, y + Size, c);
+  if constexpr (Mode == 3) triangle(b, x, y, x, y + Size, x + Size, y, c);
+  if constexpr (Mode == 0) arc(b, x, y, 0, itofix(128), Size, c);
 }
 
+// Along a line from far above the screen to far below it; then brushes
+// larger than the screen along lines of thousands of steps, which are
+// worked out row by row, and brushes reaching the screen from millions of
+// pixels away.
 INSTANTIATE_TEST_SUITE_P(FarBrushes, AsTheLibraryDraws, ::testing::Values(
     LibraryCase{"512 -9000 530 9000 25 0 99 paintline", [](BITMAP* b) { do_line(b, 511, -9001, 529, 8999, 99, brush<0>); }},
     LibraryCase{"512 -9000 530 9000 25 1 99 paintline", [](BITMAP* b) { do_line(b, 511, -9001, 529, 8999, 99, brush<1>); }},
     LibraryCase{"512 -9000 530 9000 25 2 99 paintline", [](BITMAP* b) { do_line(b, 511, -9001, 529, 8999, 99, brush<2>); }},
-    LibraryCase{"512 -9000 530 9000 25 3 99 paintline", [](BITMAP* b) { do_line(b, 511, -9001, 529, 8999, 99, brush<3>); }}),
+    LibraryCase{"512 -9000 530 9000 25 3 99 paintline", [](BITMAP* b) { do_line(b, 511, -9001, 529, 8999, 99, brush<3>); }},
+    LibraryCase{"-3000 384 3000 400 5000000 2 9 paintline",
+                [](BITMAP* b) { do_line(b, -3001, 383, 2999, 399, 9, brush<2, 5000000>); }},
+    LibraryCase{"-3000 384 3000 400 -5000 2 9 paintline",
+                [](BITMAP* b) { do_line(b, -3001, 383, 2999, 399, 9, brush<2, -5000>); }},
+    LibraryCase{"-3000 384 3000 400 4000 3 9 paintline",
+                [](BITMAP* b) { do_line(b, -3001, 383, 2999, 399, 9, brush<3, 4000>); }},
+    LibraryCase{"-3000 384 3000 400 -4000 3 9 paintline",
+                [](BITMAP* b) { do_line(b, -3001, 383, 2999, 399, 9, brush<3, -4000>); }},
+    LibraryCase{"-3000 -1000 3000 -900 1500 1 9 paintline",
+                [](BITMAP* b) { do_line(b, -3001, -1001, 2999, -901, 9, brush<1, 1500>); }},
+    LibraryCase{"-1000 -3000 -700 3000 1500 1 9 paintline",
+                [](BITMAP* b) { do_line(b, -1001, -3001, -701, 2999, 9, brush<1, 1500>); }},
+    LibraryCase{"-2000 384 3000 400 1500 0 9 paintline",
+                [](BITMAP* b) { do_line(b, -2001, 383, 2999, 399, 9, brush<0, 1500>); }},
+    LibraryCase{"-4999999 385 -4999999 385 6000000 1 9 paintline",
+                [](BITMAP* b) { circlefill(b, -5000000, 384, 6000000, 9); }},
+    LibraryCase{"-4999999 385 -4999999 385 6000000 2 9 paintline",
+                [](BITMAP* b) { rectfill(b, -5000000, 384, 1000000, 6000384, 9); }}),
+    named_by_input<&LibraryCase::program>);
+
+// Arcs past the library's arithmetic: a negative radius turns the arc half
+// a turn, and equal angles give the one point at the first end.
+INSTANTIATE_TEST_SUITE_P(FarArcs, AsTheLibraryDraws, ::testing::Values(
+    LibraryCase{"^513 ^-45955 ^0 ^8388608 ^-46340 ^5 arc", [](BITMAP* b) { arc(b, 512, -45956, 0, 8388608, -46340, 5); }},
+    LibraryCase{"^513 ^-99615 ^0 ^8388608 ^-100000 ^5 arc",
+                [](BITMAP* b) { arc(b, 512, -99616, 0, 8388608, -100000, 5); }},
+    LibraryCase{"^-99999 ^384 ^0 ^0 ^100000 ^32 arc", [](BITMAP* b) { arc(b, -100000, 383, 0, 0, 100000, 32); }}),
     named_by_input<&LibraryCase::program>);
 
 // A negative radius: the library's first test turns away these, whose
@@ -286,6 +317,165 @@ TEST_F(Drawing, WalkedCirclesAreTheLibrarysCircles) {
         korva::drawing::walked_circle_outline(s, x, y, r, 9);
       ASSERT_TRUE(pixels_of(s) == library) << (filled ? "circlefill " : "circle ") << x << " " << y << " " << r;
     }
+  }
+}
+
+// The size of the brushes drawn by `sized_brush`.
+int brush_size = 0;
+
+template <korva::drawing::Brush Kind>
+void sized_brush(BITMAP* b, int x, int y, int c) {
+  using korva::drawing::Brush;
+  if constexpr (Kind == Brush::disc) circlefill(b, x, y, brush_size, c);
+  if constexpr (Kind == Brush::square) rectfill(b, x, y, x + brush_size, y + brush_size, c);
+  if constexpr (Kind == Brush::triangle) triangle(b, x, y, x, y + brush_size, x + brush_size, y, c);
+}
+
+// Worked out row by row, the filled brushes of a line leave what the
+// library leaves putting the brush at every point of the line's walk:
+// random lines through, beside and off the screen, with brushes of every
+// size the library fills truly.
+TEST_F(Drawing, BrushesPaintedRowByRowAreTheLibrarys) {
+  using korva::drawing::Brush;
+  const korva::BitmapHandle picture(create_bitmap_ex(8, korva::screen_width(), korva::screen_height()));
+  BITMAP* s = picture.get();
+  std::mt19937 random(3905);
+  auto between = [&](int low, int high) { return low + static_cast<int>(random() % static_cast<std::uint32_t>(high - low + 1)); };
+  const struct {
+    Brush kind;
+    void (*library)(BITMAP*, int, int, int);
+    int least, most;  // sizes
+  } kinds[] = {{Brush::disc, sized_brush<Brush::disc>, 0, 2500},
+               {Brush::square, sized_brush<Brush::square>, -3000, 3000},
+               {Brush::triangle, sized_brush<Brush::triangle>, -4000, 4000}};
+  for (int i = 0; i < 60; ++i) {
+    const auto& kind = kinds[i % 3];
+    brush_size = i < 6 ? i / 3 : between(kind.least, kind.most);
+    const int x1 = between(-2500, 3500), y1 = between(-2500, 3300);
+    const int x2 = x1 + between(-1500, 1500), y2 = y1 + between(-1500, 1500);
+    clear_bitmap(s);
+    do_line(s, x1, y1, x2, y2, 7, kind.library);
+    const auto library = pixels_of(s);
+    clear_bitmap(s);
+    korva::drawing::paint_line_by_rows(s, x1, y1, x2, y2, brush_size, kind.kind, 7);
+    ASSERT_TRUE(pixels_of(s) == library) << "brush " << static_cast<int>(kind.kind) << " size " << brush_size << " from "
+                                         << x1 << "," << y1 << " to " << x2 << "," << y2;
+  }
+}
+
+void far_disc(BITMAP* b, int x, int y, int c) { korva::drawing::filled_circle(b, x, y, brush_size, c); }
+
+// Discs far larger than the screen, along lines passing at about their
+// radius from it, so that the edge of what they paint crosses the screen:
+// row by row, the union of the discs one by one.
+TEST_F(Drawing, HugeDiscsAlongALineAreTheirUnion) {
+  const korva::BitmapHandle picture(create_bitmap_ex(8, korva::screen_width(), korva::screen_height()));
+  BITMAP* s = picture.get();
+  std::mt19937 random(3906);
+  std::uniform_real_distribution<double> unit(0, 1);
+  int crossing = 0;
+  for (int i = 0; i < 12; ++i) {
+    const double r = std::exp(std::log(2000.0) + unit(random) * (std::log(2147483647.0) - std::log(2000.0)));
+    const double angle = unit(random) * 2 * M_PI, off = r + 1400 * unit(random) - 700, half = 400 * unit(random);
+    const double qx = 1024 * unit(random), qy = 768 * unit(random);
+    const double fx = qx + off * std::cos(angle), fy = qy + off * std::sin(angle);
+    const double ends[] = {fx - half * std::sin(angle), fy + half * std::cos(angle), fx + half * std::sin(angle),
+                           fy - half * std::cos(angle)};
+    if (std::any_of(std::begin(ends), std::end(ends), [](double v) { return std::fabs(v) > 2147483000.0; })) continue;
+    brush_size = static_cast<int>(r);
+    const int x1 = static_cast<int>(ends[0]), y1 = static_cast<int>(ends[1]);
+    const int x2 = static_cast<int>(ends[2]), y2 = static_cast<int>(ends[3]);
+    clear_bitmap(s);
+    do_line(s, x1, y1, x2, y2, 7, far_disc);
+    const auto one_by_one = pixels_of(s);
+    const auto painted = std::count(one_by_one.begin(), one_by_one.end(), 7);
+    crossing += painted > 0 && painted < static_cast<long>(one_by_one.size());
+    clear_bitmap(s);
+    korva::drawing::paint_line_by_rows(s, x1, y1, x2, y2, brush_size, korva::drawing::Brush::disc, 7);
+    ASSERT_TRUE(pixels_of(s) == one_by_one) << "radius " << brush_size << " from " << x1 << "," << y1 << " to " << x2
+                                            << "," << y2;
+  }
+  EXPECT_GE(crossing, 8);
+}
+
+// The disc rows lean on this: the library's filled circle covers every
+// row up to its radius r, the row d from its centre within 2 pixels either
+// way of sqrt(r^2 + 1/4 - (d - 1/2)^2).
+TEST(DiscWidths, FollowTheCircle) {
+  std::mt19937_64 random(3907);
+  for (int i = 0; i < 400; ++i) {
+    const std::int64_t r = i < 100 ? i : static_cast<std::int64_t>(random() % (std::uint64_t{1} << (10 + i % 22)));
+    const korva::drawing::CircleSteps steps(r);
+    for (int k = 0; k < 300; ++k) {
+      const std::int64_t d = r < 300 ? std::min<std::int64_t>(k, r)
+                             : k < 100 ? k
+                             : k < 200 ? r - (k - 100)
+                                       : static_cast<std::int64_t>(random() % static_cast<std::uint64_t>(r + 1));
+      const long double off = std::max<long double>(0, d - 0.5L);
+      const long double circle = std::sqrt(static_cast<long double>(r) * r + 0.25L - off * off);
+      const std::int64_t w = steps.half_width(d);
+      ASSERT_GE(w, 0) << r << " " << d;
+      ASSERT_LE(std::fabs(static_cast<long double>(w) - circle), 2.0L) << r << " " << d;
+    }
+  }
+}
+
+// The arc walked without the library is the library's, pixel for pixel:
+// arcs of every radius the library's arithmetic holds, either sign, across
+// the screen from centres near and far, between random angles and the
+// quadrants' edges.
+TEST_F(Drawing, WalkedArcsAreTheLibrarysArcs) {
+  const korva::BitmapHandle picture(create_bitmap_ex(8, korva::screen_width(), korva::screen_height()));
+  BITMAP* s = picture.get();
+  std::mt19937 random(3908);
+  std::uniform_real_distribution<double> unit(0, 1);
+  for (int i = 0; i < 300; ++i) {
+    int r = i % 3 == 0 ? static_cast<int>(random() % 2000) : 1 + static_cast<int>(random() % 46340);
+    if (i % 2 == 1) r = -r;
+    const double angle = unit(random) * 2 * M_PI, off = std::abs(r) + 1600 * unit(random) - 800;
+    const int x = static_cast<int>(512 + off * std::cos(angle)), y = static_cast<int>(384 + off * std::sin(angle));
+    auto from = static_cast<fixed>(random() % (1u << 24)), to = static_cast<fixed>(random() % (1u << 24));
+    if (i % 7 == 0) to = from;
+    if (i % 5 == 0) {
+      from = static_cast<fixed>(random() % 4) << 22;
+      to = static_cast<fixed>(random() % 4) << 22;
+    }
+    if (i % 11 == 0) from = -static_cast<fixed>(random() % (1u << 30));
+    clear_bitmap(s);
+    arc(s, x, y, from, to, r, 9);
+    const auto library = pixels_of(s);
+    clear_bitmap(s);
+    korva::drawing::walked_arc(s, x, y, from, to, r, 9);
+    ASSERT_TRUE(pixels_of(s) == library) << "arc " << x << " " << y << " " << from << " " << to << " " << r;
+  }
+}
+
+// Half circles along lines near their radius from the screen, so that some
+// cross it and some hold it inside: only the brushes whose circle can cross
+// the screen are drawn, and the picture is the library's.
+TEST_F(Drawing, HalfCircleBrushesAreTheLibrarys) {
+  const korva::BitmapHandle picture(create_bitmap_ex(8, korva::screen_width(), korva::screen_height()));
+  BITMAP* s = picture.get();
+  std::mt19937 random(3909);
+  std::uniform_real_distribution<double> unit(0, 1);
+  for (int i = 0; i < 32; ++i) {
+    brush_size = (i % 2 ? -1 : 1) * (1300 + static_cast<int>(random() % 3000));
+    // Mostly where the half circle's side faces the screen: below it for a
+    // positive size, above for a negative one.
+    const double facing = (i % 4 < 3 ? 0.2 + 0.6 * unit(random) : 2 * unit(random)) * M_PI;
+    const double angle = brush_size > 0 ? facing : -facing, off = std::abs(brush_size) + 1400 * unit(random) - 700;
+    const double cx = 512 + off * std::cos(angle), cy = 384 + off * std::sin(angle), along = unit(random) * 2 * M_PI;
+    const int x1 = static_cast<int>(cx), y1 = static_cast<int>(cy);
+    // Some lines long enough that their half circles are gathered in a mask.
+    const double length = i % 3 == 2 ? 700 : 40;
+    const int x2 = static_cast<int>(cx + length * std::cos(along)), y2 = static_cast<int>(cy + length * std::sin(along));
+    clear_bitmap(s);
+    do_line(s, x1, y1, x2, y2, 7, [](BITMAP* b, int x, int y, int c) { arc(b, x, y, 0, itofix(128), brush_size, c); });
+    const auto library = pixels_of(s);
+    clear_bitmap(s);
+    korva::drawing::paint_line(s, x1, y1, x2, y2, brush_size, korva::drawing::Brush::half_circle, 7);
+    ASSERT_TRUE(pixels_of(s) == library) << "size " << brush_size << " from " << x1 << "," << y1 << " to " << x2 << ","
+                                         << y2;
   }
 }
 

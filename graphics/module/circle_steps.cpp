@@ -18,19 +18,21 @@ std::int64_t floor_sqrt(Wide v) {
 
 }  // namespace
 
-// The walk's error term at step k holding row y is (k+1)^2 + y^2 - y - r^2;
-// it keeps the row while that is negative. So as long as the row never has
-// to fall by two in one step (true while the column stays two short of the
-// row), the row at step k is the largest y with k^2 + y^2 - y < r^2.
-std::int64_t CircleSteps::closed_row(std::int64_t k) const {
-  if (k == 0) return r_;
-  const Wide t = Wide{r_} * r_ - Wide{k} * k;  // y^2 - y < t
+std::int64_t nearest_row(std::int64_t r, std::int64_t k) {
+  if (k == 0) return r;
+  const Wide t = Wide{r} * r - Wide{k} * k;  // y^2 - y < t
   if (t <= 0) return 0;
   std::int64_t y = (1 + floor_sqrt(4 * t - 3)) / 2;
   while (y > 0 && Wide{y} * (y - 1) >= t) --y;
   while (Wide{y + 1} * y < t) ++y;
   return y;
 }
+
+// The walk's error term at step k holding row y is (k+1)^2 + y^2 - y - r^2;
+// it keeps the row while that is negative. So as long as the row never has
+// to fall by two in one step (true while the column stays two short of the
+// row), the row at step k is the largest y with k^2 + y^2 - y < r^2.
+std::int64_t CircleSteps::closed_row(std::int64_t k) const { return nearest_row(r_, k); }
 
 CircleSteps::CircleSteps(std::int64_t radius) : r_(radius) {
   // The last step at which the closed form is known to hold.

@@ -13,6 +13,11 @@
 
 namespace korva::drawing {
 
+// The row nearest the circle of radius r >= 0 at column k >= 0: the largest
+// y with k^2 + y^2 - y < r^2 (r at column 0, 0 past the circle). The walk
+// of circles and arcs keeps to it wherever it moves by one row a column.
+std::int64_t nearest_row(std::int64_t r, std::int64_t k);
+
 class CircleSteps {
  public:
   explicit CircleSteps(std::int64_t radius);  // radius >= 0

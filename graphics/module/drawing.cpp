@@ -3,6 +3,7 @@
 #include <allegro.h>
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "graphics/module/line_steps.hpp"
 
@@ -13,9 +14,6 @@ namespace {
 // Lines whose ends lie this close to the screen go to the library whole:
 // its walk of them is quick.
 constexpr std::int64_t kLibraryMargin = 2048;
-// The farthest a brush is looked for from the screen: beyond it the walk
-// would take seconds.
-constexpr std::int64_t kFarthestReach = std::int64_t{1} << 22;
 
 }  // namespace
 
@@ -25,7 +23,7 @@ int near(std::int64_t v) { return static_cast<int>(std::clamp(v, -kFarCoordinate
 
 void walk_line(BITMAP* screen, std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2, int colour,
                PointDrawer point, std::int64_t reach) {
-  reach = std::clamp<std::int64_t>(reach < 0 ? -reach : reach, 0, kFarthestReach);
+  reach = std::llabs(reach);
   const Box close_by{-reach - kLibraryMargin, -reach - kLibraryMargin, screen->w - 1 + reach + kLibraryMargin,
                      screen->h - 1 + reach + kLibraryMargin};
   if (close_by.holds(x1, y1) && close_by.holds(x2, y2)) {

@@ -57,6 +57,22 @@ using PointDrawer = void (*)(BITMAP*, int, int, int);
 void walk_line(BITMAP* screen, std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2, int colour,
                PointDrawer point, std::int64_t reach = 0);
 
+// The brushes a painted line puts at each of its points, of size s: a
+// filled circle of radius s, a filled square from the point to s further
+// on both axes, the right triangle (x, y), (x, y + s), (x + s, y), or the
+// upper half of the circle of radius s.
+enum class Brush { half_circle, disc, square, triangle };
+// The line from (x1, y1) to (x2, y2), 0-based, painted with the brush:
+// what the library draws putting the brush at every point of its walk.
+void paint_line(BITMAP* screen, std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2, std::int64_t size,
+                Brush brush, int colour);
+// The same for the filled brushes (a disc of radius >= 0, a square, a
+// triangle) worked out row by row of the screen: the line paints each row
+// from the leftmost to the rightmost pixel its brushes cover there.
+// paint_line takes this way for lines whose brushes are many or large.
+void paint_line_by_rows(BITMAP* screen, std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2,
+                        std::int64_t size, Brush brush, int colour);
+
 // The library's circle, circlefill and arc for any centre and radius
 // (0-based). The filled circle says whether it covered the whole screen.
 void circle_outline(BITMAP* screen, std::int64_t x, std::int64_t y, std::int64_t r, int colour);
@@ -65,7 +81,12 @@ bool filled_circle(BITMAP* screen, std::int64_t x, std::int64_t y, std::int64_t 
 // circles to (what they draw is the same).
 void walked_circle_outline(BITMAP* screen, std::int64_t x, std::int64_t y, std::int64_t r, int colour);
 void walked_filled_circle(BITMAP* screen, std::int64_t x, std::int64_t y, std::int64_t r, int colour);
-// Angles in the library's 16.16 fixed point, 256 to the full turn.
+// Angles in the library's 16.16 fixed point, 256 to the full turn. The
+// walked arc is the library's walk done without overflow and without
+// visiting what lies off the screen; the outline hands it the arcs past the
+// library's arithmetic.
+void walked_arc(BITMAP* screen, std::int64_t x, std::int64_t y, std::int32_t from, std::int32_t to, std::int64_t r,
+                int colour);
 void arc_outline(BITMAP* screen, std::int64_t x, std::int64_t y, std::int32_t from, std::int32_t to, std::int64_t r,
                  int colour);
 // The library's filled triangle for any corners (0-based); true when it

@@ -29,30 +29,12 @@ ScreenArea area_of(std::initializer_list<std::array<std::int64_t, 2>> points, st
 
 void put_broad_point(BITMAP* b, int x, int y, int colour) { circlefill(b, x, y, 2, colour); }
 
-// The mode and size of the last painted line; the brushes read the size.
+// The mode and size of the last painted line.
 std::int32_t paint_mode = 0;
 std::int32_t paint_size = 0;
-// Every brush of a line is in one colour, so what the line leaves is the
-// union of its brushes: once one covered the whole screen, the others
-// change nothing.
-bool screen_painted = false;
 
-void paint_circle(BITMAP* b, int x, int y, int colour) {
-  if (!screen_painted) screen_painted = drawing::filled_circle(b, x, y, paint_size, colour);
-}
-void paint_square(BITMAP* b, int x, int y, int colour) {
-  if (!screen_painted)
-    screen_painted = drawing::filled_rectangle(b, x, y, std::int64_t{x} + paint_size, std::int64_t{y} + paint_size, colour);
-}
-void paint_triangle(BITMAP* b, int x, int y, int colour) {
-  if (!screen_painted)
-    screen_painted = drawing::filled_triangle(b, x, y, x, std::int64_t{y} + paint_size, std::int64_t{x} + paint_size, y, colour);
-}
-void paint_half_circle(BITMAP* b, int x, int y, int colour) {
-  drawing::arc_outline(b, x, y, 0, itofix(128), paint_size, colour);
-}
-
-// ( x1 y1 x2 y2 size mode colour ), 1-based.
+// ( x1 y1 x2 y2 size mode colour ), 1-based: mode 1 paints discs, 2
+// squares, 3 triangles, any other half circles.
 void paint_line(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2, std::int64_t size,
                 std::int64_t mode, std::int64_t colour) {
   paint_size = static_cast<std::int32_t>(size);
@@ -61,10 +43,10 @@ void paint_line(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t 
   if (!s) return;
   // A brush reaches its size from its point.
   const PointerOffScreen off(area_of({{x1, y1}, {x2, y2}}, std::llabs(size)));
-  const drawing::PointDrawer brushes[] = {paint_half_circle, paint_circle, paint_square, paint_triangle};
-  const drawing::PointDrawer b = paint_mode >= 1 && paint_mode <= 3 ? brushes[paint_mode] : brushes[0];
-  screen_painted = false;
-  drawing::walk_line(s, x1 - 1, y1 - 1, x2 - 1, y2 - 1, static_cast<int>(colour), b, paint_size);
+  constexpr drawing::Brush brushes[] = {drawing::Brush::half_circle, drawing::Brush::disc, drawing::Brush::square,
+                                        drawing::Brush::triangle};
+  const drawing::Brush brush = paint_mode >= 1 && paint_mode <= 3 ? brushes[paint_mode] : brushes[0];
+  drawing::paint_line(s, x1 - 1, y1 - 1, x2 - 1, y2 - 1, paint_size, brush, static_cast<int>(colour));
 }
 
 // Takes N operands and runs `draw` on the screen when there is one, the

@@ -38,4 +38,10 @@ LineSteps::Span LineSteps::steps_within(const Box& box) const {
   return s;
 }
 
+LineSteps::Span LineSteps::steps_with_y(std::int64_t low, std::int64_t high) const {
+  // Wider than any line's x, yet far from overflow.
+  constexpr std::int64_t kAnyX = std::int64_t{1} << 40;
+  return steps_within(Box{-kAnyX, low, kAnyX, high});
+}
+
 }  // namespace korva::drawing
