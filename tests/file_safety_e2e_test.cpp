@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -25,6 +26,7 @@
 #include <utility>
 #include <vector>
 
+#include "graphics/graphics_datafile.hpp"
 #include "tests/array_fixtures.hpp"
 #include "tests/bmp_fixtures.hpp"
 #include "tests/drive.hpp"
@@ -231,6 +233,79 @@ TEST(FileSafety, AFolderOrAShortFileInPlaceOfAFileIsReadAsNone) {
     EXPECT_EQ(d.printed(c.input), c.printed) << c.input;
   }
 }
+
+// The datafile's numbers are big-endian.
+std::string be16(std::uint16_t v) { return {static_cast<char>(v >> 8), static_cast<char>(v & 0xFF)}; }
+std::string be32(std::uint32_t v) { return be16(static_cast<std::uint16_t>(v >> 16)) + be16(static_cast<std::uint16_t>(v)); }
+
+// An uncompressed object: its tag, its size twice (stored and unpacked) and
+// its data, without properties.
+std::string datafile_object(const char* tag, const std::string& data) {
+  return std::string(tag, 4) + be32(static_cast<std::uint32_t>(data.size())) +
+         be32(static_cast<std::uint32_t>(data.size())) + data;
+}
+
+// The build's kq.dat with one more object after its palette.
+std::string build_datafile_and(const std::string& object) {
+  std::string bytes = korva::graphics_datafile_bytes();
+  bytes[11] += 1;  // the count of objects, a big-endian number at 8
+  return bytes + object;
+}
+
+// A picture object: bits per pixel, width and height, no pixels.
+std::string picture_object(const char* tag, std::int16_t bits, std::uint16_t width, std::uint16_t height) {
+  return datafile_object(tag, be16(static_cast<std::uint16_t>(bits)) + be16(width) + be16(height));
+}
+
+struct DatafileCase {
+  std::string title;
+  std::string kq_dat;
+  std::string printed;  // by "-1 14 @ 3 pop" without a display
+};
+void PrintTo(const DatafileCase& c, std::ostream* os) { *os << c.title; }
+
+class DatafileSafety : public ::testing::TestWithParam<DatafileCase> {};
+
+const std::string kNoDatafilePalette = "  NO PALETTE IN kq.dat: THE PROGRAM'S OWN PALETTES ARE USED.  \n";
+
+// kq.dat is read as the build writes it, its palette's colours aside; any
+// other is reported and skipped before the graphics library sees it (it
+// trusts every field of every object), and the session goes on.
+TEST_P(DatafileSafety, OnlyTheBuildsDatafileReachesTheLibrary) {
+  Drive d;
+  d.put("kq.dat", GetParam().kq_dat);
+  EXPECT_EQ(d.printed("-1 14 @ 3 pop"), GetParam().printed);
+}
+
+std::string with_palette_entry(std::size_t entry, const std::string& rgb_filler) {
+  std::string bytes = korva::graphics_datafile_bytes();
+  return bytes.replace(bytes.size() - 1024 + entry * 4, 4, rgb_filler);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    FileSafety, DatafileSafety,
+    ::testing::Values(
+        DatafileCase{"the build's", korva::graphics_datafile_bytes(), "3\n"},
+        DatafileCase{"another palette", with_palette_entry(7, std::string("\x3f\x00\x11\x00", 4)), "3\n"},
+        // The library freed its memory twice on these.
+        DatafileCase{"a picture of 3 bits per pixel", build_datafile_and(picture_object("BMP ", 3, 100, 100)),
+                     kNoDatafilePalette + "3\n"},
+        DatafileCase{"a picture of 65535 x 65535",
+                     build_datafile_and(picture_object("BMP ", 8, 65535, 65535)), kNoDatafilePalette + "3\n"},
+        DatafileCase{"a picture in a datafile within",
+                     build_datafile_and(datafile_object("FILE", be32(1) + picture_object("BMP ", 3, 100, 100))),
+                     kNoDatafilePalette + "3\n"},
+        DatafileCase{"a font of 32767 ranges that are not there",
+                     build_datafile_and(datafile_object("FONT", be16(0) + be16(0x7FFF))),
+                     kNoDatafilePalette + "3\n"},
+        // It took a gigabyte for this one.
+        DatafileCase{"a sprite of 32767 x 32767",
+                     build_datafile_and(picture_object("XCMP", 8, 32767, 32767)),
+                     kNoDatafilePalette + "3\n"},
+        // A palette the library would take, but not as the build writes it.
+        DatafileCase{"a colour of 64", with_palette_entry(7, std::string("\x40\x00\x00\x00", 4)),
+                     kNoDatafilePalette + "3\n"}),
+    named_by_title<&DatafileCase::title>);
 
 // A write through a symbolic link in drive C: writes the file the link names,
 // there yet or not, and keeps the link. A link that leads out of the drive
