@@ -11,6 +11,7 @@
 // wait for is ended as a user would end it; a loop inside a word that cannot
 // be ended so is left to libFuzzer's timeout and counts as a hang.
 #include <fcntl.h>
+#include <signal.h>
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -156,6 +157,10 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
        it.increment(ec))
     starter_paths.insert(it->path());
   korva::session_start();
+  // libFuzzer times slow inputs by SIGALRM, and sets its handler after this
+  // returns only on a signal still at its default: the session's clean-up
+  // handler is taken off it again.
+  signal(SIGALRM, SIG_DFL);
   std::thread(watchdog).detach();
   return 0;
 }
