@@ -88,6 +88,8 @@ korva::PaletteEntry GraphicsTest::shown_entry(int index) {
   return {p[index].r, p[index].g, p[index].b, p[index].filler};
 }
 
+void GraphicsTest::pause_a_moment() { rest(5); }
+
 int GraphicsTest::count_colour(int colour) {
   BITMAP* s = korva::screen_bitmap();
   if (!s) return 0;

@@ -30,6 +30,16 @@ class GraphicsTest : public ::testing::Test {
   static korva::PaletteEntry shown_entry(int index);
   // How many pixels of the screen hold the colour.
   static int count_colour(int colour);
+  // Five milliseconds for the library's own threads to go on.
+  static void pause_a_moment();
+
+  // Waits until `seen` holds, ten seconds at the most on a loaded machine:
+  // the library draws the pointer from a timer of its own.
+  template <class Seen>
+  static bool seen_within_a_while(Seen seen) {
+    for (int waited = 0; waited < 10000 && !seen(); waited += 5) pause_a_moment();
+    return seen();
+  }
 
   static std::filesystem::path root;  // drive C:
 

@@ -100,8 +100,8 @@ TEST_F(GraphicsMode, ThePointerIsBuiltFromItsPictureAndShown) {
   EXPECT_EQ(getpixel(mouse_sprite, 5, 5), makecol(0, 0, 0));
   // The library draws it onto the screen where the mouse is.
   position_mouse(100, 100);
-  rest(50);
-  const int x = mouse_x - mouse_x_focus, y = mouse_y - mouse_y_focus;  // the sprite's corner
+  const int x = 100 - mouse_x_focus, y = 100 - mouse_y_focus;  // the sprite's corner
+  ASSERT_TRUE(seen_within_a_while([&] { return pixel(x + 2, y) == makecol(255, 255, 255); }));
   EXPECT_EQ(pixel(x + 1, y), makecol(0, 0, 0));
   EXPECT_EQ(pixel(x + 2, y), makecol(255, 255, 255));
   EXPECT_EQ(pixel(x, y), 0);
@@ -114,10 +114,9 @@ TEST_F(GraphicsMode, ThePointerIsBuiltFromItsPictureAndShown) {
 // screen.
 TEST_F(GraphicsMode, APointerDrawnIntoTheScreenIsNeverCaptured) {
   run("graph");
-  rest(50);
   ASSERT_EQ(gfx_capabilities & GFX_HW_CURSOR, 0);
+  ASSERT_TRUE(seen_within_a_while([&] { return count_colour(0) < 1024 * 768; }));
   const int pointer_pixels = 1024 * 768 - count_colour(0);
-  EXPECT_GT(pointer_pixels, 0);
   for (const char* line : {":\\before screenbmp", "cls :\\after screenbmp"}) run(line);
   for (const char* file : {"before.BMP", "after.BMP"}) {
     const fixtures::IndexedImage shot = fixtures::read_indexed_bmp(e2e::read_file(root / file));

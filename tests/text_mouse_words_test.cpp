@@ -129,10 +129,9 @@ TEST_F(TextAndMouse, ButtonsAndMovementOfThePointer) {
 TEST_F(TextAndMouse, ThePointerIsShownAndHiddenOnTheScreen) {
   position_mouse(300, 300);
   run("showmouse");
-  rest(50);
   EXPECT_EQ(gfx_capabilities & GFX_HW_CURSOR, 0);
-  const int x = mouse_x - mouse_x_focus, y = mouse_y - mouse_y_focus;
-  EXPECT_EQ(pixel(x + 1, y), makecol(0, 0, 0));
+  const int x = 300 - mouse_x_focus, y = 300 - mouse_y_focus;
+  EXPECT_TRUE(seen_within_a_while([&] { return pixel(x + 1, y) == makecol(0, 0, 0); }));
   run("unshowmouse");
   EXPECT_EQ(pixel(x + 1, y), 0);
 }
