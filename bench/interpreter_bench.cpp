@@ -90,21 +90,6 @@ double seconds_for_churn(int steps) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-// The largest block the language memory hands out now, to 16 bytes.
-std::uint32_t largest_block_that_fits() {
-  std::uint32_t fits = 0, too_large = lang::kSize;
-  while (too_large - fits > 16) {
-    const std::uint32_t mid = fits + (too_large - fits) / 2;
-    if (const lang::Addr a = lang::alloc(mid)) {
-      lang::release(a);
-      fits = mid;
-    } else {
-      too_large = mid;
-    }
-  }
-  return fits;
-}
-
 }  // namespace
 
 int main() {
@@ -116,7 +101,7 @@ int main() {
   korva::register_builtin_words();
   const auto blocks_before = lang::blocks_in_use();
 
-  const std::uint32_t largest_before = largest_block_that_fits();
+  const std::uint32_t largest_before = lang::largest_block_that_fits();
   // The first churn also lays out the allocator's bookkeeping; the second
   // runs on what the first left.
   const int steps = 4000000;
@@ -126,7 +111,7 @@ int main() {
                  which, steps, tc, tc * 1e9 / steps);
   }
   std::fprintf(stderr, "language memory: largest block that fits, before the churns %u MB, after them %u MB\n",
-               largest_before >> 20, largest_block_that_fits() >> 20);
+               largest_before >> 20, lang::largest_block_that_fits() >> 20);
 
   // A counted loop whose body is a literal push and a pop by the test.
   run_line("//sublime spin for// :y maybe// |on |next super|");

@@ -379,6 +379,20 @@ std::uint32_t block_size(Addr a) {
 bool is_live_block(Addr a) { return block_size(a) != 0; }
 
 std::uint64_t bytes_in_use() { return detail::bytes_live; }
+
+std::uint32_t largest_block_that_fits() {
+  std::uint32_t fits = 0, too_large = kSize;
+  while (too_large - fits > 16) {
+    const std::uint32_t mid = (fits + (too_large - fits) / 2) & ~15u;
+    if (const Addr a = alloc(mid)) {
+      release(a);
+      fits = mid;
+    } else {
+      too_large = mid;
+    }
+  }
+  return fits;
+}
 std::uint64_t blocks_in_use() { return detail::blocks_live; }
 
 }  // namespace lang

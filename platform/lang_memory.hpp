@@ -144,6 +144,9 @@ std::uint32_t block_size(Addr a);
 // Bytes in live blocks, for leak checks.
 std::uint64_t bytes_in_use();
 std::uint64_t blocks_in_use();
+// The largest block a request would get now, to the granule, found by
+// asking (a request that finds no room merges what is parked first).
+std::uint32_t largest_block_that_fits();
 
 // True when [a, a + len) lies inside the region.
 inline bool in_region(Addr a, std::uint32_t len = 1) {

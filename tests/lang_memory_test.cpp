@@ -14,21 +14,6 @@
 
 namespace {
 
-// The largest block lang::alloc hands out now, to the granule.
-std::uint32_t largest_block_that_fits() {
-  std::uint32_t fits = 0, too_large = lang::kSize;
-  while (too_large - fits > 16) {
-    const std::uint32_t mid = (fits + (too_large - fits) / 2) & ~15u;
-    if (const lang::Addr a = lang::alloc(mid)) {
-      lang::release(a);
-      fits = mid;
-    } else {
-      too_large = mid;
-    }
-  }
-  return fits;
-}
-
 struct Mix {
   const char* title;
   std::uint64_t seed;
@@ -52,7 +37,7 @@ TEST_P(LangMemoryChurn, KeepsBlocksApartAndGivesTheRegionBack) {
   };
   const bool nothing_live = lang::blocks_in_use() == 0;
   const std::uint64_t blocks_before = lang::blocks_in_use();
-  const std::uint32_t largest_before = largest_block_that_fits();
+  const std::uint32_t largest_before = lang::largest_block_that_fits();
   if (nothing_live) {
     EXPECT_EQ(largest_before, lang::kSize - 64) << "the region less its first granules, never handed out";
   }
@@ -130,7 +115,7 @@ TEST_P(LangMemoryChurn, KeepsBlocksApartAndGivesTheRegionBack) {
   }
   EXPECT_GT(made, mix.steps / 4);
   EXPECT_EQ(lang::blocks_in_use(), blocks_before);
-  EXPECT_EQ(largest_block_that_fits(), largest_before) << "freed blocks did not merge (" << refused << " refused)";
+  EXPECT_EQ(lang::largest_block_that_fits(), largest_before) << "freed blocks did not merge (" << refused << " refused)";
 }
 
 INSTANTIATE_TEST_SUITE_P(Mixes, LangMemoryChurn, ::testing::Values(
