@@ -1,5 +1,6 @@
 #include "platform/dos_path.hpp"
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -216,6 +217,26 @@ bool has_wildcards(const std::string& name) { return name.find_first_of("*?") !=
 bool wildcard_match(const std::string& pattern, const std::string& name) {
   if (pattern == "*.*") return true;
   return match_from(pattern, 0, name, 0);
+}
+
+int dos_open(const std::string& dos_path, int flags, int create_mode) {
+  if (device_of(dos_path) == Device::none) return open_regular_file(host_path(dos_path), flags, create_mode);
+  // NUL, and COM1 and COM2 without waiting for a carrier.
+  const int fd = ::open(host_path(dos_path).c_str(), flags | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, create_mode);
+  if (fd >= 0) ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  return fd;
+}
+
+FileHandle dos_fopen(const std::string& dos_path, const char* mode) {
+  const std::string m = host_fopen_mode(mode);
+  if (m.empty()) {
+    errno = EINVAL;
+    return nullptr;
+  }
+  const Device dev = device_of(dos_path);
+  if (dev == Device::none) return fopen_regular_file(host_path(dos_path), m.c_str());
+  // A serial port is opened for both ways whatever the mode says.
+  return stream_on(dos_open(dos_path, dev == Device::nul ? open_flags_of(m) : O_RDWR), m);
 }
 
 }  // namespace platform

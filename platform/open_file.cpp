@@ -7,8 +7,6 @@
 #include <cerrno>
 #include <string>
 
-#include "platform/dos_path.hpp"
-
 namespace platform {
 
 namespace {
@@ -28,29 +26,27 @@ int give_up(int fd) {
   return -1;
 }
 
-// fopen's mode without the 't' that DOS programs give; empty when it is none.
-std::string host_mode(const char* mode) {
+}  // namespace
+
+std::string host_fopen_mode(const char* mode) {
   std::string m = mode && *mode ? mode : "r";
   std::erase(m, 't');
   return m.find_first_of("rwa") == 0 ? m : std::string{};
 }
 
-// open(2) flags of an fopen mode.
-int open_flags(const std::string& mode) {
+int open_flags_of(const std::string& mode) {
   int flags = mode[0] == 'r' ? O_RDONLY : mode[0] == 'w' ? O_WRONLY | O_CREAT | O_TRUNC : O_WRONLY | O_CREAT | O_APPEND;
   if (mode.find('+') != std::string::npos) flags = (flags & ~O_ACCMODE) | O_RDWR;
   if (mode.find('x') != std::string::npos) flags |= O_EXCL;
   return flags;
 }
 
-FileHandle stream_of(int fd, const std::string& mode) {
+FileHandle stream_on(int fd, const std::string& mode) {
   if (fd < 0) return nullptr;
   FileHandle f(::fdopen(fd, mode.c_str()));
   if (!f) give_up(fd);
   return f;
 }
-
-}  // namespace
 
 int open_regular_file(const std::filesystem::path& host, int flags, mode_t create_mode) {
   // What is there is looked at before it is opened: opening a FIFO or a
@@ -69,32 +65,12 @@ int open_regular_file(const std::filesystem::path& host, int flags, mode_t creat
 }
 
 FileHandle fopen_regular_file(const std::filesystem::path& host, const char* mode) {
-  const std::string m = host_mode(mode);
+  const std::string m = host_fopen_mode(mode);
   if (m.empty()) {
     errno = EINVAL;
     return nullptr;
   }
-  return stream_of(open_regular_file(host, open_flags(m)), m);
-}
-
-int dos_open(const std::string& dos_path, int flags, int create_mode) {
-  if (device_of(dos_path) == Device::none) return open_regular_file(host_path(dos_path), flags, create_mode);
-  // NUL, and COM1 and COM2 without waiting for a carrier.
-  const int fd = ::open(host_path(dos_path).c_str(), flags | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, create_mode);
-  if (fd >= 0) ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-  return fd;
-}
-
-FileHandle dos_fopen(const std::string& dos_path, const char* mode) {
-  const std::string m = host_mode(mode);
-  if (m.empty()) {
-    errno = EINVAL;
-    return nullptr;
-  }
-  const Device dev = device_of(dos_path);
-  if (dev == Device::none) return fopen_regular_file(host_path(dos_path), m.c_str());
-  // A serial port is opened for both ways whatever the mode says.
-  return stream_of(dos_open(dos_path, dev == Device::nul ? open_flags(m) : O_RDWR), m);
+  return stream_on(open_regular_file(host, open_flags_of(m)), m);
 }
 
 }  // namespace platform

@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <string>
 
 namespace platform {
 
@@ -34,5 +35,14 @@ int open_regular_file(const std::filesystem::path& host, int flags, mode_t creat
 // The same as a stream: the mode is fopen's ("r", "rb+", "w" ...); a 't'
 // is accepted and dropped.
 FileHandle fopen_regular_file(const std::filesystem::path& host, const char* mode);
+
+// fopen's mode as the host takes it, without the 't' that DOS programs
+// give; empty when it is no mode of fopen's.
+std::string host_fopen_mode(const char* mode);
+// open(2)'s flags for such a mode.
+int open_flags_of(const std::string& host_mode);
+// A stream on an open descriptor; none (and the descriptor closed) when
+// `fd` is -1 or no stream can be made.
+FileHandle stream_on(int fd, const std::string& host_mode);
 
 }  // namespace platform

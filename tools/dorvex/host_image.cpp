@@ -1,48 +1,25 @@
 #include "tools/dorvex/host_image.hpp"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <string_view>
+
+#include "platform/open_file.hpp"
 
 namespace korva::dorvex {
 
 namespace {
 
-// False, with errno set, for anything but a regular file.
-bool regular(const struct stat& st) {
-  if (S_ISREG(st.st_mode)) return true;
-  errno = S_ISDIR(st.st_mode) ? EISDIR : ENXIO;
-  return false;
-}
-
-// The image as a stream when it is a regular file. It is opened without
-// waiting, and only once it is known to be one: a FIFO would wait for a
+// The image as a stream when it is a regular file: a FIFO would wait for a
 // writer, a device might never end.
-FilePtr open_regular(const std::string& name, int flags, const char* mode) {
-  FilePtr none{nullptr, &std::fclose};
-  struct stat st {};
-  if (::stat(name.c_str(), &st) == 0 && !regular(st)) return none;
-  const int fd = ::open(name.c_str(), flags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-  if (fd < 0) return none;
-  if (::fstat(fd, &st) == 0 && regular(st)) {
-    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-    if (std::FILE* f = ::fdopen(fd, mode)) return FilePtr{f, &std::fclose};
-  }
-  const int e = errno;
-  ::close(fd);
-  errno = e;
-  return none;
+FilePtr open_regular(const std::string& name, const char* mode) {
+  return FilePtr{platform::fopen_regular_file(name, mode).release(), &std::fclose};
 }
 
 }  // namespace
 
 std::optional<HostImage> HostImage::open(const std::string& name) {
-  if (FilePtr f = open_regular(name, O_RDWR, "rb+")) return HostImage(std::move(f), false);
-  if (FilePtr f = open_regular(name, O_RDONLY, "rb")) return HostImage(std::move(f), true);
+  if (FilePtr f = open_regular(name, "rb+")) return HostImage(std::move(f), false);
+  if (FilePtr f = open_regular(name, "rb")) return HostImage(std::move(f), true);
   return std::nullopt;
 }
 
