@@ -85,10 +85,6 @@ std::string match_in(const fs::path& dir, const std::string& name) {
   return best.value_or(name);
 }
 
-bool has_drive_letter(const std::string& s) {
-  return s.size() >= 2 && s[1] == ':' && std::isalpha(static_cast<unsigned char>(s[0]));
-}
-
 std::string base_name_of(const std::string& dos_path) {
   std::string s = trimmed(dos_path);
   if (!s.empty() && s.back() == ':') s.pop_back();  // "COM1:" names the device too
@@ -154,6 +150,10 @@ std::vector<std::string> resolve_components(const std::string& dos_path) {
     comps.push_back(match_in(join(root, comps), part));
   }
   return comps;
+}
+
+bool has_drive_letter(const std::string& s) {
+  return s.size() >= 2 && s[1] == ':' && std::isalpha(static_cast<unsigned char>(s[0]));
 }
 
 bool on_another_drive(const std::string& dos_path) {

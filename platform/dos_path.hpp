@@ -31,6 +31,9 @@ Device device_of(const std::string& dos_path);
 // ("A:X", "d:\Y") is not valid either: there is no such drive.
 bool valid_dos_name(const std::string& dos_path);
 
+// True for a text that starts with a drive letter and its colon ("C:", "d:\X").
+bool has_drive_letter(const std::string& s);
+
 // True for a path that starts with a drive letter other than C: ("A:",
 // "d:\X"), after leading blanks.
 bool on_another_drive(const std::string& dos_path);

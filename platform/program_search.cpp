@@ -48,10 +48,6 @@ std::string lower(std::string s) {
   return s;
 }
 
-bool has_drive(const std::string& s) {
-  return s.size() >= 2 && s[1] == ':' && std::isalpha(static_cast<unsigned char>(s[0]));
-}
-
 // A relative name with a ".." in it ("../x", "a/../../x").
 bool climbs(const std::string& arg) {
   if (arg[0] == '/') return false;
@@ -71,7 +67,7 @@ FoundProgram find_program(const std::string& word) {
   const auto cands = candidates(word);
   for (const auto& cand : cands)
     if (auto f = found(host_path(cand), cand); f.kind != FoundProgram::Kind::none) return f;
-  if (word.find_first_of("\\/") != std::string::npos || has_drive(word)) return {};
+  if (word.find_first_of("\\/") != std::string::npos || has_drive_letter(word)) return {};
 
   const char* path_env = std::getenv("PATH");
   const std::string path = path_env ? path_env : "";
@@ -93,7 +89,7 @@ FoundProgram find_program(const std::string& word) {
 std::string host_argument(const std::string& arg) {
   if (arg.empty() || arg[0] == '-' || arg[0] == '+') return arg;
   // A ".." goes up as DOS goes up, never above the root.
-  if (has_drive(arg) || arg.find('\\') != std::string::npos || climbs(arg)) return host_path(arg);
+  if (has_drive_letter(arg) || arg.find('\\') != std::string::npos || climbs(arg)) return host_path(arg);
   std::error_code ec;
   if (arg[0] == '/') {
     const auto first = arg.substr(1, arg.find('/', 1) == std::string::npos ? std::string::npos : arg.find('/', 1) - 1);
