@@ -479,6 +479,50 @@ TEST_F(Drawing, HalfCircleBrushesAreTheLibrarys) {
   }
 }
 
+void far_half_circle(BITMAP* b, int x, int y, int c) {
+  korva::drawing::arc_outline(b, x, y, 0, itofix(128), brush_size, c);
+}
+
+// Half circles up to the largest radius, either way up, along lines that
+// pass at about their radius from the screen, some along the circles and
+// some across them, so that what they paint crosses the screen: row by
+// row, the union of the half circles drawn one by one.
+TEST_F(Drawing, HugeHalfCirclesAlongALineAreTheirUnion) {
+  const korva::BitmapHandle picture(create_bitmap_ex(8, korva::screen_width(), korva::screen_height()));
+  BITMAP* s = picture.get();
+  std::mt19937 random(3910);
+  std::uniform_real_distribution<double> unit(0, 1);
+  int crossing = 0, cases = 0;
+  for (int i = 0; cases < 40; ++i) {
+    const double r = std::exp(std::log(2000.0) + unit(random) * (std::log(2147483647.0) - std::log(2000.0)));
+    const int sign = i % 2 ? -1 : 1;
+    // The side of the screen the half circle's side faces: below it for an
+    // upper half, above for a lower one.
+    const double facing = (0.1 + 0.8 * unit(random)) * M_PI * sign;
+    const double off = r + 1400 * unit(random) - 700, half = 600 * unit(random);
+    const double qx = 1024 * unit(random), qy = 768 * unit(random);
+    const double fx = qx + off * std::cos(facing), fy = qy + off * std::sin(facing);
+    const double along = i % 3 == 0 ? unit(random) * 2 * M_PI : facing + M_PI / 2;
+    const double ends[] = {fx - half * std::cos(along), fy - half * std::sin(along), fx + half * std::cos(along),
+                           fy + half * std::sin(along)};
+    if (std::any_of(std::begin(ends), std::end(ends), [](double v) { return std::fabs(v) > 2147483000.0; })) continue;
+    ++cases;
+    brush_size = sign * static_cast<int>(r);
+    const int x1 = static_cast<int>(ends[0]), y1 = static_cast<int>(ends[1]);
+    const int x2 = static_cast<int>(ends[2]), y2 = static_cast<int>(ends[3]);
+    clear_bitmap(s);
+    do_line(s, x1, y1, x2, y2, 7, far_half_circle);
+    const auto one_by_one = pixels_of(s);
+    const auto painted = std::count(one_by_one.begin(), one_by_one.end(), 7);
+    crossing += painted > 0;
+    clear_bitmap(s);
+    korva::drawing::paint_half_circles_by_rows(s, x1, y1, x2, y2, brush_size, 7);
+    ASSERT_TRUE(pixels_of(s) == one_by_one) << "radius " << brush_size << " from " << x1 << "," << y1 << " to " << x2
+                                            << "," << y2;
+  }
+  EXPECT_GE(crossing, 30);
+}
+
 // A far arc keeps to its half of the circle.
 TEST_F(Drawing, AFarArcKeepsToItsAngles) {
   for (const bool upper : {true, false}) {

@@ -28,6 +28,11 @@ std::int64_t nearest_row(std::int64_t r, std::int64_t k) {
   return y;
 }
 
+// k^2 + v^2 - v < r^2 (for k > 0; column 0 holds row r).
+std::int64_t last_column_reaching(std::int64_t r, std::int64_t v) {
+  return floor_sqrt(Wide{r} * r - Wide{v} * v + v - 1);
+}
+
 // The walk's error term at step k holding row y is (k+1)^2 + y^2 - y - r^2;
 // it keeps the row while that is negative. So as long as the row never has
 // to fall by two in one step (true while the column stays two short of the

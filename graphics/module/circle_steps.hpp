@@ -17,6 +17,9 @@ namespace korva::drawing {
 // y with k^2 + y^2 - y < r^2 (r at column 0, 0 past the circle). The walk
 // of circles and arcs keeps to it wherever it moves by one row a column.
 std::int64_t nearest_row(std::int64_t r, std::int64_t k);
+// The last column whose nearest row is v or more (1 <= v <= r): the rows of
+// a stretch of the walk along x run down by whole runs of columns.
+std::int64_t last_column_reaching(std::int64_t r, std::int64_t v);
 
 class CircleSteps {
  public:

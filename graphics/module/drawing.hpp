@@ -48,6 +48,8 @@ int near(std::int64_t v);
 
 // The library's putpixel as a line walker's callback.
 void put_point(BITMAP* b, int x, int y, int colour);
+// A point of any place: put when it lies on the screen.
+void put_on_screen(BITMAP* screen, std::int64_t x, std::int64_t y, int colour);
 
 // Walks the line from (x1, y1) to (x2, y2), 0-based, calling `point` for
 // each of its points as the library's line walker does. `reach` is how far
@@ -72,6 +74,11 @@ void paint_line(BITMAP* screen, std::int64_t x1, std::int64_t y1, std::int64_t x
 // paint_line takes this way for lines whose brushes are many or large.
 void paint_line_by_rows(BITMAP* screen, std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2,
                         std::int64_t size, Brush brush, int colour);
+// The same for the half circles of radius r (the lower half for a
+// negative r); paint_line takes this way for lines whose half circles
+// crossing the screen are many.
+void paint_half_circles_by_rows(BITMAP* screen, std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2,
+                                std::int64_t r, int colour);
 
 // The library's circle, circlefill and arc for any centre and radius
 // (0-based). The filled circle says whether it covered the whole screen.

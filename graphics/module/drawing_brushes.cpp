@@ -15,11 +15,13 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <functional>
 #include <vector>
 
 #include "graphics/module/circle_steps.hpp"
 #include "graphics/module/drawing.hpp"
 #include "graphics/module/line_steps.hpp"
+#include "graphics/module/row_memo.hpp"
 
 namespace korva::drawing {
 
@@ -29,8 +31,8 @@ namespace {
 // draws whole are drawn one by one.
 constexpr std::int64_t kFewBrushes = 4096;
 constexpr std::int64_t kSmallBrush = 1024;
-// Past this many half circles crossing the screen, they are gathered in a
-// mask first.
+// Past this many half circles crossing the screen, their union is worked
+// out row by row.
 constexpr std::int64_t kManyHalfCircles = 256;
 
 struct Run {
@@ -44,38 +46,17 @@ void run_on_screen(BITMAP* s, Run run, std::int64_t y, int colour) {
 }
 
 // The half widths of the library's filled circle, row by row from the
-// centre, kept once worked out: neighbouring screen rows ask for much the
-// same rows of the brush.
+// centre.
 class HalfWidths {
  public:
-  explicit HalfWidths(std::int64_t r) : steps_(r), r_(r) {}
-  std::int64_t at(std::int64_t d) {
-    if (d < first_ || d >= first_ + static_cast<std::int64_t>(known_.size())) widen(d);
-    std::int64_t& w = known_[static_cast<std::size_t>(d - first_)];
-    if (w == kUnknown) w = steps_.half_width(d);
-    return w;
-  }
+  explicit HalfWidths(std::int64_t r) : steps_(r), known_([this](std::int64_t d) { return steps_.half_width(d); }) {}
+  HalfWidths(const HalfWidths&) = delete;
+  HalfWidths& operator=(const HalfWidths&) = delete;
+  std::int64_t at(std::int64_t d) { return known_.at(d); }
 
  private:
-  static constexpr std::int64_t kUnknown = -2;
-  void widen(std::int64_t d) {
-    const std::int64_t size = static_cast<std::int64_t>(known_.size());
-    const std::int64_t grow = std::max<std::int64_t>(size, 1024);
-    std::int64_t first = known_.empty() ? d - grow / 2 : std::min(first_, d - grow);
-    std::int64_t end = known_.empty() ? d + grow / 2 : std::max(first_ + size, d + grow);
-    first = std::max<std::int64_t>(first, 0);
-    end = std::min<std::int64_t>(std::max(end, d + 1), r_ + 1);
-    std::vector<std::int64_t> known(static_cast<std::size_t>(end - first), kUnknown);
-    for (std::int64_t i = 0; i < size; ++i)
-      if (first_ + i >= first && first_ + i < end) known[static_cast<std::size_t>(first_ + i - first)] = known_[static_cast<std::size_t>(i)];
-    known_ = std::move(known);
-    first_ = first;
-  }
-
   CircleSteps steps_;
-  std::int64_t r_;
-  std::int64_t first_ = 0;
-  std::vector<std::int64_t> known_;
+  RowMemo<std::int64_t, std::function<std::int64_t(std::int64_t)>> known_;
 };
 
 // The discs of radius r >= 0 along a line, row by row.
@@ -348,28 +329,8 @@ void paint_line(BITMAP* s, std::int64_t x1, std::int64_t y1, std::int64_t x2, st
     return;
   }
   // Many half circles cross the screen, each mostly over pixels the others
-  // set: they are drawn into a mask of the screen's size, whose pixels go
-  // to the screen once, a run of a row at a time.
-  const BitmapHandle mask(create_bitmap_ex(8, s->w, s->h));
-  if (!mask) return;
-  clear_bitmap(mask.get());
-  for (const LineSteps::Span& run : crossing.runs())
-    line.walk_steps(run, [&](std::int64_t x, std::int64_t y) {
-      arc_outline(mask.get(), x, y, 0, itofix(128), size, 1);
-    });
-  for (int y = 0; y < s->h; ++y) {
-    const unsigned char* row = mask->line[y];
-    for (int x = 0; x < s->w;) {
-      if (!row[x]) {
-        ++x;
-        continue;
-      }
-      int end = x;
-      while (end + 1 < s->w && row[end + 1]) ++end;
-      hline(s, x, y, end, colour);
-      x = end + 1;
-    }
-  }
+  // set: their union is worked out row by row.
+  paint_half_circles_by_rows(s, x1, y1, x2, y2, size, colour);
 }
 
 }  // namespace korva::drawing
