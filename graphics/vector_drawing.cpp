@@ -1,5 +1,7 @@
 #include "graphics/vector_drawing.hpp"
 
+#include "graphics/vector_line.hpp"
+
 #include <algorithm>
 #include <cmath>
 
@@ -9,27 +11,6 @@
 namespace korva::vector_drawing {
 
 namespace {
-
-// A direction folded into [0, pi].
-double half_turn_direction(double dy, double dx) {
-  const double a = std::atan2(dy, dx);
-  return a < 0 ? a + kRoundedPi : a;
-}
-
-Point midpoint(Point a, Point b) { return {dos_div(wrap_add(a.x, b.x), 2), dos_div(wrap_add(a.y, b.y), 2)}; }
-
-double length(Point a, Point b) { return std::hypot(static_cast<double>(b.x) - a.x, static_cast<double>(b.y) - a.y); }
-
-// Half the length of a side plus one: how many steps reach from its
-// midpoint to its ends.
-std::int64_t half_steps(Point a, Point b) { return static_cast<std::int64_t>(length(a, b)) / 2 + 1; }
-
-// Step k from p along the direction.
-Point step(Point p, std::int64_t k, double direction, int sign) {
-  const std::int32_t dx = to_int32(static_cast<double>(k) * std::cos(direction));
-  const std::int32_t dy = to_int32(static_cast<double>(k) * std::sin(direction));
-  return sign > 0 ? Point{wrap_add(p.x, dx), wrap_add(p.y, dy)} : Point{wrap_sub(p.x, dx), wrap_sub(p.y, dy)};
-}
 
 bool inside(const Window& w, std::int64_t x, std::int64_t y) {
   return x >= w.left && x <= w.right && y >= w.bottom && y <= w.top;
@@ -46,6 +27,41 @@ std::pair<double, double> reach_of(const Window& w, Point p) {
 
 }  // namespace
 
+double half_turn_direction(double dy, double dx) {
+  const double a = std::atan2(dy, dx);
+  return a < 0 ? a + kRoundedPi : a;
+}
+
+Point midpoint(Point a, Point b) { return {dos_div(wrap_add(a.x, b.x), 2), dos_div(wrap_add(a.y, b.y), 2)}; }
+
+std::int64_t half_steps(Point a, Point b) {
+  return static_cast<std::int64_t>(std::hypot(static_cast<double>(b.x) - a.x, static_cast<double>(b.y) - a.y)) / 2 + 1;
+}
+
+LineShape line_shape(Point a, Point b) {
+  if (a.x == b.x) return {LineShape::Kind::upright, a, b};
+  if (a.y == b.y) return {LineShape::Kind::level, a, b};
+  LineShape line{LineShape::Kind::slanted, a, b};
+  line.middle = midpoint(a, b);
+  line.direction = half_turn_direction(static_cast<double>(b.y) - line.middle.y, static_cast<double>(b.x) - line.middle.x);
+  line.cos_d = std::cos(line.direction);
+  line.sin_d = std::sin(line.direction);
+  line.half = half_steps(a, b);
+  return line;
+}
+
+std::pair<std::int64_t, std::int64_t> steps_near(const LineShape& line, const Window& window) {
+  const auto [nearest, farthest] = reach_of(window, line.middle);
+  return {std::max<std::int64_t>(1, static_cast<std::int64_t>(nearest) - 2),
+          std::min<std::int64_t>(line.half, static_cast<std::int64_t>(farthest) + 2)};
+}
+
+Point step_from(Point g, double cos_d, double sin_d, std::int64_t k, int sign) {
+  const std::int32_t dx = to_int32(static_cast<double>(k) * cos_d);
+  const std::int32_t dy = to_int32(static_cast<double>(k) * sin_d);
+  return sign > 0 ? Point{wrap_add(g.x, dx), wrap_add(g.y, dy)} : Point{wrap_sub(g.x, dx), wrap_sub(g.y, dy)};
+}
+
 Window screen_window(int width, int height) {
   return {-361, static_cast<std::int64_t>(width) - 1 - 361, 350 - (static_cast<std::int64_t>(height) - 1), 350};
 }
@@ -54,33 +70,29 @@ std::int32_t draw_line(Point a, Point b, const Window& window, const Plot& plot)
   auto put = [&](std::int64_t x, std::int64_t y) {
     if (inside(window, x, y)) plot(static_cast<std::int32_t>(x), static_cast<std::int32_t>(y));
   };
-  if (a.x == b.x) {
+  const LineShape line = line_shape(a, b);
+  if (line.kind == LineShape::Kind::upright) {
     // Only the stretch inside the window is walked; the rest plots nothing.
     const std::int64_t from = std::max<std::int64_t>(std::min(a.y, b.y), window.bottom);
     const std::int64_t to = std::min<std::int64_t>(std::max(a.y, b.y), window.top);
     for (std::int64_t y = from; y <= to; ++y) put(a.x, y);
     return 0;
   }
-  if (a.y == b.y) {
+  if (line.kind == LineShape::Kind::level) {
     const std::int64_t from = std::max<std::int64_t>(std::min(a.x, b.x), window.left);
     const std::int64_t to = std::min<std::int64_t>(std::max(a.x, b.x), window.right);
     for (std::int64_t x = from; x <= to; ++x) put(x, a.y);
     return 0;
   }
-  const Point g = midpoint(a, b);
-  const double direction = half_turn_direction(static_cast<double>(b.y) - g.y, static_cast<double>(b.x) - g.x);
-  put(g.x, g.y);
-  // Step k lies within two of distance k from the midpoint, so the steps
-  // that can land in the window are few even on a very long line.
-  const auto [nearest, farthest] = reach_of(window, g);
-  const std::int64_t first = std::max<std::int64_t>(1, static_cast<std::int64_t>(nearest) - 2);
-  const std::int64_t last = std::min<std::int64_t>(half_steps(a, b), static_cast<std::int64_t>(farthest) + 2);
+  put(line.middle.x, line.middle.y);
+  // The steps that can land in the window are few even on a very long line.
+  const auto [first, last] = steps_near(line, window);
   for (std::int64_t k = first; k <= last; ++k) {
-    const Point ahead = step(g, k, direction, 1), behind = step(g, k, direction, -1);
+    const Point ahead = step_of(line, k, 1), behind = step_of(line, k, -1);
     put(ahead.x, ahead.y);
     put(behind.x, behind.y);
   }
-  return to_int32(direction * kTenthDegreesPerRadian);
+  return to_int32(line.direction * kTenthDegreesPerRadian);
 }
 
 std::array<Point, 4> corners_in_order(const std::array<Point, 4>& corners) {
@@ -111,18 +123,6 @@ std::array<Point, 4> corners_in_order(const std::array<Point, 4>& corners) {
 void open_rectangle(const std::array<Point, 4>& corners, const Window& window, const Plot& plot) {
   const std::array<Point, 4> s = corners_in_order(corners);
   for (std::size_t i = 0; i < 4; ++i) draw_line(s[i], s[(i + 1) % 4], window, plot);
-}
-
-void solid_parallelogram(Point e, Point f, Point g, Point h, const Window& window, const Plot& plot) {
-  const Point m = midpoint(e, f), n = midpoint(g, h);
-  const double u = half_turn_direction(static_cast<double>(f.y) - m.y, static_cast<double>(f.x) - m.x);
-  const double w = half_turn_direction(static_cast<double>(g.y) - n.y, static_cast<double>(g.x) - n.x);
-  const std::int64_t steps = std::min(half_steps(e, f), half_steps(g, h));
-  draw_line(m, n, window, plot);
-  for (std::int64_t k = 1; k <= steps; ++k) {
-    draw_line(step(m, k, u, 1), step(n, k, w, 1), window, plot);
-    draw_line(step(m, k, u, -1), step(n, k, w, -1), window, plot);
-  }
 }
 
 std::array<Point, 4> cube_corners(std::int32_t x, std::int32_t y, std::int32_t k) {
