@@ -12,11 +12,7 @@
 // The tests run a fixed seed and a few hundred lines. A longer run takes its
 // seed from the clock (printed; KORVA_BOUNDARY_SEED repeats it) and runs
 // KORVA_BOUNDARY_LINES lines or for KORVA_BOUNDARY_SECONDS seconds.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <poll.h>
-#include <signal.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -32,6 +28,7 @@
 #include <vector>
 
 #include "tests/e2e.hpp"
+#include "tests/piped_session.hpp"
 
 namespace {
 
@@ -80,98 +77,21 @@ bool lies_within(const fs::path& path, const fs::path& folder) {
   return !rel.empty() && *rel.begin() != "..";
 }
 
-// One session of varno234 on a pipe: lines go in, and each batch of them
-// ends with a line that prints a mark, so that the test knows when they are
-// through.
-class Session {
+// One session in the round's drive, its commands run for real.
+class Session : public e2e::PipedSession {
  public:
-  explicit Session(const fs::path& root) {
-    e2e::Options opt;
-    opt.root = root;
-    opt.env = {{"KORVA_CMDDRY", ""}, {"KORVA_CMDLOG", ""}, {"KORVA_NOWAIT", "1"}};
-    const auto env = e2e::run_settings(root, {}, opt);
-    int in[2], out[2];
-    if (pipe(in) != 0 || pipe(out) != 0) return;
-    pid_ = fork();
-    if (pid_ == 0) {
-      dup2(in[0], 0);
-      dup2(out[1], 1);
-      const int quiet = open("/dev/null", O_WRONLY);
-      dup2(quiet, 2);
-      for (const int fd : {in[0], in[1], out[0], out[1], quiet}) close(fd);
-      e2e::become_korva(env, opt);
-    }
-    close(in[0]);
-    close(out[1]);
-    to_ = in[1];
-    from_ = out[0];
-    // A session that has ended takes no more lines: the write fails.
-    struct sigaction ignore {};
-    ignore.sa_handler = SIG_IGN;
-    sigaction(SIGPIPE, &ignore, &pipe_action_);
-  }
-  Session(const Session&) = delete;
-  Session& operator=(const Session&) = delete;
-  ~Session() {
-    if (to_ >= 0) close(to_);  // the end of its input ends the session
-    if (from_ >= 0) {
-      // One that does not end (a line left waiting) is stopped.
-      const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-      for (char buf[4096];;) {
-        pollfd p{from_, POLLIN, 0};
-        if (std::chrono::steady_clock::now() > deadline) {
-          kill(pid_, SIGKILL);
-          break;
-        }
-        if (poll(&p, 1, 100) > 0 && read(from_, buf, sizeof buf) <= 0) break;
-      }
-      close(from_);
-    }
-    if (pid_ > 0) waitpid(pid_, nullptr, 0);
-    sigaction(SIGPIPE, &pipe_action_, nullptr);
-  }
+  explicit Session(const fs::path& root) : e2e::PipedSession(root, options()) {}
 
-  pid_t pid() const { return pid_; }
-
-  // Types the lines and waits until they are through. False when the
-  // session ended or stopped taking lines first.
-  bool type(const std::string& lines) {
-    const std::string mark = "@@" + std::to_string(++marks_) + "@@";
-    const std::string input = lines + "}" + mark + "} pop\n";
-    for (std::size_t at = 0; at < input.size();) {
-      const ssize_t n = write(to_, input.data() + at, input.size() - at);
-      if (n <= 0) return false;
-      at += static_cast<std::size_t>(n);
-    }
-    // A line that waits for something never given is a finding too; the
-    // limit is far beyond what a line takes on a loaded machine.
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
-    const std::string printed = "\n" + mark + "\n";
-    while (out_.find(printed, seen_) == std::string::npos) {
-      if (std::chrono::steady_clock::now() > deadline) return false;
-      pollfd p{from_, POLLIN, 0};
-      if (poll(&p, 1, 100) <= 0) continue;
-      char buf[65536];
-      const ssize_t n = read(from_, buf, sizeof buf);
-      if (n <= 0) return false;
-      out_.append(buf, static_cast<std::size_t>(n));
-    }
-    seen_ = out_.find(printed, seen_) + printed.size();
-    return true;
-  }
-
-  // What the last lines printed, for a report.
-  std::string last_output(std::size_t bytes) const {
-    return out_.size() <= bytes ? out_ : out_.substr(out_.size() - bytes);
-  }
+  // A line that waits for something never given is a finding too; the
+  // limit is far beyond what a line takes on a loaded machine.
+  bool type(const std::string& lines) { return e2e::PipedSession::type(lines, std::chrono::seconds(120)); }
 
  private:
-  pid_t pid_ = -1;
-  int to_ = -1, from_ = -1;
-  struct sigaction pipe_action_ {};
-  int marks_ = 0;
-  std::string out_;
-  std::size_t seen_ = 0;
+  static e2e::Options options() {
+    e2e::Options opt;
+    opt.env = {{"KORVA_CMDDRY", ""}, {"KORVA_CMDLOG", ""}, {"KORVA_NOWAIT", "1"}};
+    return opt;
+  }
 };
 
 // A round: the drive and the tree outside, made at random.
