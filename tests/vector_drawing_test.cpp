@@ -3,11 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <functional>
+#include <random>
 #include <set>
 #include <utility>
 #include <vector>
 
 #include "graphics/vector_drawing.hpp"
+#include "graphics/vector_line.hpp"
 
 namespace {
 
@@ -104,6 +108,132 @@ TEST(VectorShapes, SolidParallelogramFillsBetweenItsSides) {
   for (int x = -5; x <= 5; ++x)
     for (int y = -1; y <= 11; ++y) expected.insert({x, y});
   EXPECT_EQ(filled, expected);
+}
+
+// Every line of a filled shape drawn, one after another.
+Points every_line(Point e, Point f, Point g, Point h) {
+  Points points;
+  const Plot plot = [&](int x, int y) { points.insert({x, y}); };
+  const Point m = midpoint(e, f), n = midpoint(g, h);
+  const double u = half_turn_direction(static_cast<double>(f.y) - m.y, static_cast<double>(f.x) - m.x);
+  const double w = half_turn_direction(static_cast<double>(g.y) - n.y, static_cast<double>(g.x) - n.x);
+  draw_line(m, n, kScreen, plot);
+  for (std::int64_t k = 1; k <= std::min(half_steps(e, f), half_steps(g, h)); ++k)
+    for (const int sign : {1, -1})
+      draw_line(step_from(m, std::cos(u), std::sin(u), k, sign), step_from(n, std::cos(w), std::sin(w), k, sign), kScreen,
+                plot);
+  return points;
+}
+
+// A filled shape puts on the screen just what its lines put, drawn one by
+// one: random shapes of each kind that lets it put many lines at once
+// (true parallelograms, whose lines are copies of one another; slivers
+// along an axis; wide flat shapes whose lines cross the screen; long thin
+// ones, most of whose lines put nothing new), shapes near the screen, and
+// shapes near the ends of the int range whose sums wrap.
+TEST(VectorShapes, SolidParallelogramPutsWhatItsLinesPut) {
+  std::mt19937_64 random(4501);
+  const auto between = [&](std::int64_t lo, std::int64_t hi) {
+    return lo + static_cast<std::int64_t>(random() % static_cast<std::uint64_t>(hi - lo + 1));
+  };
+  const auto wrapped = [](std::int64_t v) { return static_cast<std::int32_t>(static_cast<std::uint32_t>(v)); };
+  const std::function<std::array<Point, 4>()> kinds[] = {
+      [&] {  // a parallelogram, its sides often level or upright
+        const std::int64_t ex = between(-800, 800), ey = between(-800, 800);
+        const std::int64_t vx = between(-800, 800), wy = between(-800, 800);
+        const std::int64_t vy = between(0, 2) ? between(-800, 800) : 0, wx = between(0, 2) ? between(-800, 800) : 0;
+        return std::array<Point, 4>{{{int(ex), int(ey)}, {int(ex + vx), int(ey + vy)}, {int(ex + vx + wx), int(ey + vy + wy)},
+                                     {int(ex + wx), int(ey + wy)}}};
+      },
+      [&] {  // an upright sliver
+        const std::int64_t x = between(-400, 600);
+        std::array<Point, 4> c{};
+        for (Point& p : c) p = {int(x + between(-3, 3)), int(between(-1200, 1200))};
+        return c;
+      },
+      [&] {  // a level sliver
+        const std::int64_t y = between(-400, 350);
+        std::array<Point, 4> c{};
+        for (Point& p : c) p = {int(between(-1200, 1200)), int(y + between(-3, 3))};
+        return c;
+      },
+      [&] {  // wide and flat
+        std::array<Point, 4> c{};
+        for (Point& p : c) p = {int(between(-1800, 1800)), int(between(-500, 450))};
+        return c;
+      },
+      [&] {  // anywhere near the screen
+        std::array<Point, 4> c{};
+        for (Point& p : c) p = {int(between(-800, 800)), int(between(-800, 800))};
+        return c;
+      },
+      [&] {  // long and flat across the screen: many of its lines put nothing new
+        const std::int64_t y = between(-420, 360);
+        std::array<Point, 4> c{};
+        for (Point& p : c) p = {int(between(-5000, 5000)), int(y + between(-4, 4))};
+        return c;
+      },
+      [&] {  // long and upright across the screen
+        const std::int64_t x = between(-370, 670);
+        std::array<Point, 4> c{};
+        for (Point& p : c) p = {int(x + between(-4, 4)), int(between(-5000, 5000))};
+        return c;
+      },
+      [&] {  // near the ends of the range: the midpoints' sums wrap
+        const std::int64_t size = between(1, 300);
+        const auto place = [&] {
+          return between(0, 1) ? INT32_MAX - size - between(0, 300) : INT32_MIN + size + between(0, 300);
+        };
+        const std::int64_t cx = place(), cy = between(0, 2) ? place() : between(-300, 300);
+        std::array<Point, 4> c{};
+        for (Point& p : c) p = {wrapped(cx + between(-size, size)), wrapped(cy + between(-size, size))};
+        return c;
+      }};
+  int drawn = 0;
+  for (int i = 0; i < 40; ++i) {
+    const std::array<Point, 4> s = corners_in_order(kinds[i % std::size(kinds)]());
+    if (std::min(half_steps(s[0], s[1]), half_steps(s[2], s[3])) > 6000) continue;
+    Points filled;
+    solid_parallelogram(s[0], s[1], s[2], s[3], kScreen, [&](int x, int y) { filled.insert({x, y}); });
+    const Points expected = every_line(s[0], s[1], s[2], s[3]);
+    ASSERT_EQ(filled, expected) << "kind " << i % std::size(kinds) << ": " << s[0].x << "," << s[0].y << " " << s[1].x
+                                << "," << s[1].y << " " << s[2].x << "," << s[2].y << " " << s[3].x << "," << s[3].y;
+    drawn += !filled.empty();
+  }
+  EXPECT_GE(drawn, 25);
+}
+
+// Shapes far wider than the screen whose lines it takes together: lines
+// level across it, copies of one slanted line, long flat lines most of
+// which put nothing new, and flat lines across it each on one row.
+TEST(VectorShapes, WideShapesPutWhatTheirLinesPut) {
+  const std::pair<const char*, std::array<Point, 4>> shapes[] = {
+      {"level lines", {{{-20000, -300}, {-20000, 300}, {20000, 300}, {20000, -300}}}},
+      {"copies of a line", {{{-8000, -200}, {-7000, 400}, {9000, 400}, {8000, -200}}}},
+      {"nothing new", {{{-30000, 2}, {-1, 0}, {30000, 3}, {470, -2}}}},
+      {"flat on a row", {{{-40000, 1}, {-1, 0}, {40000, 2}, {470, -1}}}},
+  };
+  for (const auto& [name, corners] : shapes) {
+    const auto s = corners_in_order(corners);
+    Points filled;
+    solid_parallelogram(s[0], s[1], s[2], s[3], kScreen, [&](int x, int y) { filled.insert({x, y}); });
+    EXPECT_EQ(filled, every_line(s[0], s[1], s[2], s[3])) << name;
+    EXPECT_FALSE(filled.empty()) << name;
+  }
+}
+
+// A shape reaching far past the screen puts each pixel there once, the
+// lower part of the screen for the one with corners at 10^5.
+TEST(VectorShapes, AFarShapePutsItsPartOfTheScreenOnce) {
+  const auto s = corners_in_order({{{-100000, 0}, {100000, 1}, {0, -100000}, {1, 100000}}});
+  std::int64_t puts = 0;
+  Points filled;
+  solid_parallelogram(s[0], s[1], s[2], s[3], kScreen, [&](int x, int y) {
+    ++puts;
+    filled.insert({x, y});
+  });
+  EXPECT_EQ(filled.size(), 394455u);
+  EXPECT_EQ(puts, 394455);
 }
 
 TEST(VectorShapes, CubeDivisorsAndShades) {
