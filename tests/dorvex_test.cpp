@@ -373,8 +373,8 @@ TEST_F(DorvexTest, RefusedImages) {
 }
 
 // What is no regular file is refused at once, as an image that does not
-// open: a FIFO waited for a writer for ever, /dev/zero was read as an image
-// too large, and a folder as one without the block.
+// open: a FIFO must not wait for a writer, nor /dev/zero be read as an image
+// too large, nor a folder as one without the block.
 TEST_F(DorvexTest, NoRegularFileIsRefusedAtOnce) {
   enum class Kind { fifo, link_to_zero, folder };
   const struct {
