@@ -211,8 +211,8 @@ TEST_F(DosPathTest, DosFopenGoesThroughTheMapping) {
 }
 
 // Only a regular file opens, in every mode and never waiting: a FIFO
-// without a writer (or a reader) waited for ever, /dev/zero never ends. The
-// devices of the drive's own names still open.
+// without a writer (or a reader) would wait for ever, /dev/zero never ends.
+// The devices of the drive's own names still open.
 TEST_F(DosPathTest, OnlyRegularFilesOpenAndNothingWaits) {
   ASSERT_TRUE(platform::change_folder("\\draun\\draunian"));
   const fs::path home = root_ / "draun" / "draunian";

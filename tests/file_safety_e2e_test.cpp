@@ -287,7 +287,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         DatafileCase{"the build's", korva::graphics_datafile_bytes(), "3\n"},
         DatafileCase{"another palette", with_palette_entry(7, std::string("\x3f\x00\x11\x00", 4)), "3\n"},
-        // The library freed its memory twice on these.
+        // Objects the library would free its memory twice for.
         DatafileCase{"a picture of 3 bits per pixel", build_datafile_and(picture_object("BMP ", 3, 100, 100)),
                      kNoDatafilePalette + "3\n"},
         DatafileCase{"a picture of 65535 x 65535",
@@ -298,7 +298,7 @@ INSTANTIATE_TEST_SUITE_P(
         DatafileCase{"a font of 32767 ranges that are not there",
                      build_datafile_and(datafile_object("FONT", be16(0) + be16(0x7FFF))),
                      kNoDatafilePalette + "3\n"},
-        // It took a gigabyte for this one.
+        // A sprite the library would take a gigabyte of memory for.
         DatafileCase{"a sprite of 32767 x 32767",
                      build_datafile_and(picture_object("XCMP", 8, 32767, 32767)),
                      kNoDatafilePalette + "3\n"},
@@ -827,8 +827,9 @@ TEST(FileSafety, AnOutputClosedDuringAWaitEndsTheSession) {
 
 // A FIFO, or a link to a device that never ends, in a file's place: every
 // word and command that reads the file answers at once as for a file it
-// cannot open. A FIFO waited for a writer for ever; /dev/zero as a program
-// text took memory without end, and the converting words wrote without end.
+// cannot open. No read waits for a FIFO's writer, no program text from
+// /dev/zero takes memory without end, and no converting word writes without
+// end.
 struct NoFile {
   const char* title;
   std::string input;
