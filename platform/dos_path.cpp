@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cctype>
 #include <optional>
 #include <system_error>
@@ -220,11 +221,20 @@ bool wildcard_match(const std::string& pattern, const std::string& name) {
 }
 
 int dos_open(const std::string& dos_path, int flags, int create_mode) {
-  if (device_of(dos_path) == Device::none) return open_regular_file(host_path(dos_path), flags, create_mode);
-  // NUL, and COM1 and COM2 without waiting for a carrier.
-  const int fd = ::open(host_path(dos_path).c_str(), flags | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, create_mode);
-  if (fd >= 0) ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-  return fd;
+  switch (device_of(dos_path)) {
+    case Device::none: return open_regular_file(host_path(dos_path), flags, create_mode);
+    case Device::nul: return open_device(host_path(dos_path), flags);
+    case Device::com1:
+    case Device::com2: break;
+  }
+  errno = ENXIO;
+  return -1;
+}
+
+int open_command_input(const std::string& dos_path) {
+  const Device device = device_of(dos_path);
+  if (device == Device::com1 || device == Device::com2) return open_device(host_path(dos_path), O_RDONLY);
+  return dos_open(dos_path, O_RDONLY);
 }
 
 FileHandle dos_fopen(const std::string& dos_path, const char* mode) {
@@ -233,10 +243,7 @@ FileHandle dos_fopen(const std::string& dos_path, const char* mode) {
     errno = EINVAL;
     return nullptr;
   }
-  const Device dev = device_of(dos_path);
-  if (dev == Device::none) return fopen_regular_file(host_path(dos_path), m.c_str());
-  // A serial port is opened for both ways whatever the mode says.
-  return stream_on(dos_open(dos_path, dev == Device::nul ? open_flags_of(m) : O_RDWR), m);
+  return stream_on(dos_open(dos_path, open_flags_of(m)), m);
 }
 
 }  // namespace platform

@@ -31,6 +31,7 @@
 #include "tests/bmp_fixtures.hpp"
 #include "tests/drive.hpp"
 #include "tests/private_display.hpp"
+#include "tests/pty_pair.hpp"
 #include "tests/row_names.hpp"
 
 namespace {
@@ -907,6 +908,44 @@ INSTANTIATE_TEST_SUITE_P(Readers, NoFileInPlace, ::testing::Values(
     NoFile{"COPY", "}COPY P.TXT OUT.TXT} korvacode", "P.TXT", "Access denied\n        0 file(s) copied\n", "OUT.TXT"},
     NoFile{"a batch file", "}P} korvacode", "P.BAT", "Bad command or file name\n"}),
     named_by_title<&NoFile::title>);
+
+// A serial port has no end, and a silent one never gives a byte: every word
+// and command that reads a file through refuses COM1 and COM2 at once, as
+// TYPE refuses a device, and writes nothing. A command's input taken from
+// the port ('<') still reads it, up to the byte 26 that ends a text.
+TEST(FileSafety, APortIsNoFileToReadThrough) {
+  const struct {
+    std::string input;
+    std::string printed;
+    std::string port_sends = "";  // by the far end, before the run
+  } cases[] = {
+      {"}TYPE COM1} korvacode", "File not found - COM1\n"},
+      {"}MORE COM1} korvacode", "Cannot access file COM1\n"},
+      {"}MORE com2:} korvacode", "Cannot access file com2:\n"},
+      {":com1 :x.txt file2upc 3 pop", "3\n"},
+      {":COM2 :a.txt :x.txt appendix 3 pop", "3\n"},
+      {":COM1 countlines pop pop pop", "0\n0\n0\n"},
+      {":COM1 :uppercase warpaddress txt2new 3 pop", "3\n"},
+      {":COM1 more 3 pop", "3\n"},
+      {":COM1 in\n3 pop", kLoadHeader + " \n     COM1   <<< IS THAT A KORVA QV2 PROGRAM?  \n \n3\n"},
+      {"}MORE < COM1} korvacode", "from the port\n", "from the port\r\n\x1a"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.input);
+    fixtures::PtyPair com1, com2;
+    ASSERT_TRUE(com1.ok() && com2.ok());
+    ASSERT_TRUE(com1.send(c.port_sends));
+    Drive d;
+    d.env = {{"KORVA_CMDDRY", ""}, {"KORVA_COM1", com1.path()}, {"KORVA_COM2", com2.path()}};
+    d.put("a.txt", "a\r\n");
+    e2e::Options opt = d.options();
+    opt.timeout_seconds = 120;  // a hang, not a slow machine
+    const auto run = e2e::korva(c.input + "\n", opt);
+    ASSERT_NE(run.status, -1) << "it waited on the port";
+    EXPECT_EQ(e2e::printed(c.input + "\n", run), c.printed);
+    EXPECT_FALSE(d.has("x.txt"));
+  }
+}
 
 // A line without an end, of 64 MB, is read as it goes: the reader holds no
 // more memory than for a short one, and gives what it gave for the whole
