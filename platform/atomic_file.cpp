@@ -11,6 +11,7 @@
 
 #include "platform/dos_path.hpp"
 #include "platform/drive_boundary.hpp"
+#include "platform/open_file.hpp"
 #include "platform/signals_held.hpp"
 #include "platform/unfinished_writes.hpp"
 #include "platform/work_files.hpp"
@@ -48,7 +49,7 @@ bool writable(const struct stat& st, const fs::path& p) {
 // it back to `old_length` (-1: removes it, this made it). The descriptor, or
 // -1 with errno set.
 int open_append(const fs::path& file, long long& old_length) {
-  constexpr int kFlags = O_WRONLY | O_APPEND | O_NOCTTY | O_CLOEXEC;
+  constexpr int kFlags = O_WRONLY | O_APPEND;
   // No ending signal between the open and the entry in the table: a file
   // made here is never left without its entry.
   const auto held = ending_signals_held();
@@ -56,9 +57,9 @@ int open_append(const fs::path& file, long long& old_length) {
   bool made = false;
   // Another process may make or remove the file in between.
   for (int tries = 0; tries < 3 && fd < 0; ++tries) {
-    fd = ::open(file.c_str(), kFlags);
+    fd = open_regular_file(file, kFlags);
     if (fd >= 0 || errno != ENOENT) break;
-    fd = ::open(file.c_str(), kFlags | O_CREAT | O_EXCL, 0666);
+    fd = open_regular_file(file, kFlags | O_CREAT | O_EXCL);
     made = fd >= 0;
     if (fd < 0 && errno != EEXIST) break;
   }
@@ -145,39 +146,31 @@ AtomicFile::~AtomicFile() { discard(); }
 AtomicFile AtomicFile::open(const fs::path& target, Mode mode) {
   AtomicFile f;
   f.mode_ = mode;
-  int error = 0;
-  const fs::path file = place_named(target, error);
-  if (error) {  // EACCES where it leads out of the drive
-    f.error_ = error;
-    return f;
-  }
-  struct stat st {};
-  const bool exists = ::stat(file.c_str(), &st) == 0;
-  if (exists && S_ISDIR(st.st_mode)) {
-    f.error_ = EISDIR;
-    return f;
-  }
-  if (exists && S_ISREG(st.st_mode) && !writable(st, file)) {
-    f.error_ = EACCES;
-    return f;
-  }
-  // From here on a failure rolls back what was begun on the target.
-  f.sink_ = std::make_unique<Sink>();
-  f.target_ = file;
   int fd = -1;
-  if (exists && !S_ISREG(st.st_mode)) {
+  if (device_at(target) != Device::none) {
     f.direct_ = true;
-    // A serial line opens without waiting for a carrier.
-    const int wait_flag = S_ISCHR(st.st_mode) ? O_NONBLOCK : 0;
-    fd = ::open(file.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC | wait_flag | (mode == Mode::append ? O_APPEND : 0));
-    if (fd >= 0 && wait_flag) fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    f.target_ = target;
+    fd = open_device(target, O_WRONLY | (mode == Mode::append ? O_APPEND : 0));
   } else {
-    f.sink_->budget = full_disk_limit();
+    int error = 0;  // EACCES where it leads out of the drive
+    const fs::path file = place_named(target, error);
+    struct stat st {};
+    const bool exists = !error && ::stat(file.c_str(), &st) == 0;
+    if (exists) {
+      // A FIFO, a device or a socket is never opened: the open alone of a
+      // FIFO waits for a reader.
+      error = S_ISDIR(st.st_mode) ? EISDIR : !S_ISREG(st.st_mode) ? ENXIO : !writable(st, file) ? EACCES : 0;
+    }
+    if (error) {
+      f.error_ = error;
+      return f;
+    }
+    f.target_ = file;
     if (mode == Mode::append) {
-      fd = open_append(f.target_, f.old_size_);
+      fd = open_append(file, f.old_size_);
     } else {
       std::string name;
-      fd = make_work_file(f.target_.parent_path(), f.target_.filename().string(), name);
+      fd = make_work_file(file.parent_path(), file.filename().string(), name);
       if (fd >= 0) {
         f.temp_ = name;
         // A failure here loses only the permission bits, not the contents.
@@ -187,10 +180,12 @@ AtomicFile AtomicFile::open(const fs::path& target, Mode mode) {
   }
   if (fd < 0) {
     f.error_ = errno;
-    f.sink_.reset();
     return f;
   }
+  // From here on a failure rolls back what was begun on the target.
+  f.sink_ = std::make_unique<Sink>();
   f.sink_->fd = fd;
+  if (!f.direct_) f.sink_->budget = full_disk_limit();
   f.file_ = fopencookie(f.sink_.get(), "w", cookie_io_functions_t{nullptr, &Sink::write, nullptr, &Sink::close});
   if (!f.file_) f.fail(errno ? errno : ENOMEM);
   return f;
@@ -265,7 +260,8 @@ WriteFailure write_failure_of(int error) {
     case EFBIG: return WriteFailure::disk_full;
     case EACCES:
     case EPERM:
-    case EROFS: return WriteFailure::access_denied;
+    case EROFS:
+    case ENXIO: return WriteFailure::access_denied;  // the last: there, but no file to write
     default: return WriteFailure::other;
   }
 }

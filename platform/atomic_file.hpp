@@ -23,11 +23,16 @@
 // (platform/drive_boundary.hpp).
 // A chain of links without an end is refused with ELOOP.
 //
-// A target that is a device (NUL, COM1, /dev/null) is written directly. A
-// target that exists but is read-only (no owner write bit, or not writable
-// for us) is refused with EACCES, as opening it for writing would have been;
-// a folder with EISDIR. The new file keeps the old file's permission bits;
-// a new file gets the usual ones (0666 less the umask).
+// A target that is one of the environment's devices (the host path of NUL,
+// COM1 or COM2, as platform/dos_path.hpp gives it) is written directly,
+// opened without waiting for a carrier. Anything else that is there and no
+// regular file (a FIFO, another device, a socket, or a link to one) is
+// refused at once with ENXIO and never opened: the open alone of a FIFO
+// waits for a reader. A target that exists but is read-only (no owner write
+// bit, or not writable for us) is refused with EACCES, as opening it for
+// writing would have been; a folder with EISDIR. The new file keeps the old
+// file's permission bits; a new file gets the usual ones (0666 less the
+// umask).
 //
 // A full disk can be simulated for tests: with KORVA_DISKFULL_AFTER=N in the
 // environment (or after simulate_full_disk_after(N)) every file written

@@ -168,15 +168,30 @@ bool valid_dos_name(const std::string& dos_path) {
          std::none_of(s.begin(), s.end(), [](char c) { return static_cast<unsigned char>(c) < 32; });
 }
 
-std::string host_path(const std::string& dos_path) {
-  if (!valid_dos_name(dos_path)) return kNowhere;
-  switch (device_of(dos_path)) {
+namespace {
+
+std::string device_host_path(Device device) {
+  switch (device) {
     case Device::nul: return "/dev/null";
     case Device::com1: return settings().com1;
     case Device::com2: return settings().com2;
     case Device::none: break;
   }
+  return {};
+}
+
+}  // namespace
+
+std::string host_path(const std::string& dos_path) {
+  if (!valid_dos_name(dos_path)) return kNowhere;
+  if (const Device device = device_of(dos_path); device != Device::none) return device_host_path(device);
   return join(korva_root(), resolve_components(dos_path)).string();
+}
+
+Device device_at(const fs::path& host) {
+  for (const Device device : {Device::nul, Device::com1, Device::com2})
+    if (host == device_host_path(device)) return device;
+  return Device::none;
 }
 
 std::string current_folder() {

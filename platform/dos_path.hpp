@@ -92,4 +92,9 @@ int dos_open(const std::string& dos_path, int flags, int create_mode = 0666);
 // port, whose bytes the command takes as they come. -1 when it failed.
 int open_command_input(const std::string& dos_path);
 
+// The device that `host` is the host path of, exactly as host_path gives it
+// for NUL, COM1 and COM2; Device::none for every other path (a link to a
+// device among them: that is no file to write).
+Device device_at(const std::filesystem::path& host);
+
 }  // namespace platform

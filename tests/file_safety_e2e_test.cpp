@@ -20,6 +20,7 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <thread>
@@ -827,9 +828,10 @@ TEST(FileSafety, AnOutputClosedDuringAWaitEndsTheSession) {
 }
 
 // A FIFO, or a link to a device that never ends, in a file's place: every
-// word and command that reads the file answers at once as for a file it
-// cannot open. A FIFO waited for a writer for ever; /dev/zero as a program
-// text took memory without end, and the converting words wrote without end.
+// word and command that reads or writes the file answers at once as for a
+// file it cannot open, and the FIFO or the link stays as it was. A FIFO
+// waited for the other end for ever; /dev/zero as a program text took
+// memory without end, and the converting words wrote without end.
 struct NoFile {
   const char* title;
   std::string input;
@@ -837,6 +839,7 @@ struct NoFile {
   std::optional<std::string> printed;
   const char* not_made = nullptr;  // a file that the word must not write
   std::vector<std::string> args = {};
+  bool on_screen = false;  // the capture words need a display
 };
 
 class NoFileInPlace : public ::testing::TestWithParam<NoFile> {};
@@ -857,6 +860,12 @@ TEST_P(NoFileInPlace, AnswersAtOnceAsForAFileThatCannotBeOpened) {
     e2e::Options opt = d.options();
     opt.args = c.args;
     opt.timeout_seconds = 120;  // a hang, not a slow machine
+    std::unique_ptr<testing_display::PrivateDisplay> display;
+    if (c.on_screen) {
+      display = std::make_unique<testing_display::PrivateDisplay>();
+      ASSERT_FALSE(display->name().empty()) << "Xvfb did not start";
+      opt.env["DISPLAY"] = display->name();
+    }
     const auto run = e2e::korva(c.input + "\n", opt);
     ASSERT_NE(run.status, -1) << "it waited on the file";
     if (c.printed) {
@@ -866,6 +875,8 @@ TEST_P(NoFileInPlace, AnswersAtOnceAsForAFileThatCannotBeOpened) {
       EXPECT_FALSE(d.has(c.not_made));
     }
     EXPECT_FALSE(d.has("folder1/1.qvp"));
+    const fs::file_status kept = fs::symlink_status(d.path(c.file));
+    EXPECT_TRUE(fifo ? fs::is_fifo(kept) : fs::is_symlink(kept)) << c.file << " is no longer what it was";
   }
 }
 
@@ -907,6 +918,31 @@ INSTANTIATE_TEST_SUITE_P(Readers, NoFileInPlace, ::testing::Values(
     NoFile{"a program from a redirection", "}cat < P.TXT} korvacode", "P.TXT", "File not found - P.TXT\n"},
     NoFile{"COPY", "}COPY P.TXT OUT.TXT} korvacode", "P.TXT", "Access denied\n        0 file(s) copied\n", "OUT.TXT"},
     NoFile{"a batch file", "}P} korvacode", "P.BAT", "Bad command or file name\n"}),
+    named_by_title<&NoFile::title>);
+
+const std::string kNotCreated = "File creation error\n";
+
+INSTANTIATE_TEST_SUITE_P(Writers, NoFileInPlace, ::testing::Values(
+    NoFile{"a redirection", "}ECHO x > P.TXT} korvacode", "P.TXT", kNotCreated},
+    NoFile{"an appending redirection", "}DIR >> P.TXT} korvacode", "P.TXT", kNotCreated},
+    NoFile{"a program's redirection", "}cat A.TXT > P.TXT} korvacode", "P.TXT", kNotCreated},
+    NoFile{"the end of a pipe", "}TYPE A.TXT | MORE >> P.TXT} korvacode", "P.TXT", kNotCreated},
+    NoFile{"COPY", "}COPY A.TXT P.TXT} korvacode", "P.TXT", "Access denied\n        0 file(s) copied\n"},
+    NoFile{"COPY into a folder", "}COPY A.TXT folder1} korvacode", "folder1/A.TXT",
+           "Access denied\n        0 file(s) copied\n"},
+    NoFile{"file2upc", ":A.TXT :P.TXT file2upc 3 pop", "P.TXT", "3\n"},
+    NoFile{"appendix", ":A.TXT :A.TXT :P.TXT appendix 3 pop", "P.TXT", "3\n"},
+    NoFile{"tripendix", ":A.TXT :A.TXT :A.TXT :P.TXT tripendix 3 pop", "P.TXT", "3\n"},
+    NoFile{"quadrupendix", ":A.TXT :A.TXT :A.TXT :A.TXT :P.TXT quadrupendix 3 pop", "P.TXT", "3\n"},
+    NoFile{"tohtml", ":A tohtml 3 pop", "A.htm", "3\n"},
+    NoFile{"txt2new", ":A :uppercase warpaddress txt2new 3 pop", "A.NEW", "3\n"},
+    NoFile{"pm2file", fixtures::matrix("m", {{65, 66}}) + ":P.TXT m pm2file pop", "P.TXT", "n\n"},
+    NoFile{"pm2filenum", fixtures::matrix("m", {{65, 66}}) + ":P.TXT m pm2filenum pop", "P.TXT", "n\n"},
+    NoFile{"pm2qvpfile", picture_matrix() + ":P mat pm2qvpfile pop", "P", "n\n"},
+    NoFile{"ram-sector-to-qvp-file", ":P ram-sector-enable ram-sector-to-qvp-file pop", "P", "n\n"},
+    NoFile{"screenbmp", "graph :P screenbmp txt 3 pop", "P.BMP", "  CANNOT WRITE P.BMP  \n3\n", nullptr, {}, true},
+    NoFile{"xyscreenbmp", "graph :P 1 1 20 20 xyscreenbmp txt 3 pop", "P.BMP", "  CANNOT WRITE P.BMP  \n3\n", nullptr,
+           {}, true}),
     named_by_title<&NoFile::title>);
 
 // A serial port has no end, and a silent one never gives a byte: every word
