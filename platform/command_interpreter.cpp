@@ -123,7 +123,7 @@ std::optional<CommandOutput> open_output(const CommandLine& cl) {
   if (cl.out.empty()) return CommandOutput();
   AtomicFile f = open_redirection(cl);
   if (!f) {
-    say("File creation error");
+    say(creation_failure_text(f.error()));
     ++failed_outputs;
     return std::nullopt;
   }
@@ -243,7 +243,7 @@ int run_external(const Command& c, const CommandLine& cl, Batch* batch, bool cal
       }
       AtomicFile out = cl.out.empty() ? AtomicFile() : open_redirection(cl);
       if (!cl.out.empty() && !out) {
-        say("File creation error");
+        say(creation_failure_text(out.error()));
         ++failed_outputs;
         return 1;
       }

@@ -983,6 +983,102 @@ TEST(FileSafety, APortIsNoFileToReadThrough) {
   }
 }
 
+// Two sessions on one drive. Session A appends to log.txt with a command
+// that waits for a key (DEL /P asks before each file it deletes) while
+// session B changes the same file; then A's append is undone: a signal ends
+// A, or the disk is full when A's answer comes. No session takes back bytes,
+// or removes a file, that it did not write: while A's append is under way,
+// B is refused at once ("Sharing violation"), and A's undo touches nothing
+// but its own, even when a program that asks for no hold moves another file
+// into the place of the one A's append made.
+TEST(FileSafety, AnUndoneAppendTakesBackOnlyItsOwn) {
+  const std::string old = "the old lines\r\n";
+  const std::string refused = "Sharing violation\n";
+  enum class End { term, hup, full_disk };
+  const struct {
+    const char* title;
+    bool log_there;  // else A's append makes log.txt
+    std::string b_lines;
+    std::string b_printed;
+    std::vector<End> ends;
+    std::optional<std::string> kept;  // log.txt at the end; nothing: not there
+  } cases[] = {
+      {"two appends", true, "}ECHO B-line-1 >> log.txt} korvacode\n}ECHO B-line-2 >> log.txt} korvacode",
+       refused + refused, {End::term, End::hup, End::full_disk}, old},
+      {"a program's append", true, "}cat b.txt >> log.txt} korvacode", refused, {End::term}, old},
+      {"a replacing write", true, "}ECHO B > log.txt} korvacode", refused, {End::hup}, old},
+      {"a delete", true, "}DEL log.txt} korvacode", refused, {End::term}, old},
+      {"a rename", true, "}REN log.txt new.txt} korvacode", refused, {End::full_disk}, old},
+      {"an append to a file A made", false, "}ECHO B-line >> log.txt} korvacode", refused, {End::term}, std::nullopt},
+      {"a copy into a file A made", false, "}COPY b.txt log.txt} korvacode",
+       refused + "        0 file(s) copied\n", {End::term, End::full_disk}, std::nullopt},
+      {"a move by a program into a file A made", false, "}mv b.txt log.txt} korvacode", "",
+       {End::hup, End::full_disk}, "bee\r\n"},
+  };
+  for (const auto& c : cases) {
+    for (const End end : c.ends) {
+      SCOPED_TRACE(std::string(c.title) + (end == End::term ? ", A ended by SIGTERM"
+                                           : end == End::hup ? ", A ended by SIGHUP"
+                                                             : ", A's disk full"));
+      Drive d;
+      d.env = {{"KORVA_CMDDRY", ""}};
+      if (end == End::full_disk) d.env["KORVA_DISKFULL_AFTER"] = "5";
+      d.put("x.tmp", "x\r\n");
+      d.put("b.txt", "bee\r\n");
+      if (c.log_there) d.put("log.txt", old);
+
+      int keys[2];
+      ASSERT_EQ(pipe2(keys, O_CLOEXEC), 0);
+      const int quiet = open("/dev/null", O_WRONLY | O_CLOEXEC);
+      ChildRun a = start_korva(d, keys[0], quiet);
+      close(keys[0]);
+      close(quiet);
+      const std::string line = "}DEL /P *.tmp >> log.txt} korvacode\n";
+      ASSERT_EQ(write(keys[1], line.data(), line.size()), static_cast<ssize_t>(line.size()));
+      // A's append is under way once A holds log.txt open.
+      const fs::path log = fs::weakly_canonical(d.path("log.txt"));
+      const auto appending = [&] {
+        std::error_code ec;
+        for (const auto& fd : fs::directory_iterator("/proc/" + std::to_string(a.pid) + "/fd", ec))
+          if (fs::read_symlink(fd.path(), ec) == log) return true;
+        return false;
+      };
+      const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+      while (!appending() && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+      ASSERT_TRUE(appending()) << "A's append did not begin";
+
+      e2e::Options opt;  // session B: the same drive, its own settings
+      opt.root = d.root;
+      opt.env = {{"KORVA_CMDDRY", ""}};
+      opt.timeout_seconds = 120;
+      const auto b_run = e2e::korva(c.b_lines + "\n", opt);
+      ASSERT_NE(b_run.status, -1) << "B waited";
+      EXPECT_EQ(e2e::printed(c.b_lines + "\n", b_run), c.b_printed);
+
+      if (end == End::full_disk) {
+        ASSERT_EQ(write(keys[1], "n", 1), 1);  // the append fails only at its end
+      } else {
+        kill(a.pid, end == End::term ? SIGTERM : SIGHUP);
+      }
+      close(keys[1]);
+      wait_for_end(a);
+      if (end == End::full_disk) {
+        EXPECT_TRUE(WIFEXITED(a.status) && WEXITSTATUS(a.status) == 0) << a.status;
+      } else {
+        EXPECT_TRUE(WIFSIGNALED(a.status) && WTERMSIG(a.status) == (end == End::term ? SIGTERM : SIGHUP)) << a.status;
+      }
+      EXPECT_EQ(d.has("log.txt"), c.kept.has_value());
+      if (c.kept) {
+        EXPECT_EQ(d.get("log.txt"), *c.kept);
+      }
+      EXPECT_EQ(d.get("x.tmp"), "x\r\n");
+      EXPECT_FALSE(d.has("new.txt"));
+      EXPECT_EQ(hidden_entries(d.path("")), std::vector<std::string>{});
+    }
+  }
+}
+
 // A line without an end, of 64 MB, is read as it goes: the reader holds no
 // more memory than for a short one, and gives what it gave for the whole
 // line. The loader and filenum2pm held the whole line (the loader its
