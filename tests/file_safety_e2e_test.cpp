@@ -977,7 +977,10 @@ TEST(FileSafety, APortIsNoFileToReadThrough) {
     e2e::Options opt = d.options();
     opt.timeout_seconds = 120;  // a hang, not a slow machine
     const auto run = e2e::korva(c.input + "\n", opt);
-    ASSERT_NE(run.status, -1) << "it waited on the port";
+    if (run.status == -1) {
+      ADD_FAILURE() << "it waited on the port";
+      continue;
+    }
     EXPECT_EQ(e2e::printed(c.input + "\n", run), c.printed);
     EXPECT_FALSE(d.has("x.txt"));
   }
@@ -1046,14 +1049,20 @@ TEST(FileSafety, AnUndoneAppendTakesBackOnlyItsOwn) {
       const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
       while (!appending() && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
-      ASSERT_TRUE(appending()) << "A's append did not begin";
+      if (!appending()) {
+        ADD_FAILURE() << "A's append did not begin";
+        kill(a.pid, SIGKILL);
+        close(keys[1]);
+        wait_for_end(a);
+        continue;
+      }
 
       e2e::Options opt;  // session B: the same drive, its own settings
       opt.root = d.root;
       opt.env = {{"KORVA_CMDDRY", ""}};
       opt.timeout_seconds = 120;
       const auto b_run = e2e::korva(c.b_lines + "\n", opt);
-      ASSERT_NE(b_run.status, -1) << "B waited";
+      EXPECT_NE(b_run.status, -1) << "B waited";
       EXPECT_EQ(e2e::printed(c.b_lines + "\n", b_run), c.b_printed);
 
       if (end == End::full_disk) {
