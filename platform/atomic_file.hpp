@@ -20,8 +20,9 @@
 // (platform/file_sharing.hpp), so no other session appends to it, replaces,
 // deletes or renames it; and an append, or a replacing write, of a file that
 // another session appends to fails at once with EBUSY. A replacing write
-// holds the old file from the open to the rename. The old length an undone
-// append goes back to is therefore its own start.
+// holds the old file from the open to the rename, and what stands under the
+// name by the rename too. The old length an undone append goes back to is
+// therefore its own start.
 //
 // A target that is a symbolic link is written where the link leads (to the
 // end of a chain of links), whether a file is there yet or not; the link
