@@ -12,8 +12,17 @@
 //
 // Appending ('>>'): the target itself is written at its end; a failure, or
 // a signal that ends the process before the commit, cuts it back to its old
-// length (or removes it when the append made it; platform/unfinished_writes.hpp).
-// A kill leaves the part of the new bytes that was written.
+// length (or removes it when the append made it and it is still the file
+// under that name; platform/unfinished_writes.hpp). A kill leaves the part
+// of the new bytes that was written.
+//
+// Other sessions: while an append is under way its file is held
+// (platform/file_sharing.hpp), so no other session appends to it, replaces,
+// deletes or renames it; and an append, or a replacing write, of a file that
+// another session appends to fails at once with EBUSY. A replacing write
+// holds the old file from the open to the rename, and what stands under the
+// name by the rename too. The old length an undone append goes back to is
+// therefore its own start.
 //
 // A target that is a symbolic link is written where the link leads (to the
 // end of a chain of links), whether a file is there yet or not; the link
@@ -23,11 +32,16 @@
 // (platform/drive_boundary.hpp).
 // A chain of links without an end is refused with ELOOP.
 //
-// A target that is a device (NUL, COM1, /dev/null) is written directly. A
-// target that exists but is read-only (no owner write bit, or not writable
-// for us) is refused with EACCES, as opening it for writing would have been;
-// a folder with EISDIR. The new file keeps the old file's permission bits;
-// a new file gets the usual ones (0666 less the umask).
+// A target that is one of the environment's devices (the host path of NUL,
+// COM1 or COM2, as platform/dos_path.hpp gives it) is written directly,
+// opened without waiting for a carrier. Anything else that is there and no
+// regular file (a FIFO, another device, a socket, or a link to one) is
+// refused at once with ENXIO and never opened: the open alone of a FIFO
+// waits for a reader. A target that exists but is read-only (no owner write
+// bit, or not writable for us) is refused with EACCES, as opening it for
+// writing would have been; a folder with EISDIR. The new file keeps the old
+// file's permission bits; a new file gets the usual ones (0666 less the
+// umask).
 //
 // A full disk can be simulated for tests: with KORVA_DISKFULL_AFTER=N in the
 // environment (or after simulate_full_disk_after(N)) every file written
@@ -37,6 +51,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
+
+#include "platform/file_sharing.hpp"
 
 namespace platform {
 
@@ -82,13 +98,13 @@ class AtomicFile {
   std::filesystem::path target_;  // the file written (symbolic links followed)
   std::filesystem::path temp_;
   Mode mode_ = Mode::replace;
-  bool direct_ = false;       // a device, written in place
-  long long old_size_ = -1;   // appending: the length to cut back to, -1 when new
+  bool direct_ = false;  // a device, written in place
+  ChangeHold hold_;      // replacing: the old file, held until the new one is in place
   int error_ = 0;
 };
 
 // What a failure means to the user.
-enum class WriteFailure { disk_full, access_denied, other };
+enum class WriteFailure { disk_full, access_denied, sharing_violation, other };
 WriteFailure write_failure_of(int error);
 
 // Replaces the file at `target` with `bytes` in one step. 0, or the errno of

@@ -76,9 +76,14 @@ std::string write_failure_text(int error) {
   switch (write_failure_of(error)) {
     case WriteFailure::disk_full: return "Insufficient disk space";
     case WriteFailure::access_denied: return "Access denied";
+    case WriteFailure::sharing_violation: return "Sharing violation";
     case WriteFailure::other: break;
   }
   return "File creation error";
+}
+
+std::string creation_failure_text(int error) {
+  return write_failure_of(error) == WriteFailure::sharing_violation ? "Sharing violation" : "File creation error";
 }
 
 void say(const std::string& text) {

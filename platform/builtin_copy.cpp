@@ -144,7 +144,7 @@ void report_copied(CommandOutput& out, int n) {
 }
 
 std::string open_failure_text(int error) {
-  return write_failure_of(error) == WriteFailure::access_denied ? "Access denied" : "File creation error";
+  return write_failure_of(error) == WriteFailure::access_denied ? "Access denied" : creation_failure_text(error);
 }
 
 // Writes the sources, joined, as the file `target`. False, with the reason

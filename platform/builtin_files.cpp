@@ -10,6 +10,7 @@
 #include "platform/console.hpp"
 #include "platform/drive_boundary.hpp"
 #include "platform/file_matches.hpp"
+#include "platform/file_sharing.hpp"
 #include "platform/text_file.hpp"
 
 namespace platform {
@@ -94,7 +95,11 @@ int command_del(const BuiltinCall& c) {
     if (each && !ask_yes_no(c.out, name + ",    Delete (Y/N)?")) continue;
     const fs::path file = fs::path(m.folder) / name;
     std::error_code ec;
-    if (access_denied(file) || !fs::remove(file, ec) || ec) {
+    const ChangeHold hold(file);
+    if (hold.refused()) {
+      c.out.line("Sharing violation");
+      ++denied;
+    } else if (access_denied(file) || !fs::remove(file, ec) || ec) {
       c.out.line("Access denied");
       ++denied;
     }
@@ -120,6 +125,12 @@ int command_ren(const BuiltinCall& c) {
     const fs::path from = fs::path(m.folder) / name;
     if (access_denied(from)) {
       c.out.line("Access denied");
+      ++denied;
+      continue;
+    }
+    const ChangeHold hold(from);
+    if (hold.refused()) {
+      c.out.line("Sharing violation");
       ++denied;
       continue;
     }

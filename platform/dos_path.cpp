@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cctype>
 #include <optional>
 #include <system_error>
@@ -167,15 +168,30 @@ bool valid_dos_name(const std::string& dos_path) {
          std::none_of(s.begin(), s.end(), [](char c) { return static_cast<unsigned char>(c) < 32; });
 }
 
-std::string host_path(const std::string& dos_path) {
-  if (!valid_dos_name(dos_path)) return kNowhere;
-  switch (device_of(dos_path)) {
+namespace {
+
+std::string device_host_path(Device device) {
+  switch (device) {
     case Device::nul: return "/dev/null";
     case Device::com1: return settings().com1;
     case Device::com2: return settings().com2;
     case Device::none: break;
   }
+  return {};
+}
+
+}  // namespace
+
+std::string host_path(const std::string& dos_path) {
+  if (!valid_dos_name(dos_path)) return kNowhere;
+  if (const Device device = device_of(dos_path); device != Device::none) return device_host_path(device);
   return join(korva_root(), resolve_components(dos_path)).string();
+}
+
+Device device_at(const fs::path& host) {
+  for (const Device device : {Device::nul, Device::com1, Device::com2})
+    if (host == device_host_path(device)) return device;
+  return Device::none;
 }
 
 std::string current_folder() {
@@ -220,11 +236,20 @@ bool wildcard_match(const std::string& pattern, const std::string& name) {
 }
 
 int dos_open(const std::string& dos_path, int flags, int create_mode) {
-  if (device_of(dos_path) == Device::none) return open_regular_file(host_path(dos_path), flags, create_mode);
-  // NUL, and COM1 and COM2 without waiting for a carrier.
-  const int fd = ::open(host_path(dos_path).c_str(), flags | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, create_mode);
-  if (fd >= 0) ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-  return fd;
+  switch (device_of(dos_path)) {
+    case Device::none: return open_regular_file(host_path(dos_path), flags, create_mode);
+    case Device::nul: return open_device(host_path(dos_path), flags);
+    case Device::com1:
+    case Device::com2: break;
+  }
+  errno = ENXIO;
+  return -1;
+}
+
+int open_command_input(const std::string& dos_path) {
+  const Device device = device_of(dos_path);
+  if (device == Device::com1 || device == Device::com2) return open_device(host_path(dos_path), O_RDONLY);
+  return dos_open(dos_path, O_RDONLY);
 }
 
 FileHandle dos_fopen(const std::string& dos_path, const char* mode) {
@@ -233,10 +258,7 @@ FileHandle dos_fopen(const std::string& dos_path, const char* mode) {
     errno = EINVAL;
     return nullptr;
   }
-  const Device dev = device_of(dos_path);
-  if (dev == Device::none) return fopen_regular_file(host_path(dos_path), m.c_str());
-  // A serial port is opened for both ways whatever the mode says.
-  return stream_on(dos_open(dos_path, dev == Device::nul ? open_flags_of(m) : O_RDWR), m);
+  return stream_on(dos_open(dos_path, open_flags_of(m)), m);
 }
 
 }  // namespace platform

@@ -74,15 +74,27 @@ bool wildcard_match(const std::string& pattern, const std::string& name);
 std::string fold_upper(std::string s);
 bool same_ignoring_case(const std::string& a, const std::string& b);
 
-// fopen through the drive mapping. The mode is fopen's, where a 't' (text)
-// is accepted and dropped: text translation is the job of TextReader and
-// TextWriter (platform/text_file.hpp). Only a regular file is opened, never
-// waiting (platform/open_file.hpp); of the rest, NUL is the null device and
-// COM1 and COM2 open their host device without waiting for a carrier.
+// fopen through the drive mapping, for a file whose contents are read to
+// their end. The mode is fopen's, where a 't' (text) is accepted and
+// dropped: text translation is the job of TextReader and TextWriter
+// (platform/text_file.hpp). Only a regular file is opened, never waiting
+// (platform/open_file.hpp), and NUL, the null device. A serial port (COM1,
+// COM2) is no such file: it has no end, and on a silent line a read waits
+// for ever, so it opens as none (errno ENXIO), as TYPE refuses it. The
+// serial words and a command's '<' (open_command_input) read a port.
 FileHandle dos_fopen(const std::string& dos_path, const char* mode);
 
 // open(2) through the drive mapping, with O_CLOEXEC added, the same files
 // and devices as dos_fopen. -1 when it failed.
 int dos_open(const std::string& dos_path, int flags, int create_mode = 0666);
+
+// What a command's '<' names, for reading: what dos_open opens, or a serial
+// port, whose bytes the command takes as they come. -1 when it failed.
+int open_command_input(const std::string& dos_path);
+
+// The device that `host` is the host path of, exactly as host_path gives it
+// for NUL, COM1 and COM2; Device::none for every other path (a link to a
+// device among them: that is no file to write).
+Device device_at(const std::filesystem::path& host);
 
 }  // namespace platform

@@ -20,6 +20,7 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <thread>
@@ -31,6 +32,7 @@
 #include "tests/bmp_fixtures.hpp"
 #include "tests/drive.hpp"
 #include "tests/private_display.hpp"
+#include "tests/pty_pair.hpp"
 #include "tests/row_names.hpp"
 
 namespace {
@@ -826,10 +828,10 @@ TEST(FileSafety, AnOutputClosedDuringAWaitEndsTheSession) {
 }
 
 // A FIFO, or a link to a device that never ends, in a file's place: every
-// word and command that reads the file answers at once as for a file it
-// cannot open. No read waits for a FIFO's writer, no program text from
-// /dev/zero takes memory without end, and no converting word writes without
-// end.
+// word and command that reads or writes the file answers at once as for a
+// file it cannot open, and the FIFO or the link stays as it was. No open
+// waits for a FIFO's other end, no program text from /dev/zero takes memory
+// without end, and no converting word writes without end.
 struct NoFile {
   const char* title;
   std::string input;
@@ -837,6 +839,7 @@ struct NoFile {
   std::optional<std::string> printed;
   const char* not_made = nullptr;  // a file that the word must not write
   std::vector<std::string> args = {};
+  bool on_screen = false;  // the capture words need a display
 };
 
 class NoFileInPlace : public ::testing::TestWithParam<NoFile> {};
@@ -857,6 +860,12 @@ TEST_P(NoFileInPlace, AnswersAtOnceAsForAFileThatCannotBeOpened) {
     e2e::Options opt = d.options();
     opt.args = c.args;
     opt.timeout_seconds = 120;  // a hang, not a slow machine
+    std::unique_ptr<testing_display::PrivateDisplay> display;
+    if (c.on_screen) {
+      display = std::make_unique<testing_display::PrivateDisplay>();
+      ASSERT_FALSE(display->name().empty()) << "Xvfb did not start";
+      opt.env["DISPLAY"] = display->name();
+    }
     const auto run = e2e::korva(c.input + "\n", opt);
     ASSERT_NE(run.status, -1) << "it waited on the file";
     if (c.printed) {
@@ -866,6 +875,8 @@ TEST_P(NoFileInPlace, AnswersAtOnceAsForAFileThatCannotBeOpened) {
       EXPECT_FALSE(d.has(c.not_made));
     }
     EXPECT_FALSE(d.has("folder1/1.qvp"));
+    const fs::file_status kept = fs::symlink_status(d.path(c.file));
+    EXPECT_TRUE(fifo ? fs::is_fifo(kept) : fs::is_symlink(kept)) << c.file << " is no longer what it was";
   }
 }
 
@@ -908,6 +919,174 @@ INSTANTIATE_TEST_SUITE_P(Readers, NoFileInPlace, ::testing::Values(
     NoFile{"COPY", "}COPY P.TXT OUT.TXT} korvacode", "P.TXT", "Access denied\n        0 file(s) copied\n", "OUT.TXT"},
     NoFile{"a batch file", "}P} korvacode", "P.BAT", "Bad command or file name\n"}),
     named_by_title<&NoFile::title>);
+
+const std::string kNotCreated = "File creation error\n";
+
+INSTANTIATE_TEST_SUITE_P(Writers, NoFileInPlace, ::testing::Values(
+    NoFile{"a redirection", "}ECHO x > P.TXT} korvacode", "P.TXT", kNotCreated},
+    NoFile{"an appending redirection", "}DIR >> P.TXT} korvacode", "P.TXT", kNotCreated},
+    NoFile{"a program's redirection", "}cat A.TXT > P.TXT} korvacode", "P.TXT", kNotCreated},
+    NoFile{"the end of a pipe", "}TYPE A.TXT | MORE >> P.TXT} korvacode", "P.TXT", kNotCreated},
+    NoFile{"COPY", "}COPY A.TXT P.TXT} korvacode", "P.TXT", "Access denied\n        0 file(s) copied\n"},
+    NoFile{"COPY into a folder", "}COPY A.TXT folder1} korvacode", "folder1/A.TXT",
+           "Access denied\n        0 file(s) copied\n"},
+    NoFile{"file2upc", ":A.TXT :P.TXT file2upc 3 pop", "P.TXT", "3\n"},
+    NoFile{"appendix", ":A.TXT :A.TXT :P.TXT appendix 3 pop", "P.TXT", "3\n"},
+    NoFile{"tripendix", ":A.TXT :A.TXT :A.TXT :P.TXT tripendix 3 pop", "P.TXT", "3\n"},
+    NoFile{"quadrupendix", ":A.TXT :A.TXT :A.TXT :A.TXT :P.TXT quadrupendix 3 pop", "P.TXT", "3\n"},
+    NoFile{"tohtml", ":A tohtml 3 pop", "A.htm", "3\n"},
+    NoFile{"txt2new", ":A :uppercase warpaddress txt2new 3 pop", "A.NEW", "3\n"},
+    NoFile{"pm2file", fixtures::matrix("m", {{65, 66}}) + ":P.TXT m pm2file pop", "P.TXT", "n\n"},
+    NoFile{"pm2filenum", fixtures::matrix("m", {{65, 66}}) + ":P.TXT m pm2filenum pop", "P.TXT", "n\n"},
+    NoFile{"pm2qvpfile", picture_matrix() + ":P mat pm2qvpfile pop", "P", "n\n"},
+    NoFile{"ram-sector-to-qvp-file", ":P ram-sector-enable ram-sector-to-qvp-file pop", "P", "n\n"},
+    NoFile{"screenbmp", "graph :P screenbmp txt 3 pop", "P.BMP", "  CANNOT WRITE P.BMP  \n3\n", nullptr, {}, true},
+    NoFile{"xyscreenbmp", "graph :P 1 1 20 20 xyscreenbmp txt 3 pop", "P.BMP", "  CANNOT WRITE P.BMP  \n3\n", nullptr,
+           {}, true}),
+    named_by_title<&NoFile::title>);
+
+// A serial port has no end, and a silent one never gives a byte: every word
+// and command that reads a file through refuses COM1 and COM2 at once, as
+// TYPE refuses a device, and writes nothing. A command's input taken from
+// the port ('<') still reads it, up to the byte 26 that ends a text.
+TEST(FileSafety, APortIsNoFileToReadThrough) {
+  const struct {
+    std::string input;
+    std::string printed;
+    std::string port_sends = "";  // by the far end, before the run
+  } cases[] = {
+      {"}TYPE COM1} korvacode", "File not found - COM1\n"},
+      {"}MORE COM1} korvacode", "Cannot access file COM1\n"},
+      {"}MORE com2:} korvacode", "Cannot access file com2:\n"},
+      {":com1 :x.txt file2upc 3 pop", "3\n"},
+      {":COM2 :a.txt :x.txt appendix 3 pop", "3\n"},
+      {":COM1 countlines pop pop pop", "0\n0\n0\n"},
+      {":COM1 :uppercase warpaddress txt2new 3 pop", "3\n"},
+      {":COM1 more 3 pop", "3\n"},
+      {":COM1 in\n3 pop", kLoadHeader + " \n     COM1   <<< IS THAT A KORVA QV2 PROGRAM?  \n \n3\n"},
+      {"}MORE < COM1} korvacode", "from the port\n", "from the port\r\n\x1a"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.input);
+    fixtures::PtyPair com1, com2;
+    ASSERT_TRUE(com1.ok() && com2.ok());
+    ASSERT_TRUE(com1.send(c.port_sends));
+    Drive d;
+    d.env = {{"KORVA_CMDDRY", ""}, {"KORVA_COM1", com1.path()}, {"KORVA_COM2", com2.path()}};
+    d.put("a.txt", "a\r\n");
+    e2e::Options opt = d.options();
+    opt.timeout_seconds = 120;  // a hang, not a slow machine
+    const auto run = e2e::korva(c.input + "\n", opt);
+    if (run.status == -1) {
+      ADD_FAILURE() << "it waited on the port";
+      continue;
+    }
+    EXPECT_EQ(e2e::printed(c.input + "\n", run), c.printed);
+    EXPECT_FALSE(d.has("x.txt"));
+  }
+}
+
+// Two sessions on one drive. Session A appends to log.txt with a command
+// that waits for a key (DEL /P asks before each file it deletes) while
+// session B changes the same file; then A's append is undone: a signal ends
+// A, or the disk is full when A's answer comes. No session takes back bytes,
+// or removes a file, that it did not write: while A's append is under way,
+// B is refused at once ("Sharing violation"), and A's undo touches nothing
+// but its own, even when a program that asks for no hold moves another file
+// into the place of the one A's append made.
+TEST(FileSafety, AnUndoneAppendTakesBackOnlyItsOwn) {
+  const std::string old = "the old lines\r\n";
+  const std::string refused = "Sharing violation\n";
+  enum class End { term, hup, full_disk };
+  const struct {
+    const char* title;
+    bool log_there;  // else A's append makes log.txt
+    std::string b_lines;
+    std::string b_printed;
+    std::vector<End> ends;
+    std::optional<std::string> kept;  // log.txt at the end; nothing: not there
+  } cases[] = {
+      {"two appends", true, "}ECHO B-line-1 >> log.txt} korvacode\n}ECHO B-line-2 >> log.txt} korvacode",
+       refused + refused, {End::term, End::hup, End::full_disk}, old},
+      {"a program's append", true, "}cat b.txt >> log.txt} korvacode", refused, {End::term}, old},
+      {"a replacing write", true, "}ECHO B > log.txt} korvacode", refused, {End::hup}, old},
+      {"a delete", true, "}DEL log.txt} korvacode", refused, {End::term}, old},
+      {"a rename", true, "}REN log.txt new.txt} korvacode", refused, {End::full_disk}, old},
+      {"an append to a file A made", false, "}ECHO B-line >> log.txt} korvacode", refused, {End::term}, std::nullopt},
+      {"a copy into a file A made", false, "}COPY b.txt log.txt} korvacode",
+       refused + "        0 file(s) copied\n", {End::term, End::full_disk}, std::nullopt},
+      {"a move by a program into a file A made", false, "}mv b.txt log.txt} korvacode", "",
+       {End::hup, End::full_disk}, "bee\r\n"},
+  };
+  for (const auto& c : cases) {
+    for (const End end : c.ends) {
+      SCOPED_TRACE(std::string(c.title) + (end == End::term ? ", A ended by SIGTERM"
+                                           : end == End::hup ? ", A ended by SIGHUP"
+                                                             : ", A's disk full"));
+      Drive d;
+      d.env = {{"KORVA_CMDDRY", ""}};
+      if (end == End::full_disk) d.env["KORVA_DISKFULL_AFTER"] = "5";
+      d.put("x.tmp", "x\r\n");
+      d.put("b.txt", "bee\r\n");
+      if (c.log_there) d.put("log.txt", old);
+
+      int keys[2];
+      ASSERT_EQ(pipe2(keys, O_CLOEXEC), 0);
+      const int quiet = open("/dev/null", O_WRONLY | O_CLOEXEC);
+      ChildRun a = start_korva(d, keys[0], quiet);
+      close(keys[0]);
+      close(quiet);
+      const std::string line = "}DEL /P *.tmp >> log.txt} korvacode\n";
+      ASSERT_EQ(write(keys[1], line.data(), line.size()), static_cast<ssize_t>(line.size()));
+      // A's append is under way once A holds log.txt open.
+      const fs::path log = fs::weakly_canonical(d.path("log.txt"));
+      const auto appending = [&] {
+        std::error_code ec;
+        for (const auto& fd : fs::directory_iterator("/proc/" + std::to_string(a.pid) + "/fd", ec))
+          if (fs::read_symlink(fd.path(), ec) == log) return true;
+        return false;
+      };
+      const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+      while (!appending() && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+      if (!appending()) {
+        ADD_FAILURE() << "A's append did not begin";
+        kill(a.pid, SIGKILL);
+        close(keys[1]);
+        wait_for_end(a);
+        continue;
+      }
+
+      e2e::Options opt;  // session B: the same drive, its own settings
+      opt.root = d.root;
+      opt.env = {{"KORVA_CMDDRY", ""}};
+      opt.timeout_seconds = 120;
+      const auto b_run = e2e::korva(c.b_lines + "\n", opt);
+      EXPECT_NE(b_run.status, -1) << "B waited";
+      EXPECT_EQ(e2e::printed(c.b_lines + "\n", b_run), c.b_printed);
+
+      if (end == End::full_disk) {
+        ASSERT_EQ(write(keys[1], "n", 1), 1);  // the append fails only at its end
+      } else {
+        kill(a.pid, end == End::term ? SIGTERM : SIGHUP);
+      }
+      close(keys[1]);
+      wait_for_end(a);
+      if (end == End::full_disk) {
+        EXPECT_TRUE(WIFEXITED(a.status) && WEXITSTATUS(a.status) == 0) << a.status;
+      } else {
+        EXPECT_TRUE(WIFSIGNALED(a.status) && WTERMSIG(a.status) == (end == End::term ? SIGTERM : SIGHUP)) << a.status;
+      }
+      EXPECT_EQ(d.has("log.txt"), c.kept.has_value());
+      if (c.kept) {
+        EXPECT_EQ(d.get("log.txt"), *c.kept);
+      }
+      EXPECT_EQ(d.get("x.tmp"), "x\r\n");
+      EXPECT_FALSE(d.has("new.txt"));
+      EXPECT_EQ(hidden_entries(d.path("")), std::vector<std::string>{});
+    }
+  }
+}
 
 // A line without an end, of 64 MB, is read as it goes: the reader holds no
 // more memory than for a short one, and gives what it gave for the whole
