@@ -143,14 +143,18 @@ AtomicFile& AtomicFile::operator=(AtomicFile&& other) noexcept {
 AtomicFile::~AtomicFile() { discard(); }
 
 AtomicFile AtomicFile::open(const fs::path& target, Mode mode) {
-  AtomicFile f;
-  f.mode_ = mode;
   int error = 0;
   const fs::path file = place_named(target, error);
-  if (error) {  // EACCES where it leads out of the drive
-    f.error_ = error;
-    return f;
-  }
+  if (!error) return open_place(file, mode);
+  AtomicFile f;  // EACCES where it leads out of the drive
+  f.mode_ = mode;
+  f.error_ = error;
+  return f;
+}
+
+AtomicFile AtomicFile::open_place(const fs::path& file, Mode mode) {
+  AtomicFile f;
+  f.mode_ = mode;
   struct stat st {};
   const bool exists = ::stat(file.c_str(), &st) == 0;
   if (exists && S_ISDIR(st.st_mode)) {
@@ -195,6 +199,8 @@ AtomicFile AtomicFile::open(const fs::path& target, Mode mode) {
   if (!f.file_) f.fail(errno ? errno : ENOMEM);
   return f;
 }
+
+AtomicFile AtomicFile::open_output(const fs::path& target) { return open_place(target, Mode::replace); }
 
 AtomicFile AtomicFile::open_dos(const std::string& dos_path, Mode mode) {
   return open(fs::path(host_path(dos_path)), mode);
@@ -270,11 +276,22 @@ WriteFailure write_failure_of(int error) {
   }
 }
 
-int replace_file(const fs::path& target, std::string_view bytes) {
-  AtomicFile f = AtomicFile::open(target);
+namespace {
+
+int write_whole(AtomicFile f, std::string_view bytes) {
   if (!f) return f.error();
   std::fwrite(bytes.data(), 1, bytes.size(), f.get());
   return f.commit() ? 0 : f.error();
+}
+
+}  // namespace
+
+int replace_file(const fs::path& target, std::string_view bytes) {
+  return write_whole(AtomicFile::open(target), bytes);
+}
+
+int replace_output_file(const fs::path& target, std::string_view bytes) {
+  return write_whole(AtomicFile::open_output(target), bytes);
 }
 
 void simulate_full_disk_after(long long bytes) { full_disk_limit() = bytes < 0 ? kNoLimit : bytes; }
