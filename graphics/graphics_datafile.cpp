@@ -90,13 +90,12 @@ bool read_object_sizes(ByteStream& in, ObjectSizes& sizes) {
   std::uint32_t data = 0;
   if (!in.read_u32(sizes.stored) || !in.read_u32(data)) return false;
   sizes.data = as_signed(data);
-  // A packed object's data has the opposite of that size; the smallest
-  // number has none.
+  // A packed object gives the size of its data negated, and its stored
+  // size as a length; the smallest number negates to none.
   return sizes.data != std::numeric_limits<std::int32_t>::min() && (!sizes.packed() || as_signed(sizes.stored) >= 0);
 }
 
-// What stands there: the stored bytes of a packed object, the data of one
-// that is not.
+// An object takes up its stored bytes when packed, its data when not.
 bool skip_object(ByteStream& in, const ObjectSizes& sizes) {
   return in.skip(sizes.packed() ? sizes.stored : static_cast<std::uint32_t>(sizes.data));
 }
