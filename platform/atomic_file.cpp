@@ -147,59 +147,76 @@ AtomicFile& AtomicFile::operator=(AtomicFile&& other) noexcept {
 AtomicFile::~AtomicFile() { discard(); }
 
 AtomicFile AtomicFile::open(const fs::path& target, Mode mode) {
-  AtomicFile f;
-  f.mode_ = mode;
-  int fd = -1;
   if (device_at(target) != Device::none) {
+    AtomicFile f;
+    f.mode_ = mode;
     f.direct_ = true;
     f.target_ = target;
-    fd = open_device(target, O_WRONLY | (mode == Mode::append ? O_APPEND : 0));
-  } else {
-    int error = 0;  // EACCES where it leads out of the drive
-    const fs::path file = place_named(target, error);
-    struct stat st {};
-    const bool exists = !error && ::stat(file.c_str(), &st) == 0;
-    if (exists) {
-      // A FIFO, a device or a socket is never opened: the open alone of a
-      // FIFO waits for a reader.
-      error = S_ISDIR(st.st_mode) ? EISDIR : !S_ISREG(st.st_mode) ? ENXIO : !writable(st, file) ? EACCES : 0;
-    }
-    if (!error && exists && mode == Mode::replace) {
-      // No other session's append to the old file may be under way, nor
-      // begin before the new one takes its place.
-      f.hold_ = ChangeHold(file);
-      if (f.hold_.refused()) error = EBUSY;
-    }
-    if (error) {
-      f.error_ = error;
-      return f;
-    }
-    f.target_ = file;
-    if (mode == Mode::append) {
-      fd = open_append(file);
-    } else {
-      std::string name;
-      fd = make_work_file(file.parent_path(), file.filename().string(), name);
-      if (fd >= 0) {
-        f.temp_ = name;
-        // A failure here loses only the permission bits, not the contents.
-        (void)!fchmod(fd, exists ? (st.st_mode & 07777) : new_file_mode());
-      }
-    }
-  }
-  if (fd < 0) {
-    f.error_ = errno;
-    f.hold_ = ChangeHold();
+    f.start_writing(open_device(target, O_WRONLY | (mode == Mode::append ? O_APPEND : 0)));
     return f;
   }
-  // From here on a failure rolls back what was begun on the target.
-  f.sink_ = std::make_unique<Sink>();
-  f.sink_->fd = fd;
-  if (!f.direct_) f.sink_->budget = full_disk_limit();
-  f.file_ = fopencookie(f.sink_.get(), "w", cookie_io_functions_t{nullptr, &Sink::write, nullptr, &Sink::close});
-  if (!f.file_) f.fail(errno ? errno : ENOMEM);
+  int error = 0;
+  const fs::path file = place_named(target, error);
+  if (!error) return open_place(file, mode);
+  AtomicFile f;  // EACCES where it leads out of the drive
+  f.mode_ = mode;
+  f.error_ = error;
   return f;
 }
+
+AtomicFile AtomicFile::open_place(const fs::path& file, Mode mode) {
+  AtomicFile f;
+  f.mode_ = mode;
+  struct stat st {};
+  const bool exists = ::stat(file.c_str(), &st) == 0;
+  int error = 0;
+  if (exists) {
+    // A FIFO, a device or a socket is never opened: the open alone of a
+    // FIFO waits for a reader.
+    error = S_ISDIR(st.st_mode) ? EISDIR : !S_ISREG(st.st_mode) ? ENXIO : !writable(st, file) ? EACCES : 0;
+  }
+  if (!error && exists && mode == Mode::replace) {
+    // No other session's append to the old file may be under way, nor
+    // begin before the new one takes its place.
+    f.hold_ = ChangeHold(file);
+    if (f.hold_.refused()) error = EBUSY;
+  }
+  if (error) {
+    f.error_ = error;
+    return f;
+  }
+  f.target_ = file;
+  int fd = -1;
+  if (mode == Mode::append) {
+    fd = open_append(file);
+  } else {
+    std::string name;
+    fd = make_work_file(file.parent_path(), file.filename().string(), name);
+    if (fd >= 0) {
+      f.temp_ = name;
+      // A failure here loses only the permission bits, not the contents.
+      (void)!fchmod(fd, exists ? (st.st_mode & 07777) : new_file_mode());
+    }
+  }
+  f.start_writing(fd);
+  return f;
+}
+
+void AtomicFile::start_writing(int fd) {
+  if (fd < 0) {
+    error_ = errno;
+    hold_ = ChangeHold();
+    return;
+  }
+  // From here on a failure rolls back what was begun on the target.
+  sink_ = std::make_unique<Sink>();
+  sink_->fd = fd;
+  if (!direct_) sink_->budget = full_disk_limit();
+  file_ = fopencookie(sink_.get(), "w", cookie_io_functions_t{nullptr, &Sink::write, nullptr, &Sink::close});
+  if (!file_) fail(errno ? errno : ENOMEM);
+}
+
+AtomicFile AtomicFile::open_output(const fs::path& target) { return open_place(target, Mode::replace); }
 
 AtomicFile AtomicFile::open_dos(const std::string& dos_path, Mode mode) {
   return open(fs::path(host_path(dos_path)), mode);
@@ -292,11 +309,22 @@ WriteFailure write_failure_of(int error) {
   }
 }
 
-int replace_file(const fs::path& target, std::string_view bytes) {
-  AtomicFile f = AtomicFile::open(target);
+namespace {
+
+int write_whole(AtomicFile f, std::string_view bytes) {
   if (!f) return f.error();
   std::fwrite(bytes.data(), 1, bytes.size(), f.get());
   return f.commit() ? 0 : f.error();
+}
+
+}  // namespace
+
+int replace_file(const fs::path& target, std::string_view bytes) {
+  return write_whole(AtomicFile::open(target), bytes);
+}
+
+int replace_output_file(const fs::path& target, std::string_view bytes) {
+  return write_whole(AtomicFile::open_output(target), bytes);
 }
 
 void simulate_full_disk_after(long long bytes) { full_disk_limit() = bytes < 0 ? kNoLimit : bytes; }

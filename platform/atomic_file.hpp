@@ -72,6 +72,10 @@ class AtomicFile {
   // drive mapping. Check the result with `if (!f)`; error() tells why.
   static AtomicFile open(const std::filesystem::path& target, Mode mode = Mode::replace);
   static AtomicFile open_dos(const std::string& dos_path, Mode mode = Mode::replace);
+  // Starts replacing a program's own output, named by a host path that is
+  // no part of drive C: (the build's kq.dat). The drive is not looked at,
+  // so its settings are not read and nothing of the user's drive is made.
+  static AtomicFile open_output(const std::filesystem::path& target);
 
   explicit operator bool() const { return file_ != nullptr; }
   // Buffered writes (fwrite, fputc, TextWriter). Errors are remembered and
@@ -90,6 +94,12 @@ class AtomicFile {
 
  private:
   struct Sink;
+  // Opens the file at `file`: the place a name leads to (open) or a
+  // program's own output (open_output).
+  static AtomicFile open_place(const std::filesystem::path& file, Mode mode);
+  // Takes the opened descriptor (or the errno of a failed open) and makes
+  // the buffered stream over it.
+  void start_writing(int fd);
   void fail(int error);
   void roll_back();
 
@@ -110,6 +120,8 @@ WriteFailure write_failure_of(int error);
 // Replaces the file at `target` with `bytes` in one step. 0, or the errno of
 // the failure (the old file then stays).
 int replace_file(const std::filesystem::path& target, std::string_view bytes);
+// The same for a program's own output (AtomicFile::open_output).
+int replace_output_file(const std::filesystem::path& target, std::string_view bytes);
 
 // Test switch: every file written through this layer fails with ENOSPC after
 // `bytes` bytes; a negative value switches it off.

@@ -254,6 +254,13 @@ std::string build_datafile_and(const std::string& object) {
   return bytes + object;
 }
 
+// A kq.dat of four objects: this one, two of data, and the build's palette.
+std::string datafile_starting_with(const std::string& object) {
+  const std::string built = korva::graphics_datafile_bytes();
+  return "slh.ALL." + be32(4) + object + datafile_object("DATA", "b") + datafile_object("DATA", "c") +
+         datafile_object("PAL ", built.substr(built.size() - 1024));
+}
+
 // A picture object: bits per pixel, width and height, no pixels.
 std::string picture_object(const char* tag, std::int16_t bits, std::uint16_t width, std::uint16_t height) {
   return datafile_object(tag, be16(static_cast<std::uint16_t>(bits)) + be16(width) + be16(height));
@@ -270,10 +277,12 @@ class DatafileSafety : public ::testing::TestWithParam<DatafileCase> {};
 
 const std::string kNoDatafilePalette = "  NO PALETTE IN kq.dat: THE PROGRAM'S OWN PALETTES ARE USED.  \n";
 
-// kq.dat is read as the build writes it, its palette's colours aside; any
-// other is reported and skipped before the graphics library sees it (it
-// trusts every field of every object), and the session goes on.
-TEST_P(DatafileSafety, OnlyTheBuildsDatafileReachesTheLibrary) {
+// kq.dat's container is read by the program: the graphics library, which
+// trusts every field of every object, never sees it. Objects it would
+// choke on, before or after the palette, are passed over by their sizes and
+// the palette is taken; where object 3 is no palette of colours 0..63 the
+// set-up says so and goes on.
+TEST_P(DatafileSafety, TheLibraryNeverReadsTheDatafilesObjects) {
   Drive d;
   d.put("kq.dat", GetParam().kq_dat);
   EXPECT_EQ(d.printed("-1 14 @ 3 pop"), GetParam().printed);
@@ -284,27 +293,37 @@ std::string with_palette_entry(std::size_t entry, const std::string& rgb_filler)
   return bytes.replace(bytes.size() - 1024 + entry * 4, 4, rgb_filler);
 }
 
+// The build's kq.dat with its palette's type made a picture's.
+std::string object_3_a_picture() {
+  std::string bytes = korva::graphics_datafile_bytes();
+  return bytes.replace(bytes.size() - 1024 - 12, 4, "BMP ");
+}
+
 INSTANTIATE_TEST_SUITE_P(
     FileSafety, DatafileSafety,
     ::testing::Values(
         DatafileCase{"the build's", korva::graphics_datafile_bytes(), "3\n"},
         DatafileCase{"another palette", with_palette_entry(7, std::string("\x3f\x00\x11\x00", 4)), "3\n"},
-        // Objects the library would free its memory twice for.
-        DatafileCase{"a picture of 3 bits per pixel", build_datafile_and(picture_object("BMP ", 3, 100, 100)),
-                     kNoDatafilePalette + "3\n"},
-        DatafileCase{"a picture of 65535 x 65535",
-                     build_datafile_and(picture_object("BMP ", 8, 65535, 65535)), kNoDatafilePalette + "3\n"},
+        // Objects the library's readers would free twice or take a gigabyte
+        // for: they are passed over by their sizes, never read.
+        DatafileCase{"a picture of 3 bits per pixel", build_datafile_and(picture_object("BMP ", 3, 100, 100)), "3\n"},
+        DatafileCase{"a picture of 65535 x 65535", build_datafile_and(picture_object("BMP ", 8, 65535, 65535)),
+                     "3\n"},
         DatafileCase{"a picture in a datafile within",
-                     build_datafile_and(datafile_object("FILE", be32(1) + picture_object("BMP ", 3, 100, 100))),
-                     kNoDatafilePalette + "3\n"},
+                     build_datafile_and(datafile_object("FILE", be32(1) + picture_object("BMP ", 3, 100, 100))), "3\n"},
         DatafileCase{"a font of 32767 ranges that are not there",
-                     build_datafile_and(datafile_object("FONT", be16(0) + be16(0x7FFF))),
-                     kNoDatafilePalette + "3\n"},
-        // A sprite the library would take a gigabyte of memory for.
-        DatafileCase{"a sprite of 32767 x 32767",
-                     build_datafile_and(picture_object("XCMP", 8, 32767, 32767)),
-                     kNoDatafilePalette + "3\n"},
-        // A palette the library would take, but not as the build writes it.
+                     build_datafile_and(datafile_object("FONT", be16(0) + be16(0x7FFF))), "3\n"},
+        DatafileCase{"a sprite of 32767 x 32767", build_datafile_and(picture_object("XCMP", 8, 32767, 32767)),
+                     "3\n"},
+        // The same before the palette.
+        DatafileCase{"a picture of 3 bits per pixel first", datafile_starting_with(picture_object("BMP ", 3, 100, 100)),
+                     "3\n"},
+        DatafileCase{"a font of 32767 ranges first",
+                     datafile_starting_with(datafile_object("FONT", be16(0) + be16(0x7FFF))), "3\n"},
+        DatafileCase{"a picture in a datafile within first",
+                     datafile_starting_with(datafile_object("FILE", be32(1) + picture_object("BMP ", 3, 100, 100))),
+                     "3\n"},
+        DatafileCase{"object 3 a picture", object_3_a_picture(), kNoDatafilePalette + "3\n"},
         DatafileCase{"a colour of 64", with_palette_entry(7, std::string("\x40\x00\x00\x00", 4)),
                      kNoDatafilePalette + "3\n"}),
     named_by_title<&DatafileCase::title>);
