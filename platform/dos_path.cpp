@@ -95,27 +95,12 @@ std::string base_name_of(const std::string& dos_path) {
   return fold_upper(trimmed(s));
 }
 
-bool match_from(const std::string& pat, std::size_t p, const std::string& name, std::size_t n) {
-  while (p < pat.size()) {
-    const char c = pat[p];
-    if (c == '*') {
-      for (std::size_t k = n; k <= name.size(); ++k)
-        if (match_from(pat, p + 1, name, k)) return true;
-      return false;
-    }
-    if (n >= name.size()) return false;
-    if (c != '?' && fold_upper(std::string(1, c)) != fold_upper(std::string(1, name[n]))) return false;
-    ++p;
-    ++n;
-  }
-  return n == name.size();
-}
+char fold_upper_char(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
 }  // namespace
 
 std::string fold_upper(std::string s) {
-  for (auto& c : s)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  for (auto& c : s) c = fold_upper_char(c);
   return s;
 }
 
@@ -214,9 +199,33 @@ std::string dos_form(const fs::path& host) {
 
 bool has_wildcards(const std::string& name) { return name.find_first_of("*?") != std::string::npos; }
 
-bool wildcard_match(const std::string& pattern, const std::string& name) {
+bool wildcard_match(std::string_view pattern, std::string_view name) {
   if (pattern == "*.*") return true;
-  return match_from(pattern, 0, name, 0);
+  // One pass over the name. A '*' takes nothing at first; when what follows
+  // fails, the last '*' takes one character more and what follows it is
+  // tried again from there. Going back to an earlier '*' would never help:
+  // taking more there only moves the part up to the last '*' to the right,
+  // and the last '*' can take those characters itself. So a match costs at
+  // most the name's length times the pattern's, whatever the pattern.
+  std::size_t p = 0, n = 0;
+  std::size_t star = std::string_view::npos;  // the last '*' passed
+  std::size_t star_takes_to = 0;              // where the name stands after what it takes
+  while (n < name.size()) {
+    if (p < pattern.size() && pattern[p] == '*') {
+      star = p++;
+      star_takes_to = n;
+    } else if (p < pattern.size() && (pattern[p] == '?' || fold_upper_char(pattern[p]) == fold_upper_char(name[n]))) {
+      ++p;
+      ++n;
+    } else if (star != std::string_view::npos) {
+      p = star + 1;
+      n = ++star_takes_to;
+    } else {
+      return false;
+    }
+  }
+  while (p < pattern.size() && pattern[p] == '*') ++p;
+  return p == pattern.size();
 }
 
 int dos_open(const std::string& dos_path, int flags, int create_mode) {

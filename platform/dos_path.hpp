@@ -14,6 +14,7 @@
 // commands it runs: the process's working folder always follows it.
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/open_file.hpp"
@@ -67,8 +68,9 @@ std::string dos_form(const std::filesystem::path& host);
 
 // DOS name patterns: '*' any run of characters, '?' one character, letters
 // compared without regard to case; "*.*" matches every name.
+// A match costs no more than the name's length times the pattern's.
 bool has_wildcards(const std::string& name);
-bool wildcard_match(const std::string& pattern, const std::string& name);
+bool wildcard_match(std::string_view pattern, std::string_view name);
 
 // Case fold of a to z / A to Z only.
 std::string fold_upper(std::string s);
