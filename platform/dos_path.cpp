@@ -71,20 +71,6 @@ std::string trimmed(const std::string& s) {
   return s.substr(b, e - b + 1);
 }
 
-// The entry of `dir` that `name` means: itself when it exists, else the
-// first case variant in sorted order, else `name` unchanged.
-std::string match_in(const fs::path& dir, const std::string& name) {
-  std::error_code ec;
-  if (fs::exists(fs::symlink_status(dir / name, ec))) return name;
-  const std::string want = fold_upper(name);
-  std::optional<std::string> best;
-  for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
-    std::string entry = it->path().filename().string();
-    if (fold_upper(entry) == want && (!best || entry < *best)) best = std::move(entry);
-  }
-  return best.value_or(name);
-}
-
 std::string base_name_of(const std::string& dos_path) {
   std::string s = trimmed(dos_path);
   if (!s.empty() && s.back() == ':') s.pop_back();  // "COM1:" names the device too
@@ -132,7 +118,7 @@ std::vector<std::string> resolve_components(const std::string& dos_path) {
       if (!comps.empty()) comps.pop_back();
       continue;
     }
-    comps.push_back(match_in(join(root, comps), part));
+    comps.push_back(entry_named(join(root, comps), part));
   }
   return comps;
 }
@@ -146,10 +132,25 @@ bool on_another_drive(const std::string& dos_path) {
   return has_drive_letter(s) && fold_upper(s.substr(0, 1)) != "C";
 }
 
+bool holds_control_byte(std::string_view name) {
+  return std::any_of(name.begin(), name.end(), [](char c) { return static_cast<unsigned char>(c) < 32; });
+}
+
 bool valid_dos_name(const std::string& dos_path) {
   const std::string s = trimmed(dos_path);
-  return !on_another_drive(s) &&
-         std::none_of(s.begin(), s.end(), [](char c) { return static_cast<unsigned char>(c) < 32; });
+  return !on_another_drive(s) && !holds_control_byte(s);
+}
+
+std::string entry_named(const fs::path& folder, const std::string& name) {
+  std::error_code ec;
+  if (fs::exists(fs::symlink_status(folder / name, ec))) return name;
+  const std::string want = fold_upper(name);
+  std::optional<std::string> best;
+  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    std::string entry = it->path().filename().string();
+    if (fold_upper(entry) == want && (!best || entry < *best)) best = std::move(entry);
+  }
+  return best.value_or(name);
 }
 
 std::string host_path(const std::string& dos_path) {
