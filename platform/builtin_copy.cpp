@@ -182,10 +182,12 @@ struct Destination {
   bool text = false;
   bool valid = true;
 
+  // Into a folder, the name a source gives means what it means there: an
+  // existing case variant is that file.
   fs::path for_source(const Source& s) const {
     if (!file.empty()) return file;
     const std::string name = s.path.filename().string();
-    return folder / (name_template.empty() ? name : apply_name_template(name, name_template));
+    return folder / entry_named(folder, name_template.empty() ? name : apply_name_template(name, name_template));
   }
 };
 

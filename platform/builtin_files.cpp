@@ -134,10 +134,12 @@ int command_ren(const BuiltinCall& c) {
       ++denied;
       continue;
     }
-    bool taken = new_name.empty();
+    // The new name is free when it means no entry, or the renamed one
+    // itself (a change of case).
+    const std::string meant = new_name.empty() ? std::string{} : entry_named(m.folder, new_name);
     std::error_code ec;
-    for (fs::directory_iterator it(m.folder, ec), end; !ec && it != end; it.increment(ec))
-      if (same_ignoring_case(it->path().filename().string(), new_name) && it->path().filename() != name) taken = true;
+    const bool taken =
+        new_name.empty() || (meant != name && fs::exists(fs::symlink_status(fs::path(m.folder) / meant, ec)));
     if (!taken) fs::rename(from, fs::path(m.folder) / new_name, ec);
     if (taken || ec) ++failures;
   }

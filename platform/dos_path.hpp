@@ -8,12 +8,14 @@
 // a relative one at the current folder, ".." never climbs above the root, and
 // each component is matched without regard to case (an exact match first,
 // then the first case variant in sorted byte order). A component that matches
-// nothing keeps the name as written, so a new file gets the name it was given.
+// nothing keeps the name as written, so a new file gets the name it was given
+// (entry_named below).
 //
 // The current folder is the environment's own and is shared with the
 // commands it runs: the process's working folder always follows it.
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/open_file.hpp"
@@ -26,10 +28,23 @@ enum class Device { none, nul, com1, com2 };
 Device device_of(const std::string& dos_path);
 
 // A DOS name holds no control byte (below 32): a NUL would cut it short on
-// the host, where "dd<NUL>x" would mean "dd". Blanks and tabs around the
-// name do not count; they are trimmed. A name on a drive other than C:
-// ("A:X", "d:\Y") is not valid either: there is no such drive.
+// the host, where "dd<NUL>x" would mean "dd". An entry on the host whose
+// name holds one is named by no DOS name, not even through a pattern.
+bool holds_control_byte(std::string_view name);
+
+// A valid DOS name holds no control byte. Blanks and tabs around the name
+// do not count; they are trimmed. A name on a drive other than C: ("A:X",
+// "d:\Y") is not valid either: there is no such drive.
 bool valid_dos_name(const std::string& dos_path);
+
+// The entry of the host folder `folder` that the DOS name `name` (one part
+// of a path, no wildcards) means: the entry of that very name when there is
+// one, else its first case variant in sorted byte order, else `name` as
+// written, so that a new file gets the name it was given. This is the one
+// answer to which file a name means: every path of the drive goes through
+// it part by part, and so every read, write, delete, rename and copy of
+// one name takes this one entry.
+std::string entry_named(const std::filesystem::path& folder, const std::string& name);
 
 // True for a text that starts with a drive letter and its colon ("C:", "d:\X").
 bool has_drive_letter(const std::string& s);
@@ -67,8 +82,9 @@ std::string dos_form(const std::filesystem::path& host);
 
 // DOS name patterns: '*' any run of characters, '?' one character, letters
 // compared without regard to case; "*.*" matches every name.
+// A match costs no more than the name's length times the pattern's.
 bool has_wildcards(const std::string& name);
-bool wildcard_match(const std::string& pattern, const std::string& name);
+bool wildcard_match(std::string_view pattern, std::string_view name);
 
 // Case fold of a to z / A to Z only.
 std::string fold_upper(std::string s);

@@ -514,6 +514,96 @@ TEST(FileSafety, ASourceCopyCannotReadLeavesTheTargetAsItWas) {
   }
 }
 
+// What a line leaves in the home folder: the fixture's tree with these
+// entries changed ("" for one that is gone).
+using Changes = std::map<std::string, std::string>;
+
+std::map<std::string, std::string> with_changes(std::map<std::string, std::string> tree, const Changes& changes) {
+  for (const auto& [name, bytes] : changes) {
+    if (bytes.empty())
+      tree.erase(name);
+    else
+      tree[name] = bytes;
+  }
+  return tree;
+}
+
+// A line, what it prints and what it changes.
+struct ChangeCase {
+  std::string input;
+  std::string printed;
+  Changes changes;
+};
+
+// A plain name (no '*' or '?') means one file, the same for every command
+// and word: the entry of that very name, else its first case variant in
+// sorted byte order. A write to a name whose variant is there writes that
+// variant; a file that is not named stays as it was.
+TEST(FileSafety, APlainNameMeansOneFileForEveryCommand) {
+  const std::string copied = "        1 file(s) copied\n";
+  const ChangeCase cases[] = {
+      {"}DEL A.TXT} korvacode", "", {{"A.TXT", ""}}},
+      {"}ERASE a.TXT} korvacode", "", {{"A.TXT", ""}}},
+      {"}COPY A.TXT out.txt} korvacode", copied, {{"out.txt", "UPPER A\r\n"}}},
+      {"}COPY A.txt A.txt} korvacode", "File cannot be copied onto itself\n        0 file(s) copied\n", {}},
+      {"}COPY a.txt+b.txt out.txt} korvacode", "a.txt\nb.txt\n" + copied, {{"out.txt", "lower a\r\nbee\r\n\x1a"}}},
+      {"}COPY a.txt sub} korvacode", copied, {{"sub/A.TXT", "lower a\r\n"}}},
+      {"}TYPE a.txt > sub\\a.txt} korvacode", "", {{"sub/A.TXT", "lower a\r\n"}}},
+      {"}REN A.TXT x.txt} korvacode", "", {{"A.TXT", ""}, {"x.txt", "UPPER A\r\n"}}},
+      {"}DIR /B a.txt} korvacode", "a.txt\n", {}},
+      {":A.txt :out.txt file2upc", "", {{"out.txt", "MIXED A\r\n"}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.input);
+    Drive d;
+    d.env = {{"KORVA_CMDDRY", ""}};
+    d.put("a.txt", "lower a\r\n");
+    d.put("A.TXT", "UPPER A\r\n");
+    d.put("A.txt", "Mixed A\r\n");
+    d.put("b.txt", "bee\r\n");
+    d.put("sub/A.TXT", "sub upper\r\n");
+    const auto before = tree(d.path(""));
+
+    EXPECT_EQ(d.printed(c.input), c.printed);
+    EXPECT_EQ(tree(d.path("")), with_changes(before, c.changes));
+  }
+}
+
+// A wildcard takes only names a DOS name could give: never one holding a
+// control byte. And a match costs no more than the name's length times the
+// pattern's, so patterns of many '*' beside long names answer at once (a
+// run that does not end within the harness's time limit fails).
+TEST(FileSafety, AWildcardTakesOnlyDosNamesAndAnswersAtOnce) {
+  const std::string stars10 = "*a*a*a*a*a*a*a*a*a*a*b";
+  const std::string stars12 = "*a*a*a*a*a*a*a*a*a*a*a*a*b";
+  const ChangeCase cases[] = {
+      {"COPY A*.TXT Z.TXT", "AB.TXT\n        1 file(s) copied\n", {{"Z.TXT", "ab\r\n\x1a"}}},
+      {"DEL A*.TXT", "", {{"AB.TXT", ""}}},
+      {"REN A*.TXT *.BAK", "", {{"AB.TXT", ""}, {"AB.BAK", "ab\r\n"}}},
+      {"DIR /B A*.TXT", "AB.TXT\n", {}},
+      {"IF EXIST A?B.TXT ECHO there", "", {}},
+      {"DEL " + stars10, "File not found\n", {}},
+      {"DIR /B " + stars12, "File not found\n", {}},
+      {"IF EXIST " + stars12 + " ECHO there", "", {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.input);
+    Drive d;
+    d.env = {{"KORVA_CMDDRY", ""}};
+    d.put("A\x01" "B.TXT", "control\r\n");
+    d.put("AB.TXT", "ab\r\n");
+    d.put(std::string(60, 'a'), "sixty\r\n");
+    d.put(std::string(200, 'a'), "two hundred\r\n");
+    const auto before = tree(d.path(""));
+
+    const std::string input = "}" + c.input + "} korvacode\n";
+    const e2e::Run run = e2e::korva(input, d.options());
+    EXPECT_NE(run.status, -1) << "still matching at the time limit";
+    EXPECT_EQ(e2e::printed(input, run), c.printed);
+    EXPECT_EQ(tree(d.path("")), with_changes(before, c.changes));
+  }
+}
+
 // Only drive C: exists: a path on another drive names nothing, and every
 // command and file word given one refuses it and changes nothing on C:.
 TEST(FileSafety, APathOnAnotherDriveNamesNothing) {
