@@ -1,10 +1,13 @@
 #include "core/char_streams.hpp"
 
+#include <unistd.h>
+
 #include <cstring>
 #include <string>
 
 #include "core/executor.hpp"
 #include "core/state.hpp"
+#include "platform/dos_path.hpp"
 #include "platform/text_file.hpp"
 #include "stacks/main_stack.hpp"
 
@@ -46,6 +49,14 @@ platform::FileHandle open_stream_file(std::int32_t slot, const char* mode) {
   const std::string name = take_name(slot);
   if (name.empty()) return nullptr;
   return platform::dos_fopen(name, mode);
+}
+
+bool stream_file_opens(std::int32_t slot) {
+  const std::string name = take_name(slot);
+  if (name.empty()) return false;
+  const int fd = platform::open_for_input(name);
+  if (fd >= 0) ::close(fd);
+  return fd >= 0;
 }
 
 platform::AtomicFile create_stream_file(std::int32_t slot) {

@@ -33,6 +33,9 @@ std::string remember_file_name(const std::uint8_t* name);
 // empty name, a slot that holds no item, or a file that does not open gives
 // none.
 platform::FileHandle open_stream_file(std::int32_t slot, const char* mode);
+// Whether the name in slot `slot` opens for reading at all: a file, NUL or
+// a serial port, though no word reads a port to its end. The slot is freed.
+bool stream_file_opens(std::int32_t slot);
 // The same for an output file: its new contents are written beside it.
 platform::AtomicFile create_stream_file(std::int32_t slot);
 

@@ -83,7 +83,7 @@ void join_files(std::int32_t inputs) {
 
 void word_alreadyfile() {
   if (!main_has(1) || main_item(1)[0] == 0) return;
-  const bool found = open_stream_file(main_depth, "rt") != nullptr;
+  const bool found = stream_file_opens(main_depth);
   --main_depth;
   push_flag(found);
 }

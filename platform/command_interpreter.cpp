@@ -212,7 +212,7 @@ Condition test_condition(std::string_view text, std::size_t& i) {
 
 int run_builtin(Builtin routine, const Command& c, const CommandLine& cl) {
   FileHandle in;
-  if (!cl.in.empty() && !(in = stream_on(open_command_input(cl.in), "rb"))) {
+  if (!cl.in.empty() && !(in = stream_on(open_for_input(cl.in), "rb"))) {
     say("File not found - " + cl.in);
     return 1;
   }
@@ -236,7 +236,7 @@ int run_external(const Command& c, const CommandLine& cl, Batch* batch, bool cal
       }
       return run_batch_file(prog.path, argv);
     case FoundProgram::Kind::host: {
-      Fd in(cl.in.empty() ? -1 : open_command_input(cl.in));
+      Fd in(cl.in.empty() ? -1 : open_for_input(cl.in));
       if (!cl.in.empty() && in.get() < 0) {
         say("File not found - " + cl.in);
         return 1;

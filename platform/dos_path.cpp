@@ -256,7 +256,7 @@ int dos_open(const std::string& dos_path, int flags, int create_mode) {
   return -1;
 }
 
-int open_command_input(const std::string& dos_path) {
+int open_for_input(const std::string& dos_path) {
   const Device device = device_of(dos_path);
   if (device == Device::com1 || device == Device::com2) return open_device(host_path(dos_path), O_RDONLY);
   return dos_open(dos_path, O_RDONLY);

@@ -97,16 +97,17 @@ bool same_ignoring_case(const std::string& a, const std::string& b);
 // (platform/open_file.hpp), and NUL, the null device. A serial port (COM1,
 // COM2) is no such file: it has no end, and on a silent line a read waits
 // for ever, so it opens as none (errno ENXIO), as TYPE refuses it. The
-// serial words and a command's '<' (open_command_input) read a port.
+// serial words and a command's '<' (open_for_input) read a port.
 FileHandle dos_fopen(const std::string& dos_path, const char* mode);
 
 // open(2) through the drive mapping, with O_CLOEXEC added, the same files
 // and devices as dos_fopen. -1 when it failed.
 int dos_open(const std::string& dos_path, int flags, int create_mode = 0666);
 
-// What a command's '<' names, for reading: what dos_open opens, or a serial
-// port, whose bytes the command takes as they come. -1 when it failed.
-int open_command_input(const std::string& dos_path);
+// What a name opens for reading as it comes: what dos_open opens, or a
+// serial port. A command's '<' reads it; alreadyfile asks whether it opens.
+// -1 when it failed.
+int open_for_input(const std::string& dos_path);
 
 // The device that `host` is the host path of, exactly as host_path gives it
 // for NUL, COM1 and COM2; Device::none for every other path (a link to a

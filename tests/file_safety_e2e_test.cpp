@@ -1072,6 +1072,7 @@ TEST(FileSafety, APortIsNoFileToReadThrough) {
       {":COM1 countlines pop pop pop", "0\n0\n0\n"},
       {":COM1 :uppercase warpaddress txt2new 3 pop", "3\n"},
       {":COM1 more 3 pop", "3\n"},
+      {":COM1 alreadyfile pop", "y\n"},  // a port opens, though nothing reads it through
       {":COM1 in\n3 pop", kLoadHeader + " \n     COM1   <<< IS THAT A KORVA QV2 PROGRAM?  \n \n3\n"},
       {"}MORE < COM1} korvacode", "from the port\n", "from the port\r\n\x1a"},
   };
