@@ -51,10 +51,10 @@ bool reaches_environment_block(Addr a, std::uint32_t len) {
   return false;
 }
 
+// The executor's own cells are marked as code when they are made, so they
+// are told from a program's block that holds the same words.
 void release_program_block(Addr a) {
-  // A block that starts with a routine number may be one of the executor's
-  // cells: kept too.
-  if (!reaches_environment_block(a, 1) && !holds_routine_number(a)) lang::release(a);
+  if (!reaches_environment_block(a, 1)) lang::release(a);
 }
 
 Addr new_array(std::int32_t n) {
