@@ -30,10 +30,11 @@ bool overlaps(Addr block, Addr a, std::uint32_t len) {
 }
 
 // The same for a word's name: a text of at most 255 characters in a block
-// of at most 272 bytes, so that most names are passed over at one compare.
+// of at most 272 bytes, so that names wholly before or after the range are
+// passed over by comparing addresses alone.
 bool name_overlaps(Addr name, Addr a, std::uint32_t len) {
   constexpr std::uint64_t kLargestNameBlock = 272;
-  return std::uint64_t{name} + kLargestNameBlock > a && overlaps(name, a, len);
+  return std::uint64_t{name} + kLargestNameBlock > a && name < std::uint64_t{a} + len && overlaps(name, a, len);
 }
 }  // namespace
 
