@@ -158,50 +158,28 @@ std::uint32_t FreeGranules::start_of_run_before(std::uint32_t end) const {
 
 std::uint32_t FreeGranules::longest_run() const { return runs_of(1).longest; }
 
-std::uint32_t FreeGranules::lowest_fit(std::uint32_t n) const {
+std::uint32_t FreeGranules::fit(std::uint32_t n, bool highest) const {
   if (n == 0 || n > longest_run()) return kNone;
   std::uint32_t node = 1, start = 0;
   for (std::uint32_t half = granules_ / 2; node < chunks_; half /= 2) {
     const Runs l = runs_of(2 * node), r = runs_of(2 * node + 1);
-    if (l.longest >= n) {
-      node = 2 * node;
-    } else if (l.suffix + r.prefix >= n) {
-      return start + half - l.suffix;
-    } else {
-      node = 2 * node + 1;
-      start += half;
-    }
+    // The side searched first, then a run across the middle, then the other side.
+    const bool first_side = highest ? r.longest >= n : l.longest >= n;
+    if (!first_side && l.suffix + r.prefix >= n) return highest ? start + half + r.prefix - n : start + half - l.suffix;
+    const bool right = highest == first_side;
+    node = 2 * node + (right ? 1 : 0);
+    if (right) start += half;
   }
-  for (std::uint32_t g = start, end = start + kChunkGranules; g < end;) {
-    g = next_free(g, end);
-    if (g == end) break;
-    const std::uint32_t e = next_taken(g, end);
-    if (e - g >= n) return g;
-    g = e;
-  }
-  return kNone;
-}
-
-std::uint32_t FreeGranules::highest_fit(std::uint32_t n) const {
-  if (n == 0 || n > longest_run()) return kNone;
-  std::uint32_t node = 1, start = 0;
-  for (std::uint32_t half = granules_ / 2; node < chunks_; half /= 2) {
-    const Runs l = runs_of(2 * node), r = runs_of(2 * node + 1);
-    if (r.longest >= n) {
-      node = 2 * node + 1;
-      start += half;
-    } else if (l.suffix + r.prefix >= n) {
-      return start + half + r.prefix - n;
-    } else {
-      node = 2 * node;
-    }
-  }
+  // Within the chunk: the first run long enough, or the top of the last one.
   std::uint32_t found = kNone;
   for (std::uint32_t g = start, end = start + kChunkGranules; g < end;) {
     g = next_free(g, end);
     if (g == end) break;
     const std::uint32_t e = next_taken(g, end);
-    if (e - g >= n) found = e - n;
+    if (e - g >= n) {
+      if (!highest) return g;
+      found = e - n;
+    }
     g = e;
   }
   return found;

@@ -36,8 +36,8 @@ class FreeGranules {
   // First granule of the lowest run of at least n free granules, or the
   // place of n granules at the top of the highest such run; kNone when no
   // run is that long (n >= 1).
-  std::uint32_t lowest_fit(std::uint32_t n) const;
-  std::uint32_t highest_fit(std::uint32_t n) const;
+  std::uint32_t lowest_fit(std::uint32_t n) const { return fit(n, false); }
+  std::uint32_t highest_fit(std::uint32_t n) const { return fit(n, true); }
   std::uint32_t longest_run() const;
 
  private:
@@ -47,6 +47,7 @@ class FreeGranules {
     std::uint32_t prefix, suffix, longest;
   };
 
+  std::uint32_t fit(std::uint32_t n, bool highest) const;
   void set(std::uint32_t g, std::uint32_t n, bool free);
   Runs runs_of(std::uint32_t node) const;
   // True when the node changed.
