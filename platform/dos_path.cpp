@@ -204,6 +204,13 @@ bool change_folder(const std::string& dos_path) {
   return true;
 }
 
+bool holds_current_folder(const std::string& dos_path) {
+  if (!valid_dos_name(dos_path)) return false;
+  const auto comps = resolve_components(dos_path);
+  const auto& current = folder_components();
+  return !comps.empty() && comps.size() <= current.size() && std::equal(comps.begin(), comps.end(), current.begin());
+}
+
 void forget_current_folder() { stored_folder().reset(); }
 
 std::string dos_form(const fs::path& host) {

@@ -569,6 +569,34 @@ TEST(FileSafety, APlainNameMeansOneFileForEveryCommand) {
   }
 }
 
+// The session stands in its current folder and the folders above it:
+// neither RD nor REN takes them away from under it, so that "." means to a
+// command line the folder that its programs work in, and no write makes a
+// file where that folder stood.
+TEST(FileSafety, TheFoldersASessionStandsInKeepTheirNames) {
+  const std::string denied = "Access denied\n";
+  const struct {
+    std::string input;
+    std::string printed;
+  } cases[] = {
+      {"}REN . *.bak} korvacode\n}ECHO x > .} korvacode", denied + "File creation error\n"},
+      {"}REN \\DRAUN z} korvacode\n}touch t.txt} korvacode\n}DEL t.txt} korvacode", denied},
+      {"}REN ..\\draunian z} p", denied},
+      {"}CD sub} korvacode\n}REN .. z} korvacode", denied},
+      {"}RD \\draun} korvacode", "Attempt to remove current directory - \\draun\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.input);
+    Drive d;
+    d.env = {{"KORVA_CMDDRY", ""}};
+    d.put("sub/f.txt", "f\r\n");
+    const auto before = tree(d.root);
+
+    EXPECT_EQ(d.printed(c.input), c.printed);
+    EXPECT_EQ(tree(d.root), before);
+  }
+}
+
 // A wildcard takes only names a DOS name could give: never one holding a
 // control byte. And a match costs no more than the name's length times the
 // pattern's, so patterns of many '*' beside long names answer at once (a
