@@ -662,6 +662,7 @@ TEST(FileSafety, APathOnAnotherDriveNamesNothing) {
       {"}COPY a.txt D:\\draun\\draunian\\new.txt} korvacode", "File creation error\n" + none},
       {"}COPY a.txt+a.txt d:a.txt} korvacode", "a.txt\na.txt\nFile creation error\n" + none},
       {"}COPY D:a.txt new.txt} korvacode", "File not found - D:a.txt\n" + none},
+      {"}COPY D:a.txt+a.txt} korvacode", "a.txt\nFile creation error\n" + none},
       {"}TYPE D:a.txt} korvacode", "File not found - D:a.txt\n"},
       {"}IF EXIST D:a.txt ECHO there} korvacode", ""},
       {"}touch D:new.txt} korvacode", ""},
