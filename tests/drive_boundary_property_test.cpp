@@ -45,7 +45,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <cctype>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -201,6 +200,24 @@ class Session {
     return true;
   }
 
+  // Learns how the session waits for input, once it waits for its next
+  // line: the call its main thread then sits in. False when it does not come
+  // to wait within the guard.
+  bool learn_input_wait() {
+    const auto deadline = Clock::now() + kGuard;
+    for (std::string last; Clock::now() < deadline; take_output(1)) {
+      const std::string call = current_call();
+      if (call.empty()) return true;  // not to be seen: any wait will do
+      if (call != "running" && call == last) {
+        input_wait_ = call;
+        return true;
+      }
+      last = call;
+    }
+    trouble_ = "no wait for input within " + std::to_string(kGuard.count()) + " s";
+    return false;
+  }
+
   // Waits until the session has read all it was given and waits for more:
   // a key for a question, or the next line. False when it does not come to
   // that within the guard.
@@ -208,7 +225,8 @@ class Session {
     const auto deadline = Clock::now() + kGuard;
     while (Clock::now() < deadline) {
       int queued = 1;
-      if (ioctl(to_, FIONREAD, &queued) == 0 && queued == 0 && polls_for_input()) return true;
+      if (ioctl(to_, FIONREAD, &queued) == 0 && queued == 0 && (input_wait_.empty() || current_call() == input_wait_))
+        return true;
       if (take_output(1) == Output::ended) {
         trouble_ = "the session ended";
         return false;
@@ -287,18 +305,16 @@ class Session {
     return Output::some;
   }
 
-  // Whether the session's main thread waits in poll(2) for its input
-  // without a time limit, as its keyboard does for a key or a line: the
-  // call's number and arguments in /proc/PID/syscall (poll with its 3
-  // descriptors and -1, or ppoll with no time). Where that cannot be read,
-  // a session that has read its input is taken to wait.
-  bool polls_for_input() const {
+  // The call the session's main thread sits in, from /proc/PID/syscall:
+  // its number and its second and third arguments (for poll, the number of
+  // descriptors and the time limit; the first is an address). "running"
+  // while it runs; empty where the file cannot be read.
+  std::string current_call() const {
     std::ifstream f("/proc/" + std::to_string(pid_) + "/syscall");
-    std::string number, fds, count, timeout;
-    if (!(f >> number)) return true;
-    if (number.empty() || !std::isdigit(static_cast<unsigned char>(number[0])) || !(f >> fds >> count >> timeout))
-      return false;  // "running"
-    return count == "0x3" && ((number == "7" && timeout == "0xffffffff") || (number == "271" && timeout == "0x0"));
+    std::string number, first, second, third;
+    if (!(f >> number)) return {};
+    if (!(f >> first >> second >> third)) return "running";
+    return number + " " + second + " " + third;
   }
 
   pid_t pid_ = -1;
@@ -306,6 +322,7 @@ class Session {
   struct sigaction pipe_action_ {};
   int marks_ = 0;
   std::string out_, printed_, trouble_;
+  std::string input_wait_;  // the call it waits for input in; empty: not known
   std::size_t seen_ = 0;
   bool stuck_ = false, ended_ = false;
 };
@@ -597,9 +614,13 @@ class Round {
       if (!part.empty() && part != ".") here_.push_back(part.string());
   }
 
-  // A key that a command line can give as it is: no wildcard, no control byte.
-  static bool typed_as_is(const std::string& key) {
-    return key.find_first_of("*?") == std::string::npos && !platform::holds_control_byte(key);
+  // A key that a command line can give as it is (no wildcard, no control
+  // byte) and that its DOS name means: the name of a file that is not there
+  // yet means a case variant that is (as a link's target does not).
+  bool typed_as_is(const std::string& key) const {
+    const fs::path k(key);
+    return key.find_first_of("*?") == std::string::npos && !platform::holds_control_byte(key) &&
+           platform::entry_named(drive_ / k.parent_path(), k.filename().string()) == k.filename().string();
   }
 
   // A command line run by one of the words that run them.
@@ -1028,7 +1049,7 @@ TEST(DriveBoundaryProperty, RandomLinesNeverReachOutsideTheDrive) {
       Session a(round.root(), a_settings), b(round.root());
       ASSERT_GT(a.pid(), 0);
       ASSERT_GT(b.pid(), 0);
-      ASSERT_TRUE(a.type("")) << "session A did not start";
+      ASSERT_TRUE(a.type("") && a.learn_input_wait()) << "session A did not start";
       ASSERT_TRUE(b.type("")) << "session B did not start";
       const auto report_here = [&] {
         a_output = e2e::transcript(a.last_output(1500));
