@@ -584,17 +584,29 @@ TEST(FileSafety, TheFoldersASessionStandsInKeepTheirNames) {
       {"}REN ..\\draunian z} p", denied},
       {"}CD sub} korvacode\n}REN .. z} korvacode", denied},
       {"}RD \\draun} korvacode", "Attempt to remove current directory - \\draun\n"},
+      // Through "lnk", a link in the root to \draun.
+      {"}REN \\lnk\\draunian z} korvacode", denied},
+      {"}CD empty} korvacode\n}RD \\lnk\\draunian\\empty} korvacode",
+       "Attempt to remove current directory - \\lnk\\draunian\\empty\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.input);
     Drive d;
     d.env = {{"KORVA_CMDDRY", ""}};
     d.put("sub/f.txt", "f\r\n");
+    fs::create_directories(d.path("empty"));
+    fs::create_directory_symlink("draun", d.root / "lnk");
     const auto before = tree(d.root);
 
     EXPECT_EQ(d.printed(c.input), c.printed);
     EXPECT_EQ(tree(d.root), before);
   }
+  // A link that leads there is renamed as a link.
+  Drive d;
+  d.env = {{"KORVA_CMDDRY", ""}};
+  fs::create_directory_symlink("draun", d.root / "lnk");
+  EXPECT_EQ(d.printed("}REN \\lnk z} korvacode"), "");
+  EXPECT_TRUE(fs::is_symlink(d.root / "z"));
 }
 
 // A wildcard takes only names a DOS name could give: never one holding a
