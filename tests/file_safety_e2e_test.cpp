@@ -5,9 +5,11 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/ptrace.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -1235,6 +1237,83 @@ TEST(FileSafety, AnUndoneAppendTakesBackOnlyItsOwn) {
       EXPECT_FALSE(d.has("new.txt"));
       EXPECT_EQ(hidden_entries(d.path("")), std::vector<std::string>{});
     }
+  }
+}
+
+// Runs the traced process on to the start of its next fcntl(F_OFD_SETLK),
+// the call that takes a hold on a file (platform/file_sharing.hpp), and
+// leaves it stopped there. False when it ended or stopped otherwise.
+bool run_to_next_hold(pid_t pid) {
+  for (int sig = 0;;) {
+    if (ptrace(PTRACE_SYSCALL, pid, nullptr, sig) != 0) return false;
+    int status = 0;
+    if (waitpid(pid, &status, 0) != pid || !WIFSTOPPED(status)) return false;
+    sig = 0;
+    if (WSTOPSIG(status) != (SIGTRAP | 0x80)) {
+      if (status >> 16 == 0) sig = WSTOPSIG(status);  // a signal of its own, passed on
+      continue;
+    }
+    __ptrace_syscall_info call{};
+    if (ptrace(PTRACE_GET_SYSCALL_INFO, pid, sizeof call, &call) > 0 && call.op == PTRACE_SYSCALL_INFO_ENTRY &&
+        call.entry.nr == SYS_fcntl && call.entry.args[1] == F_OFD_SETLK)
+      return true;
+  }
+}
+
+// Session A appends to new.txt, which is not there: its append makes the
+// file and then takes its hold. Between the two, session B appends a line
+// of its own to the file A has made (A is held still there, as a busy
+// machine may hold it). Then A's append is undone: its disk is full, or a
+// signal ends it. The undo takes back A's bytes alone: the file keeps B's
+// line, which B was told it wrote.
+TEST(FileSafety, AnAppendThatMadeItsFileKeepsWhatOthersWroteBeforeItsHold) {
+  const struct {
+    const char* title;
+    std::string a_line;
+    bool full_disk;  // else SIGTERM ends A while it waits for a key
+  } cases[] = {
+      {"a full disk", "}ECHO A-line >> new.txt} korvacode", true},
+      {"SIGTERM", "}DEL /P *.tmp >> new.txt} korvacode", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.title);
+    Drive d;
+    d.env = {{"KORVA_CMDDRY", ""}};
+    if (c.full_disk) d.env["KORVA_DISKFULL_AFTER"] = "1";
+    d.put("x.tmp", "x\r\n");
+    int keys[2];
+    ASSERT_EQ(pipe2(keys, O_CLOEXEC), 0);
+    const int quiet = open("/dev/null", O_WRONLY | O_CLOEXEC);
+    ChildRun a = start_korva(d, keys[0], quiet);
+    close(keys[0]);
+    close(quiet);
+    bool held_at_hold = ptrace(PTRACE_SEIZE, a.pid, nullptr, PTRACE_O_TRACESYSGOOD) == 0;
+    if (held_at_hold) {
+      const std::string line = c.a_line + "\n";
+      held_at_hold = write(keys[1], line.data(), line.size()) == static_cast<ssize_t>(line.size()) &&
+                     ptrace(PTRACE_INTERRUPT, a.pid, nullptr, nullptr) == 0 &&
+                     waitpid(a.pid, &a.status, 0) == a.pid && run_to_next_hold(a.pid);
+    }
+    if (!held_at_hold) {
+      kill(a.pid, SIGKILL);
+      close(keys[1]);
+      wait_for_end(a);
+      GTEST_SKIP() << "session A cannot be traced here";
+    }
+    ASSERT_TRUE(d.has("new.txt")) << "A's append has made its file";
+
+    e2e::Options opt;  // session B: the same drive, its own settings
+    opt.root = d.root;
+    opt.env = {{"KORVA_CMDDRY", ""}};
+    const std::string b_line = "}ECHO B-line >> new.txt} korvacode\n";
+    EXPECT_EQ(e2e::printed(b_line, e2e::korva(b_line, opt)), "");
+
+    ptrace(PTRACE_DETACH, a.pid, nullptr, nullptr);
+    if (!c.full_disk) kill(a.pid, SIGTERM);
+    close(keys[1]);
+    wait_for_end(a);
+    EXPECT_EQ(d.has("new.txt") ? d.get("new.txt") : "(gone)", "B-line \r\n");
+    EXPECT_EQ(hidden_entries(d.path("")), std::vector<std::string>{});
   }
 }
 
