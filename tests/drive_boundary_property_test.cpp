@@ -420,7 +420,8 @@ class BLines {
       for (const auto& token : tokens) {
         const std::size_t at = bytes.find(token + "\r\n", from);
         if (at == std::string::npos) {
-          found += "  " + key + " lacks " + token + " (or holds it out of order)\n";
+          found += "  " + key + " lacks " + token + " (or holds it out of order); it holds " +
+                   (it == drive.end() ? std::string("nothing: it is gone") : bytes.substr(0, 200)) + "\n";
           continue;
         }
         from = at + token.size();
