@@ -745,6 +745,19 @@ ChildRun start_korva(const Drive& d, const std::string& input, int out, const st
   return run;
 }
 
+// Starts varno234 in the drive, its output to nothing; what the test types
+// goes in through `keys`, the write end of its input.
+ChildRun start_typed_korva(const Drive& d, int& keys) {
+  int in[2];
+  if (pipe2(in, O_CLOEXEC) != 0) return {};
+  const int quiet = open("/dev/null", O_WRONLY | O_CLOEXEC);
+  ChildRun run = start_korva(d, in[0], quiet);
+  close(in[0]);
+  close(quiet);
+  keys = in[1];
+  return run;
+}
+
 // Waits for the end of the run; one that does not end in time is killed
 // (and then fails its row, which expects another end).
 void wait_for_end(ChildRun& run) {
@@ -1182,14 +1195,11 @@ TEST(FileSafety, AnUndoneAppendTakesBackOnlyItsOwn) {
       d.put("b.txt", "bee\r\n");
       if (c.log_there) d.put("log.txt", old);
 
-      int keys[2];
-      ASSERT_EQ(pipe2(keys, O_CLOEXEC), 0);
-      const int quiet = open("/dev/null", O_WRONLY | O_CLOEXEC);
-      ChildRun a = start_korva(d, keys[0], quiet);
-      close(keys[0]);
-      close(quiet);
+      int keys = -1;
+      ChildRun a = start_typed_korva(d, keys);
+      ASSERT_GT(a.pid, 0);
       const std::string line = "}DEL /P *.tmp >> log.txt} korvacode\n";
-      ASSERT_EQ(write(keys[1], line.data(), line.size()), static_cast<ssize_t>(line.size()));
+      ASSERT_EQ(write(keys, line.data(), line.size()), static_cast<ssize_t>(line.size()));
       // A's append is under way once A holds log.txt open.
       const fs::path log = fs::weakly_canonical(d.path("log.txt"));
       const auto appending = [&] {
@@ -1204,7 +1214,7 @@ TEST(FileSafety, AnUndoneAppendTakesBackOnlyItsOwn) {
       if (!appending()) {
         ADD_FAILURE() << "A's append did not begin";
         kill(a.pid, SIGKILL);
-        close(keys[1]);
+        close(keys);
         wait_for_end(a);
         continue;
       }
@@ -1218,11 +1228,11 @@ TEST(FileSafety, AnUndoneAppendTakesBackOnlyItsOwn) {
       EXPECT_EQ(e2e::printed(c.b_lines + "\n", b_run), c.b_printed);
 
       if (end == End::full_disk) {
-        ASSERT_EQ(write(keys[1], "n", 1), 1);  // the append fails only at its end
+        ASSERT_EQ(write(keys, "n", 1), 1);  // the append fails only at its end
       } else {
         kill(a.pid, end == End::term ? SIGTERM : SIGHUP);
       }
-      close(keys[1]);
+      close(keys);
       wait_for_end(a);
       if (end == End::full_disk) {
         EXPECT_TRUE(WIFEXITED(a.status) && WEXITSTATUS(a.status) == 0) << a.status;
@@ -1281,22 +1291,19 @@ TEST(FileSafety, AnAppendThatMadeItsFileKeepsWhatOthersWroteBeforeItsHold) {
     d.env = {{"KORVA_CMDDRY", ""}};
     if (c.full_disk) d.env["KORVA_DISKFULL_AFTER"] = "1";
     d.put("x.tmp", "x\r\n");
-    int keys[2];
-    ASSERT_EQ(pipe2(keys, O_CLOEXEC), 0);
-    const int quiet = open("/dev/null", O_WRONLY | O_CLOEXEC);
-    ChildRun a = start_korva(d, keys[0], quiet);
-    close(keys[0]);
-    close(quiet);
+    int keys = -1;
+    ChildRun a = start_typed_korva(d, keys);
+    ASSERT_GT(a.pid, 0);
     bool held_at_hold = ptrace(PTRACE_SEIZE, a.pid, nullptr, PTRACE_O_TRACESYSGOOD) == 0;
     if (held_at_hold) {
       const std::string line = c.a_line + "\n";
-      held_at_hold = write(keys[1], line.data(), line.size()) == static_cast<ssize_t>(line.size()) &&
+      held_at_hold = write(keys, line.data(), line.size()) == static_cast<ssize_t>(line.size()) &&
                      ptrace(PTRACE_INTERRUPT, a.pid, nullptr, nullptr) == 0 &&
                      waitpid(a.pid, &a.status, 0) == a.pid && run_to_next_hold(a.pid);
     }
     if (!held_at_hold) {
       kill(a.pid, SIGKILL);
-      close(keys[1]);
+      close(keys);
       wait_for_end(a);
       GTEST_SKIP() << "session A cannot be traced here";
     }
@@ -1310,7 +1317,7 @@ TEST(FileSafety, AnAppendThatMadeItsFileKeepsWhatOthersWroteBeforeItsHold) {
 
     ptrace(PTRACE_DETACH, a.pid, nullptr, nullptr);
     if (!c.full_disk) kill(a.pid, SIGTERM);
-    close(keys[1]);
+    close(keys);
     wait_for_end(a);
     EXPECT_EQ(d.has("new.txt") ? d.get("new.txt") : "(gone)", "B-line \r\n");
     EXPECT_EQ(hidden_entries(d.path("")), std::vector<std::string>{});
