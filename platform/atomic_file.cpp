@@ -68,11 +68,14 @@ int open_append(const fs::path& file) {
   if (fd < 0) return -1;
   // Held before its length is read: what another session appended before
   // counts as the old contents, and nothing comes after it. A file made
-  // here that another holds already is theirs too now, and stays.
+  // here that another holds already is theirs too now, and stays; so does
+  // one that another appended to between its making and the hold (nothing
+  // of this append is in it yet): it is cut back to their bytes, never
+  // removed.
   int error = hold_for_append(fd);
   struct stat st {};
   if (!error && fstat(fd, &st) != 0) error = errno;
-  const long long length = made ? -1 : static_cast<long long>(st.st_size);
+  const long long length = made && st.st_size == 0 ? -1 : static_cast<long long>(st.st_size);
   if (!error && !keep_unfinished(file.string(), fd, length)) {
     if (made) remove_made_file(file.c_str(), fd);
     error = EMFILE;

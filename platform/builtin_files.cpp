@@ -117,6 +117,11 @@ int command_ren(const BuiltinCall& c) {
     c.out.line("Invalid parameter");
     return 1;
   }
+  // The folders the session stands in keep their names, as RD keeps them.
+  if (holds_current_folder(ops[0])) {
+    c.out.line("Access denied");
+    return 1;
+  }
   const Matches m = renamed_entries(ops[0]);
   int failures = m.names.empty() ? 1 : 0;
   int denied = 0;

@@ -204,6 +204,24 @@ bool change_folder(const std::string& dos_path) {
   return true;
 }
 
+bool holds_current_folder(const std::string& dos_path) {
+  if (!valid_dos_name(dos_path)) return false;
+  const auto comps = resolve_components(dos_path);
+  if (comps.empty()) return false;
+  // Where the name leads on the host, through the links on the way: a
+  // folder reached through a link to one above it is that folder. A link
+  // named itself is renamed or removed as a link.
+  const fs::path host = join(korva_root(), comps);
+  std::error_code ec;
+  if (fs::is_symlink(fs::symlink_status(host, ec))) return false;
+  const fs::path place = fs::weakly_canonical(host, ec);
+  if (ec) return false;
+  const fs::path current = fs::weakly_canonical(current_host_folder(), ec);
+  if (ec) return false;
+  const fs::path below = current.lexically_relative(place);
+  return !below.empty() && *below.begin() != "..";
+}
+
 void forget_current_folder() { stored_folder().reset(); }
 
 std::string dos_form(const fs::path& host) {

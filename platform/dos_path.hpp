@@ -73,6 +73,12 @@ std::filesystem::path current_host_folder();
 // that a link puts outside the drive (platform/drive_boundary.hpp).
 bool change_folder(const std::string& dos_path);
 
+// Whether the DOS path leads to the current folder or to a folder above it
+// (the root aside), by whatever links on the way: the folders the session
+// stands in, which neither RD nor REN takes away from under it. A link that
+// leads there, named itself, is not one of them.
+bool holds_current_folder(const std::string& dos_path);
+
 // Forgets the current folder; the next use starts again from the host's
 // working folder (when that lies inside drive C:) or from the root.
 void forget_current_folder();

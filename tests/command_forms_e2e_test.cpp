@@ -46,6 +46,10 @@ TEST(CommandForms, Copy) {
       // A join reads text up to a byte 26 and ends with one.
       {"COPY a.txt+b.txt", "a.txt\nb.txt\n" + count1, {{"a.txt", "A\r\nB\r\n\x1a"}, {"b.txt", "B\r\n"}}},
       {"COPY a.txt+b.txt c.txt", "a.txt\nb.txt\n" + count1, {{"c.txt", "A\r\nB\r\n\x1a"}}},
+      // Without a destination a join goes into its first name, there yet or
+      // not: a later source is only read.
+      {"COPY none.txt+b.txt", "b.txt\n" + count1, {{"none.txt", "B\r\n\x1a"}, {"b.txt", "B\r\n"}}},
+      {"COPY none.txt+sub+*.txt", "a.txt\nb.txt\n" + count1, {{"none.txt", "A\r\nB\r\n\x1a"}, {"a.txt", "A\r\n"}}},
       {"COPY a.txt + b.txt /B c.txt", "a.txt\nb.txt\n" + count1, {{"c.txt", "A\r\nB\r\n"}}},
       {"COPY /B a.txt+b.txt c.txt", "a.txt\nb.txt\n" + count1, {{"c.txt", "A\r\nB\r\n"}}},
       {"COPY a.txt /A c.txt", count1, {{"c.txt", "A\r\n\x1a"}}},

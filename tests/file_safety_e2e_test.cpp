@@ -5,9 +5,11 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/ptrace.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -569,6 +571,46 @@ TEST(FileSafety, APlainNameMeansOneFileForEveryCommand) {
   }
 }
 
+// The session stands in its current folder and the folders above it:
+// neither RD nor REN takes them away from under it, so that "." means to a
+// command line the folder that its programs work in, and no write makes a
+// file where that folder stood.
+TEST(FileSafety, TheFoldersASessionStandsInKeepTheirNames) {
+  const std::string denied = "Access denied\n";
+  const struct {
+    std::string input;
+    std::string printed;
+  } cases[] = {
+      {"}REN . *.bak} korvacode\n}ECHO x > .} korvacode", denied + "File creation error\n"},
+      {"}REN \\DRAUN z} korvacode\n}touch t.txt} korvacode\n}DEL t.txt} korvacode", denied},
+      {"}REN ..\\draunian z} p", denied},
+      {"}CD sub} korvacode\n}REN .. z} korvacode", denied},
+      {"}RD \\draun} korvacode", "Attempt to remove current directory - \\draun\n"},
+      // Through "lnk", a link in the root to \draun.
+      {"}REN \\lnk\\draunian z} korvacode", denied},
+      {"}CD empty} korvacode\n}RD \\lnk\\draunian\\empty} korvacode",
+       "Attempt to remove current directory - \\lnk\\draunian\\empty\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.input);
+    Drive d;
+    d.env = {{"KORVA_CMDDRY", ""}};
+    d.put("sub/f.txt", "f\r\n");
+    fs::create_directories(d.path("empty"));
+    fs::create_directory_symlink("draun", d.root / "lnk");
+    const auto before = tree(d.root);
+
+    EXPECT_EQ(d.printed(c.input), c.printed);
+    EXPECT_EQ(tree(d.root), before);
+  }
+  // A link that leads there is renamed as a link.
+  Drive d;
+  d.env = {{"KORVA_CMDDRY", ""}};
+  fs::create_directory_symlink("draun", d.root / "lnk");
+  EXPECT_EQ(d.printed("}REN \\lnk z} korvacode"), "");
+  EXPECT_TRUE(fs::is_symlink(d.root / "z"));
+}
+
 // A wildcard takes only names a DOS name could give: never one holding a
 // control byte. And a match costs no more than the name's length times the
 // pattern's, so patterns of many '*' beside long names answer at once (a
@@ -634,6 +676,7 @@ TEST(FileSafety, APathOnAnotherDriveNamesNothing) {
       {"}COPY a.txt D:\\draun\\draunian\\new.txt} korvacode", "File creation error\n" + none},
       {"}COPY a.txt+a.txt d:a.txt} korvacode", "a.txt\na.txt\nFile creation error\n" + none},
       {"}COPY D:a.txt new.txt} korvacode", "File not found - D:a.txt\n" + none},
+      {"}COPY D:a.txt+a.txt} korvacode", "a.txt\nFile creation error\n" + none},
       {"}TYPE D:a.txt} korvacode", "File not found - D:a.txt\n"},
       {"}IF EXIST D:a.txt ECHO there} korvacode", ""},
       {"}touch D:new.txt} korvacode", ""},
@@ -699,6 +742,19 @@ ChildRun start_korva(const Drive& d, const std::string& input, int out, const st
   const int in = open(typed.c_str(), O_RDONLY | O_CLOEXEC);
   ChildRun run = start_korva(d, in, out, in_child);
   close(in);
+  return run;
+}
+
+// Starts varno234 in the drive, its output to nothing; what the test types
+// goes in through `keys`, the write end of its input.
+ChildRun start_typed_korva(const Drive& d, int& keys) {
+  int in[2];
+  if (pipe2(in, O_CLOEXEC) != 0) return {};
+  const int quiet = open("/dev/null", O_WRONLY | O_CLOEXEC);
+  ChildRun run = start_korva(d, in[0], quiet);
+  close(in[0]);
+  close(quiet);
+  keys = in[1];
   return run;
 }
 
@@ -1140,14 +1196,11 @@ TEST(FileSafety, AnUndoneAppendTakesBackOnlyItsOwn) {
       d.put("b.txt", "bee\r\n");
       if (c.log_there) d.put("log.txt", old);
 
-      int keys[2];
-      ASSERT_EQ(pipe2(keys, O_CLOEXEC), 0);
-      const int quiet = open("/dev/null", O_WRONLY | O_CLOEXEC);
-      ChildRun a = start_korva(d, keys[0], quiet);
-      close(keys[0]);
-      close(quiet);
+      int keys = -1;
+      ChildRun a = start_typed_korva(d, keys);
+      ASSERT_GT(a.pid, 0);
       const std::string line = "}DEL /P *.tmp >> log.txt} korvacode\n";
-      ASSERT_EQ(write(keys[1], line.data(), line.size()), static_cast<ssize_t>(line.size()));
+      ASSERT_EQ(write(keys, line.data(), line.size()), static_cast<ssize_t>(line.size()));
       // A's append is under way once A holds log.txt open.
       const fs::path log = fs::weakly_canonical(d.path("log.txt"));
       const auto appending = [&] {
@@ -1162,7 +1215,7 @@ TEST(FileSafety, AnUndoneAppendTakesBackOnlyItsOwn) {
       if (!appending()) {
         ADD_FAILURE() << "A's append did not begin";
         kill(a.pid, SIGKILL);
-        close(keys[1]);
+        close(keys);
         wait_for_end(a);
         continue;
       }
@@ -1176,11 +1229,11 @@ TEST(FileSafety, AnUndoneAppendTakesBackOnlyItsOwn) {
       EXPECT_EQ(e2e::printed(c.b_lines + "\n", b_run), c.b_printed);
 
       if (end == End::full_disk) {
-        ASSERT_EQ(write(keys[1], "n", 1), 1);  // the append fails only at its end
+        ASSERT_EQ(write(keys, "n", 1), 1);  // the append fails only at its end
       } else {
         kill(a.pid, end == End::term ? SIGTERM : SIGHUP);
       }
-      close(keys[1]);
+      close(keys);
       wait_for_end(a);
       if (end == End::full_disk) {
         EXPECT_TRUE(WIFEXITED(a.status) && WEXITSTATUS(a.status) == 0) << a.status;
@@ -1195,6 +1248,80 @@ TEST(FileSafety, AnUndoneAppendTakesBackOnlyItsOwn) {
       EXPECT_FALSE(d.has("new.txt"));
       EXPECT_EQ(hidden_entries(d.path("")), std::vector<std::string>{});
     }
+  }
+}
+
+// Runs the traced process on to the start of its next fcntl(F_OFD_SETLK),
+// the call that takes a hold on a file (platform/file_sharing.hpp), and
+// leaves it stopped there. False when it ended or stopped otherwise.
+bool run_to_next_hold(pid_t pid) {
+  for (int sig = 0;;) {
+    if (ptrace(PTRACE_SYSCALL, pid, nullptr, sig) != 0) return false;
+    int status = 0;
+    if (waitpid(pid, &status, 0) != pid || !WIFSTOPPED(status)) return false;
+    sig = 0;
+    if (WSTOPSIG(status) != (SIGTRAP | 0x80)) {
+      if (status >> 16 == 0) sig = WSTOPSIG(status);  // a signal of its own, passed on
+      continue;
+    }
+    __ptrace_syscall_info call{};
+    if (ptrace(PTRACE_GET_SYSCALL_INFO, pid, sizeof call, &call) > 0 && call.op == PTRACE_SYSCALL_INFO_ENTRY &&
+        call.entry.nr == SYS_fcntl && call.entry.args[1] == F_OFD_SETLK)
+      return true;
+  }
+}
+
+// Session A appends to new.txt, which is not there: its append makes the
+// file and then takes its hold. Between the two, session B appends a line
+// of its own to the file A has made (A is held still there, as a busy
+// machine may hold it). Then A's append is undone: its disk is full, or a
+// signal ends it. The undo takes back A's bytes alone: the file keeps B's
+// line, which B was told it wrote.
+TEST(FileSafety, AnAppendThatMadeItsFileKeepsWhatOthersWroteBeforeItsHold) {
+  const struct {
+    const char* title;
+    std::string a_line;
+    bool full_disk;  // else SIGTERM ends A while it waits for a key
+  } cases[] = {
+      {"a full disk", "}ECHO A-line >> new.txt} korvacode", true},
+      {"SIGTERM", "}DEL /P *.tmp >> new.txt} korvacode", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.title);
+    Drive d;
+    d.env = {{"KORVA_CMDDRY", ""}};
+    if (c.full_disk) d.env["KORVA_DISKFULL_AFTER"] = "1";
+    d.put("x.tmp", "x\r\n");
+    int keys = -1;
+    ChildRun a = start_typed_korva(d, keys);
+    ASSERT_GT(a.pid, 0);
+    bool held_at_hold = ptrace(PTRACE_SEIZE, a.pid, nullptr, PTRACE_O_TRACESYSGOOD) == 0;
+    if (held_at_hold) {
+      const std::string line = c.a_line + "\n";
+      held_at_hold = write(keys, line.data(), line.size()) == static_cast<ssize_t>(line.size()) &&
+                     ptrace(PTRACE_INTERRUPT, a.pid, nullptr, nullptr) == 0 &&
+                     waitpid(a.pid, &a.status, 0) == a.pid && run_to_next_hold(a.pid);
+    }
+    if (!held_at_hold) {
+      kill(a.pid, SIGKILL);
+      close(keys);
+      wait_for_end(a);
+      GTEST_SKIP() << "session A cannot be traced here";
+    }
+    ASSERT_TRUE(d.has("new.txt")) << "A's append has made its file";
+
+    e2e::Options opt;  // session B: the same drive, its own settings
+    opt.root = d.root;
+    opt.env = {{"KORVA_CMDDRY", ""}};
+    const std::string b_line = "}ECHO B-line >> new.txt} korvacode\n";
+    EXPECT_EQ(e2e::printed(b_line, e2e::korva(b_line, opt)), "");
+
+    ptrace(PTRACE_DETACH, a.pid, nullptr, nullptr);
+    if (!c.full_disk) kill(a.pid, SIGTERM);
+    close(keys);
+    wait_for_end(a);
+    EXPECT_EQ(d.has("new.txt") ? d.get("new.txt") : "(gone)", "B-line \r\n");
+    EXPECT_EQ(hidden_entries(d.path("")), std::vector<std::string>{});
   }
 }
 
