@@ -2,7 +2,12 @@
 // interpreter takes typed words, how fast the loader reads a program text
 // made of one very long line, how fast the language memory hands out and
 // takes back blocks in a long churn and how large a block fits after it,
-// and the language memory left in use.
+// the most memory a session holds beside the bytes of its arrays, and the
+// language memory left in use.
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -90,18 +95,63 @@ double seconds_for_churn(int steps) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
+long resident_kb() {
+  long pages = 0, resident = 0;
+  if (std::FILE* f = std::fopen("/proc/self/statm", "r")) {
+    if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
+    std::fclose(f);
+  }
+  return resident * (sysconf(_SC_PAGESIZE) / 1024);
+}
+
+// Makes `count` arrays of `cells` cells with %make in a compiled loop, in a
+// process of its own started before anything else, and prints the bytes the
+// arrays hold beside how much the process grew at most: the rest is the
+// allocator's bookkeeping.
+void print_peak_for_arrays(const std::filesystem::path& root, int count, int cells) {
+  std::fflush(stderr);
+  const pid_t child = fork();
+  if (child == 0) {
+    setenv("KORVA_ROOT", root.c_str(), 1);
+    korva::allocate_start_up_state();
+    korva::register_builtin_words();
+    char line[96];
+    std::snprintf(line, sizeof line, "//sublime grab for// %d %%make rm |next super|", cells);
+    run_line(line);
+    const std::uint64_t live_before = lang::bytes_in_use();
+    const long start_kb = resident_kb();
+    std::snprintf(line, sizeof line, "%d grab", count);
+    run_line(line);
+    const double live_mb = static_cast<double>(lang::bytes_in_use() - live_before) / (1 << 20);
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    const double grew_mb = static_cast<double>(usage.ru_maxrss - start_kb) / 1024;
+    std::fprintf(stderr,
+                 "language memory: %d arrays of %d cells, %.0f MB live: the session grew by %.0f MB at most "
+                 "(%.1f%% more), %.0f MB resident at most\n",
+                 count, cells, live_mb, grew_mb, 100 * (grew_mb - live_mb) / live_mb,
+                 static_cast<double>(usage.ru_maxrss) / 1024);
+    std::fflush(stderr);
+    _exit(0);
+  }
+  int status = 0;
+  if (child > 0) waitpid(child, &status, 0);
+}
+
 }  // namespace
 
 int main() {
   // Drive C: of the bench's own, for the program texts it loads.
   const std::filesystem::path root = std::filesystem::temp_directory_path() / "korva-bench-drive";
   std::filesystem::create_directories(root);
+  print_peak_for_arrays(root, 190000, 1340);
+  print_peak_for_arrays(root, 2500000, 10);
   setenv("KORVA_ROOT", root.c_str(), 1);
   korva::allocate_start_up_state();
   korva::register_builtin_words();
   const auto blocks_before = lang::blocks_in_use();
 
-  const std::uint32_t largest_before = lang::largest_block_that_fits();
+  const std::uint32_t largest_before = lang::largest_free_run();
   // The first churn also lays out the allocator's bookkeeping; the second
   // runs on what the first left.
   const int steps = 4000000;
@@ -110,8 +160,8 @@ int main() {
     std::fprintf(stderr, "language memory: %s churn, %d makes and frees of mixed sizes in %.3f s, %.1f ns each\n",
                  which, steps, tc, tc * 1e9 / steps);
   }
-  std::fprintf(stderr, "language memory: largest block that fits, before the churns %u MB, after them %u MB\n",
-               largest_before >> 20, lang::largest_block_that_fits() >> 20);
+  std::fprintf(stderr, "language memory: longest free run, before the churns %u MB, after them %u MB\n",
+               largest_before >> 20, lang::largest_free_run() >> 20);
 
   // A counted loop whose body is a literal push and a pop by the test.
   run_line("//sublime spin for// :y maybe// |on |next super|");

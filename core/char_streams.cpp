@@ -1,10 +1,13 @@
 #include "core/char_streams.hpp"
 
+#include <unistd.h>
+
 #include <cstring>
 #include <string>
 
 #include "core/executor.hpp"
 #include "core/state.hpp"
+#include "platform/dos_path.hpp"
 #include "platform/text_file.hpp"
 #include "stacks/main_stack.hpp"
 
@@ -16,6 +19,11 @@ std::uint8_t stream_char = ' ';
 std::uint8_t stream_previous_char = ' ';
 CharRoutine stream_char_routine = nullptr;
 std::uint8_t stream_file_name[256];
+
+std::string remember_file_name(const std::uint8_t* name) {
+  std::memcpy(stream_file_name, name, name[0] + 1u);  // at most 255 characters and their length
+  return std::string(reinterpret_cast<const char*>(stream_file_name + 1), stream_file_name[0]);
+}
 
 namespace {
 constexpr std::uint8_t kCR = '\r';
@@ -29,13 +37,10 @@ std::string take_name(std::int32_t slot) {
   stream_file_name[0] = 0;
   if (slot < 1 || slot > main_depth) return {};
   const Addr block = main_slot(slot);
-  const std::uint8_t* name = text_at(block);
-  const std::size_t n = name[0];  // at most 255: room for the zero after it
-  std::memcpy(stream_file_name, name + 1, n);
-  stream_file_name[n] = 0;
+  std::string name = remember_file_name(text_at(block));
   lang::release(block);
   set_main_slot(slot, 0);
-  return std::string(reinterpret_cast<const char*>(stream_file_name), n);
+  return name;
 }
 
 }  // namespace
@@ -44,6 +49,14 @@ platform::FileHandle open_stream_file(std::int32_t slot, const char* mode) {
   const std::string name = take_name(slot);
   if (name.empty()) return nullptr;
   return platform::dos_fopen(name, mode);
+}
+
+bool stream_file_opens(std::int32_t slot) {
+  const std::string name = take_name(slot);
+  if (name.empty()) return false;
+  const int fd = platform::open_for_input(name);
+  if (fd >= 0) ::close(fd);
+  return fd >= 0;
 }
 
 platform::AtomicFile create_stream_file(std::int32_t slot) {

@@ -3,6 +3,7 @@
 // line feed each, every character handed to a per-character routine, which
 // may write it to the output file. The file-conversion words use them.
 #include <cstdint>
+#include <string>
 
 #include "platform/atomic_file.hpp"
 #include "platform/dos_path.hpp"
@@ -21,14 +22,20 @@ extern platform::AtomicFile stream_output;
 extern std::uint8_t stream_char;
 extern std::uint8_t stream_previous_char;
 extern CharRoutine stream_char_routine;
-// The last file name taken from the main stack, zero-terminated.
+// The last file name taken from the main stack, a counted text (a length
+// byte, then every character: a zero byte in a name is one of them).
 extern std::uint8_t stream_file_name[256];
+// Keeps the counted text `name` as the last file name taken; gives it whole.
+std::string remember_file_name(const std::uint8_t* name);
 
 // Takes the text in main-stack slot `slot` (1 = bottom) as a file name, frees
 // it and opens the file in `mode`. The caller lowers the depth itself. An
 // empty name, a slot that holds no item, or a file that does not open gives
 // none.
 platform::FileHandle open_stream_file(std::int32_t slot, const char* mode);
+// Whether the name in slot `slot` opens for reading at all: a file, NUL or
+// a serial port, though no word reads a port to its end. The slot is freed.
+bool stream_file_opens(std::int32_t slot);
 // The same for an output file: its new contents are written beside it.
 platform::AtomicFile create_stream_file(std::int32_t slot);
 

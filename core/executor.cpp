@@ -235,6 +235,8 @@ void run_rich_literal() {
   instruction_pointer = c + 12;
 }
 
+// Marked as code: written over, it is checked again before it runs, and no
+// free of a program's gives it back.
 Addr make_cell(Routine r) {
   const Addr a = lang::alloc_zeroed(8);
   lang::wr32(a, routine_number(r));

@@ -6,14 +6,16 @@
 // arguments or send the tool's output elsewhere, so such a text (or a line
 // that does not fit the command buffer) runs nothing. A whole command line
 // given as a text is the user's own and runs as it is.
+#include <initializer_list>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/state.hpp"
 #include "core/word_routines.hpp"
 #include "dos/dos_commands.hpp"
 #include "dos/launch_words.hpp"
-#include "dos/work_buffers.hpp"
+#include "dos/command_templates.hpp"
 #include "graphics/display_mode.hpp"
 #include "platform/process.hpp"
 #include "text/console_output.hpp"
@@ -23,19 +25,26 @@ namespace korva {
 
 namespace {
 
-// One name or number popped and put into a template with one slot.
-void run_with_name(const char* fmt) {
-  if (!main_has(1)) return;
-  pop_into_views(1);
-  if (!plain_argument(view(0))) return;
-  if (format_into(command_buffer, sizeof command_buffer, fmt, view(0))) dos_command(command_buffer);
+// The template filled with the texts, run when every text is one plain
+// argument and the line fits.
+void run_filled(std::string_view tmpl, std::initializer_list<std::string_view> texts) {
+  for (const auto text : texts)
+    if (!plain_argument(text)) return;
+  if (const auto line = fill_template(tmpl, texts, kCommandLineRoom)) dos_command(*line);
 }
 
-// The texts of a start: the program is the top text, its arguments the
-// texts below it, the deepest first.
+// One name or number popped and put into a template with one slot.
+void run_with_name(std::string_view tmpl) {
+  if (!main_has(1)) return;
+  pop_into_views(1);
+  run_filled(tmpl, {view(0)});
+}
+
+// The texts of a start, whole: the program is the top text, its arguments
+// the texts below it, the deepest first.
 std::vector<std::string> pop_program_and_arguments(int count) {
   pop_into_views(count);
-  std::vector<std::string> argv{view(count - 1)};
+  std::vector<std::string> argv{std::string(view(count - 1))};
   for (int i = 0; i < count - 1; ++i) argv.emplace_back(view(i));
   return argv;
 }
@@ -66,45 +75,28 @@ void word_talvoke() {
   if (!main_has(1)) return;
   pop_into_views(1);
   if (!quotable_text(view(0))) return;
-  if (format_into(command_buffer, sizeof command_buffer, "\\SELM4D\\TALVOKE \"%s\" ", view(0)))
-    dos_command(command_buffer);
+  if (const auto line = fill_template("\\SELM4D\\TALVOKE \"%s\" ", {view(0)}, kCommandLineRoom)) dos_command(*line);
 }
 
 // ( v name -- )
 void word_snd2() {
   if (!main_has(2)) return;
   pop_into_views(2);
-  const char* value = view(0);
-  const char* name = view(1);
-  if (!plain_argument(value) || !plain_argument(name)) return;
-  if (format_into(command_buffer, sizeof command_buffer, "\\DRAUN\\DRAUNIAN\\GRUNVOLD\\MISSION\\SOUND\\SOUND %s.SND %s",
-                  name, value))
-    dos_command(command_buffer);
+  run_filled("\\DRAUN\\DRAUNIAN\\GRUNVOLD\\MISSION\\SOUND\\SOUND %s.SND %s", {view(1), view(0)});
 }
 
 // ( bits name -- )
 void word_wa2() {
   if (!main_has(2)) return;
   pop_into_views(2);
-  const char* bits = view(0);
-  const char* name = view(1);
-  if (!plain_argument(bits) || !plain_argument(name)) return;
-  if (format_into(command_buffer, sizeof command_buffer, "WA -bits %s -nocache -silent %s.WAV > skarvel.wa", bits,
-                  name))
-    dos_command(command_buffer);
+  run_filled("WA -bits %s -nocache -silent %s.WAV > skarvel.wa", {view(0), view(1)});
 }
 
 // ( vol bits name -- )
 void word_wa3() {
   if (!main_has(3)) return;
   pop_into_views(3);
-  const char* volume = view(0);
-  const char* bits = view(1);
-  const char* name = view(2);
-  if (!plain_argument(volume) || !plain_argument(bits) || !plain_argument(name)) return;
-  if (format_into(command_buffer, sizeof command_buffer, "WA -bits %s -nocache -silent -volume %s %s.WAV > skarvel.wa",
-                  bits, volume, name))
-    dos_command(command_buffer);
+  run_filled("WA -bits %s -nocache -silent -volume %s %s.WAV > skarvel.wa", {view(1), view(0), view(2)});
 }
 
 // A command line given whole.

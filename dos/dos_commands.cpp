@@ -9,14 +9,14 @@
 
 namespace korva {
 
-void dos_command(const char* line) {
+void dos_command(std::string_view line) {
   console_flush();
-  platform::run_command_line(line);
+  platform::run_command_line(std::string(line));
 }
 
-void closing_command(const char* line) {
+void closing_command(std::string_view line) {
   console_flush();
-  platform::run_command_line(line, platform::WhenMissing::stay_silent);
+  platform::run_command_line(std::string(line), platform::WhenMissing::stay_silent);
 }
 
 void start_in_place(const char* program) {

@@ -10,6 +10,7 @@ const char* reason(int error) {
   switch (platform::write_failure_of(error)) {
     case platform::WriteFailure::disk_full: return "DISK FULL";
     case platform::WriteFailure::access_denied: return "ACCESS DENIED";
+    case platform::WriteFailure::sharing_violation: return "SHARING VIOLATION";
     case platform::WriteFailure::other: break;
   }
   return "WRITE ERROR";

@@ -1,7 +1,5 @@
 #include "dos/file_slots.hpp"
 
-#include <cstring>
-
 #include "core/char_streams.hpp"
 #include "core/state.hpp"
 #include "stacks/main_stack.hpp"
@@ -19,18 +17,13 @@ void release_slot(std::int32_t slot) {
 std::string pop_file_name() {
   stream_file_name[0] = 0;
   if (!main_has(1)) return {};
-  const std::uint8_t* name = main_item(1);
-  const std::size_t n = name[0];
-  std::memcpy(stream_file_name, name + 1, n);
-  stream_file_name[n] = 0;
+  std::string name = remember_file_name(main_item(1));
   pop_free();
-  return std::string(reinterpret_cast<const char*>(stream_file_name), n);
+  return name;
 }
 
-}  // namespace korva
-
-namespace korva {
-
-std::string file_name_taken() { return reinterpret_cast<const char*>(stream_file_name); }
+std::string file_name_taken() {
+  return std::string(reinterpret_cast<const char*>(stream_file_name + 1), stream_file_name[0]);
+}
 
 }  // namespace korva

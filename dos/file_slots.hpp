@@ -9,8 +9,8 @@ namespace korva {
 // slot; the caller lowers the depth.
 void release_slot(std::int32_t slot);
 
-// Pops the top text as a file name: all its characters into stream_file_name with a
-// zero after them, and returns them. Nothing happens on an empty stack.
+// Pops the top text as a file name: all its characters into stream_file_name,
+// and returns them. Nothing happens on an empty stack.
 std::string pop_file_name();
 
 // The file name the last of these took (stream_file_name).

@@ -8,9 +8,9 @@
 #include "core/executor.hpp"
 #include "core/state.hpp"
 #include "core/word_routines.hpp"
+#include "dos/command_templates.hpp"
 #include "dos/file_commit.hpp"
 #include "dos/file_slots.hpp"
-#include "dos/work_buffers.hpp"
 #include "platform/dos_path.hpp"
 #include "platform/text_file.hpp"
 #include "stacks/main_stack.hpp"
@@ -83,7 +83,7 @@ void join_files(std::int32_t inputs) {
 
 void word_alreadyfile() {
   if (!main_has(1) || main_item(1)[0] == 0) return;
-  const bool found = open_stream_file(main_depth, "rt") != nullptr;
+  const bool found = stream_file_opens(main_depth);
   --main_depth;
   push_flag(found);
 }
@@ -119,12 +119,12 @@ void word_txt2new() {
   const std::int32_t warp = pop_int();
   const std::string name = pop_file_name();
   if (warp <= 0 || name.empty() || stream_conversion_running) return;
-  if (!format_into(convert_input_name, sizeof convert_input_name, "%s.TXT", name.c_str()) ||
-      !format_into(convert_output_name, sizeof convert_output_name, "%s.NEW", name.c_str()))
-    return;
-  stream_input = platform::dos_fopen(convert_input_name, "rt");
+  const auto input_name = fill_template("%s.TXT", {name}, kFileNameRoom);
+  const auto output_name = fill_template("%s.NEW", {name}, kFileNameRoom);
+  if (!input_name || !output_name) return;
+  stream_input = platform::dos_fopen(*input_name, "rt");
   if (!stream_input) return;
-  stream_output = platform::AtomicFile::open_dos(convert_output_name);
+  stream_output = platform::AtomicFile::open_dos(*output_name);
   if (!stream_output) {
     stream_input.reset();
     return;
@@ -136,7 +136,7 @@ void word_txt2new() {
   stream_conversion_running = false;
   stream_input.reset();
   if (whole)
-    commit_file(stream_output, convert_output_name);
+    commit_file(stream_output, *output_name);
   else
     stream_output.discard();
 }

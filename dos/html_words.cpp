@@ -5,9 +5,9 @@
 #include "core/char_streams.hpp"
 #include "core/state.hpp"
 #include "core/word_routines.hpp"
+#include "dos/command_templates.hpp"
 #include "dos/file_commit.hpp"
 #include "dos/file_slots.hpp"
-#include "dos/work_buffers.hpp"
 #include "platform/dos_path.hpp"
 #include "platform/text_file.hpp"
 
@@ -46,21 +46,21 @@ void write_html_body(platform::TextReader& in, platform::TextWriter& out) {
 void word_tohtml() {
   if (!main_has(1) || main_item(1)[0] == 0) return;
   const std::string name = pop_file_name();
-  if (!format_into(work_text1, sizeof work_text1, "%s.htm", name.c_str()) ||
-      !format_into(work_text2, sizeof work_text2, "%s.txt", name.c_str()))
-    return;
-  const auto input = platform::dos_fopen(work_text2, "rt");
+  const auto page_name = fill_template("%s.htm", {name}, kFileNameRoom);
+  const auto text_name = fill_template("%s.txt", {name}, kFileNameRoom);
+  if (!page_name || !text_name) return;
+  const auto input = platform::dos_fopen(*text_name, "rt");
   if (!input) return;
-  auto output = platform::AtomicFile::open_dos(work_text1);
+  auto output = platform::AtomicFile::open_dos(*page_name);
   if (!output) return;
   platform::TextReader in(input.get(), true);
   platform::TextWriter out(output.get(), true);
-  write_html_header(out, name.c_str());
+  write_html_header(out, name);
   write_html_body(in, out);
   out.write("\n\n\n<p>&nbsp;</p><p>&nbsp;</p>\n");
   out.write("<p>&nbsp;</p></font>\n</body>\n");
   out.write("</html>\n\n\n");
-  commit_file(output, work_text1);
+  commit_file(output, *page_name);
 }
 
 }  // namespace korva

@@ -1,13 +1,13 @@
 // The text system PENDRA: its welcome page, and the editing of a user text
 // copied in from VINTREKS and back.
 #include <string>
+#include <string_view>
 
-#include "core/char_streams.hpp"
 #include "core/state.hpp"
 #include "core/word_routines.hpp"
+#include "dos/command_templates.hpp"
 #include "dos/dos_commands.hpp"
 #include "dos/launch_words.hpp"
-#include "dos/work_buffers.hpp"
 #include "graphics/display_mode.hpp"
 #include "text/console_output.hpp"
 #include "text/keyboard.hpp"
@@ -22,8 +22,6 @@ const std::string kStars(60, '*');
 void stars() { put_line(kStars.c_str()); }
 
 void cd_home() { dos_command("cd \\draun\\draunian"); }
-
-char* name_buffer(std::uint8_t (&buffer)[256]) { return reinterpret_cast<char*>(buffer); }
 
 }  // namespace
 
@@ -41,32 +39,31 @@ void word_oqe() {
 }
 
 // ( name -- ) The name becomes part of a COPY that the user confirms: it
-// must be one plain name, and every path and line must fit its buffer.
+// must be one plain name, and every path and line must fit the room of a
+// name.
 void word_wordstar() {
   if (!main_has(1)) return;
   text_mode();
   pop_into_views(1);
-  const char* name = view(0);
-  char* system_path = name_buffer(stream_file_name);
-  const char* user_path = work_text1;
-  if (!plain_argument(name) ||
-      !format_into(system_path, sizeof stream_file_name, "\\PENDRA24\\OQE-TXT\\%s.txt", name) ||
-      !format_into(work_text1, sizeof work_text1, "\\VINTREKS\\%s.txt", name) ||
-      !format_into(work_text2, sizeof work_text2, "DIR %s", system_path) ||
-      !format_into(work_text3, sizeof work_text3, "DIR %s", user_path) ||
-      !format_into(work_text4, sizeof work_text4, "?COPY %s \\PENDRA24\\OQE-TXT", user_path))
-    return;
-  const std::string copy_back = std::string("?COPY ") + system_path + " \\VINTREKS";
-  if (copy_back.size() >= sizeof work_text4) return;
+  const std::string_view name = view(0);
+  if (!plain_argument(name)) return;
+  const auto system_path = fill_template("\\PENDRA24\\OQE-TXT\\%s.txt", {name}, kFileNameRoom);
+  const auto user_path = fill_template("\\VINTREKS\\%s.txt", {name}, kFileNameRoom);
+  if (!system_path || !user_path) return;
+  const auto list_system = fill_template("DIR %s", {*system_path}, kFileNameRoom);
+  const auto list_user = fill_template("DIR %s", {*user_path}, kFileNameRoom);
+  const auto copy_in = fill_template("?COPY %s \\PENDRA24\\OQE-TXT", {*user_path}, kFileNameRoom);
+  const auto copy_back = fill_template("?COPY %s \\VINTREKS", {*system_path}, kFileNameRoom);
+  if (!list_system || !list_user || !copy_in || !copy_back) return;
 
   stars();
-  dos_command(work_text2);
+  dos_command(*list_system);
   stars();
   put_line("Above you can see whether an (earlier?) version of the");
   put_line("requested file .txt already exists in OQE-TXT.");
 
   stars();
-  dos_command(work_text3);
+  dos_command(*list_user);
   stars();
   put_line("Above here is listed the requested file, if it exists.");
   put_line("If you have a .txt document in VINTREKS as named ");
@@ -77,14 +74,13 @@ void word_wordstar() {
   put_line("the option of copying it back into \\VINTREKS.");
   stars();
 
-  dos_command(work_text4);
+  dos_command(*copy_in);
   dos_command("\\pendra24\\pendra24");
   cd_home();
-  dos_command(work_text2);
+  dos_command(*list_system);
   stars();
   stars();
-  format_into(work_text4, sizeof work_text4, "?COPY %s \\VINTREKS", system_path);
-  dos_command(work_text4);
+  dos_command(*copy_back);
   clear_by_mode();
 }
 

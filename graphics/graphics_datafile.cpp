@@ -1,8 +1,13 @@
 #include "graphics/graphics_datafile.hpp"
 
 #include <cstdint>
+#include <limits>
+#include <optional>
 
+#include "graphics/datafile_streams.hpp"
 #include "platform/atomic_file.hpp"
+#include "platform/dos_path.hpp"
+#include "platform/open_file.hpp"
 
 namespace korva {
 
@@ -13,7 +18,9 @@ constexpr std::uint32_t tag(char a, char b, char c, char d) {
   return static_cast<std::uint32_t>(a) << 24 | static_cast<std::uint32_t>(b) << 16 |
          static_cast<std::uint32_t>(c) << 8 | static_cast<std::uint32_t>(d);
 }
-constexpr std::uint32_t kUnpackedMagic = 0x736C682E;
+// The file's first four bytes: its body as it stands, or packed whole.
+constexpr std::uint32_t kUnpackedMagic = tag('s', 'l', 'h', '.');
+constexpr std::uint32_t kPackedMagic = tag('s', 'l', 'h', '!');
 constexpr std::uint32_t kDatafileMagic = tag('A', 'L', 'L', '.');
 constexpr std::uint32_t kProperty = tag('p', 'r', 'o', 'p');
 constexpr std::uint32_t kNameProperty = tag('N', 'A', 'M', 'E');
@@ -25,6 +32,8 @@ constexpr std::uint32_t kPaletteObject = tag('P', 'A', 'L', ' ');
 constexpr std::size_t kPaletteEntries = 256;
 constexpr std::size_t kPaletteBytes = kPaletteEntries * 4;
 constexpr std::uint8_t kLargestComponent = 63;
+// The object that holds the palette, counting from 0.
+constexpr std::uint32_t kPaletteObjectIndex = 3;
 
 // Numbers in the datafile are big-endian.
 void put32(std::string& out, std::uint32_t v) {
@@ -66,32 +75,111 @@ std::string grey_palette() {
   return palette;
 }
 
-bool palette_entries_sound(std::string_view palette) {
-  for (std::size_t at = 0; at < palette.size(); at += 4) {
-    for (std::size_t c = 0; c < 3; ++c)
-      if (static_cast<std::uint8_t>(palette[at + c]) > kLargestComponent) return false;
-    if (palette[at + 3] != '\0') return false;
+// Sizes in the container are signed 32-bit numbers.
+std::int32_t as_signed(std::uint32_t v) { return static_cast<std::int32_t>(v); }
+
+// An object's data: its stored size, then the size of its data, negative
+// when what is stored is packed.
+struct ObjectSizes {
+  std::uint32_t stored = 0;
+  std::int32_t data = 0;
+  bool packed() const { return data < 0; }
+};
+
+bool read_object_sizes(ByteStream& in, ObjectSizes& sizes) {
+  std::uint32_t data = 0;
+  if (!in.read_u32(sizes.stored) || !in.read_u32(data)) return false;
+  sizes.data = as_signed(data);
+  // A packed object gives the size of its data negated, and its stored
+  // size as a length; the smallest number negates to none.
+  return sizes.data != std::numeric_limits<std::int32_t>::min() && (!sizes.packed() || as_signed(sizes.stored) >= 0);
+}
+
+// An object takes up its stored bytes when packed, its data when not.
+bool skip_object(ByteStream& in, const ObjectSizes& sizes) {
+  return in.skip(sizes.packed() ? sizes.stored : static_cast<std::uint32_t>(sizes.data));
+}
+
+std::optional<Palette> read_palette_object(ByteStream& in, const ObjectSizes& sizes) {
+  if ((sizes.packed() ? -static_cast<std::int64_t>(sizes.data) : sizes.data) < static_cast<std::int64_t>(kPaletteBytes))
+    return std::nullopt;
+  std::uint8_t bytes[kPaletteBytes];
+  std::size_t got = 0;
+  if (sizes.packed()) {
+    ChunkStream stored(in, sizes.stored);
+    LzssStream data(stored);
+    got = data.read(bytes, kPaletteBytes);
+  } else {
+    got = in.read(bytes, kPaletteBytes);
   }
-  return true;
+  if (got != kPaletteBytes) return std::nullopt;
+  Palette palette;
+  for (std::size_t i = 0; i < kPaletteEntries; ++i) {
+    const std::uint8_t* e = bytes + 4 * i;
+    if (e[0] > kLargestComponent || e[1] > kLargestComponent || e[2] > kLargestComponent) return std::nullopt;
+    palette[i] = {e[0], e[1], e[2], 0};
+  }
+  return palette;
+}
+
+// The body: the datafile's tag and count of objects, then each object with
+// the properties before it.
+std::optional<Palette> palette_in_body(ByteStream& in) {
+  std::uint32_t magic = 0, count = 0;
+  if (!in.read_u32(magic) || magic != kDatafileMagic || !in.read_u32(count)) return std::nullopt;
+  if (as_signed(count) <= static_cast<std::int32_t>(kPaletteObjectIndex)) return std::nullopt;
+  for (std::uint32_t object = 0;;) {
+    std::uint32_t type = 0;
+    if (!in.read_u32(type)) return std::nullopt;
+    if (type == kProperty) {
+      std::uint32_t property = 0, size = 0;
+      if (!in.read_u32(property) || !in.read_u32(size) || as_signed(size) < 0 || !in.skip(size)) return std::nullopt;
+      continue;
+    }
+    ObjectSizes sizes;
+    if (!read_object_sizes(in, sizes)) return std::nullopt;
+    if (object == kPaletteObjectIndex) {
+      if (type != kPaletteObject) return std::nullopt;
+      return read_palette_object(in, sizes);
+    }
+    if (!skip_object(in, sizes)) return std::nullopt;
+    ++object;
+  }
+}
+
+std::optional<Palette> palette_in_datafile(ByteStream& file) {
+  std::uint32_t magic = 0;
+  if (!file.read_u32(magic)) return std::nullopt;
+  if (magic == kUnpackedMagic) return palette_in_body(file);
+  if (magic != kPackedMagic) return std::nullopt;
+  LzssStream body(file);
+  return palette_in_body(body);
+}
+
+bool take_palette(ByteStream& file, Palette& palette) {
+  const std::optional<Palette> found = palette_in_datafile(file);
+  if (found) palette = *found;
+  return found.has_value();
 }
 
 }  // namespace
 
 std::string graphics_datafile_bytes() { return datafile_with_palette(grey_palette()); }
 
-bool graphics_datafile_as_built(std::string_view bytes) {
-  // Every byte but the palette's entries must be the build's. The library
-  // trusts every size and field of every object, and fails (freeing its
-  // own memory twice), hangs or takes gigabytes on others.
-  static const std::string built = graphics_datafile_bytes();
-  if (bytes.size() != built.size()) return false;
-  const std::size_t palette_at = built.size() - kPaletteBytes;
-  return bytes.substr(0, palette_at) == std::string_view(built).substr(0, palette_at) &&
-         palette_entries_sound(bytes.substr(palette_at));
-}
-
 bool write_graphics_datafile(const std::filesystem::path& folder) {
   return platform::replace_file(folder / kGraphicsDatafileName, graphics_datafile_bytes()) == 0;
+}
+
+bool palette_of_datafile_bytes(std::string_view bytes, Palette& palette) {
+  MemoryStream file(bytes);
+  return take_palette(file, palette);
+}
+
+bool load_datafile_palette(const std::string& dos_name, Palette& palette) {
+  const platform::FileHandle opened = platform::fopen_regular_file(platform::host_path(dos_name), "rb");
+  if (!opened) return false;
+  FileStream file(opened.get());
+  return take_palette(file, palette);
 }
 
 }  // namespace korva

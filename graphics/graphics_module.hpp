@@ -22,7 +22,6 @@
 
 #include "core/word_routines.hpp"
 #include "graphics/folder_dialog.hpp"
-#include "graphics/graphics_datafile.hpp"
 #include "graphics/palette.hpp"
 #include "graphics/screen.hpp"
 

@@ -80,10 +80,6 @@ KORVA_EXECUTABLE_SIDE bool load_bmp_palette(const std::string& dos_name, Palette
   return in_module<&Table::load_bmp_palette>([] { return false; }, dos_name, palette);
 }
 
-KORVA_EXECUTABLE_SIDE bool load_datafile_palette(const std::string& dos_name, Palette& palette) {
-  return in_module<&Table::load_datafile_palette>([] { return false; }, dos_name, palette);
-}
-
 KORVA_EXECUTABLE_SIDE int run_folder_dialog(char* path) {
   return in_module<&Table::run_folder_dialog>([] { return 0; }, path);
 }

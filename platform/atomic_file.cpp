@@ -11,6 +11,8 @@
 
 #include "platform/dos_path.hpp"
 #include "platform/drive_boundary.hpp"
+#include "platform/file_sharing.hpp"
+#include "platform/open_file.hpp"
 #include "platform/signals_held.hpp"
 #include "platform/unfinished_writes.hpp"
 #include "platform/work_files.hpp"
@@ -43,12 +45,13 @@ bool writable(const struct stat& st, const fs::path& p) {
   return (st.st_mode & S_IWUSR) != 0 && access(p.c_str(), W_OK) == 0;
 }
 
-// Opens the file to append to, made when it is not there, and keeps it
-// among the unfinished writes: until the commit, an end of the process cuts
-// it back to `old_length` (-1: removes it, this made it). The descriptor, or
-// -1 with errno set.
-int open_append(const fs::path& file, long long& old_length) {
-  constexpr int kFlags = O_WRONLY | O_APPEND | O_NOCTTY | O_CLOEXEC;
+// Opens the file to append to, made when it is not there, holds it against
+// other sessions (platform/file_sharing.hpp) and keeps it among the
+// unfinished writes: until the commit, an end of the process cuts it back
+// to the length it had (or removes it when this made it). The descriptor, or
+// -1 with errno set (EBUSY when another session holds the file).
+int open_append(const fs::path& file) {
+  constexpr int kFlags = O_WRONLY | O_APPEND;
   // No ending signal between the open and the entry in the table: a file
   // made here is never left without its entry.
   const auto held = ending_signals_held();
@@ -56,28 +59,32 @@ int open_append(const fs::path& file, long long& old_length) {
   bool made = false;
   // Another process may make or remove the file in between.
   for (int tries = 0; tries < 3 && fd < 0; ++tries) {
-    fd = ::open(file.c_str(), kFlags);
+    fd = open_regular_file(file, kFlags);
     if (fd >= 0 || errno != ENOENT) break;
-    fd = ::open(file.c_str(), kFlags | O_CREAT | O_EXCL, 0666);
+    fd = open_regular_file(file, kFlags | O_CREAT | O_EXCL);
     made = fd >= 0;
     if (fd < 0 && errno != EEXIST) break;
   }
   if (fd < 0) return -1;
+  // Held before its length is read: what another session appended before
+  // counts as the old contents, and nothing comes after it. A file made
+  // here that another holds already is theirs too now, and stays; so does
+  // one that another appended to between its making and the hold (nothing
+  // of this append is in it yet): it is cut back to their bytes, never
+  // removed.
+  int error = hold_for_append(fd);
   struct stat st {};
-  if (!made && fstat(fd, &st) != 0) {
-    const int error = errno;
+  if (!error && fstat(fd, &st) != 0) error = errno;
+  const long long length = made && st.st_size == 0 ? -1 : static_cast<long long>(st.st_size);
+  if (!error && !keep_unfinished(file.string(), fd, length)) {
+    if (made) remove_made_file(file.c_str(), fd);
+    error = EMFILE;
+  }
+  if (error) {
     close(fd);
     errno = error;
     return -1;
   }
-  const long long length = made ? -1 : static_cast<long long>(st.st_size);
-  if (!keep_unfinished(file.string(), fd, length)) {
-    if (made) ::unlink(file.c_str());
-    close(fd);
-    errno = EMFILE;
-    return -1;
-  }
-  old_length = length;
   return fd;
 }
 
@@ -132,9 +139,9 @@ AtomicFile& AtomicFile::operator=(AtomicFile&& other) noexcept {
     sink_ = std::move(other.sink_);
     target_ = std::move(other.target_);
     temp_ = std::move(other.temp_);
+    hold_ = std::move(other.hold_);
     mode_ = other.mode_;
     direct_ = other.direct_;
-    old_size_ = other.old_size_;
     error_ = std::exchange(other.error_, 0);
   }
   return *this;
@@ -143,58 +150,76 @@ AtomicFile& AtomicFile::operator=(AtomicFile&& other) noexcept {
 AtomicFile::~AtomicFile() { discard(); }
 
 AtomicFile AtomicFile::open(const fs::path& target, Mode mode) {
-  AtomicFile f;
-  f.mode_ = mode;
+  if (device_at(target) != Device::none) {
+    AtomicFile f;
+    f.mode_ = mode;
+    f.direct_ = true;
+    f.target_ = target;
+    f.start_writing(open_device(target, O_WRONLY | (mode == Mode::append ? O_APPEND : 0)));
+    return f;
+  }
   int error = 0;
   const fs::path file = place_named(target, error);
-  if (error) {  // EACCES where it leads out of the drive
+  if (!error) return open_place(file, mode);
+  AtomicFile f;  // EACCES where it leads out of the drive
+  f.mode_ = mode;
+  f.error_ = error;
+  return f;
+}
+
+AtomicFile AtomicFile::open_place(const fs::path& file, Mode mode) {
+  AtomicFile f;
+  f.mode_ = mode;
+  struct stat st {};
+  const bool exists = ::stat(file.c_str(), &st) == 0;
+  int error = 0;
+  if (exists) {
+    // A FIFO, a device or a socket is never opened: the open alone of a
+    // FIFO waits for a reader.
+    error = S_ISDIR(st.st_mode) ? EISDIR : !S_ISREG(st.st_mode) ? ENXIO : !writable(st, file) ? EACCES : 0;
+  }
+  if (!error && exists && mode == Mode::replace) {
+    // No other session's append to the old file may be under way, nor
+    // begin before the new one takes its place.
+    f.hold_ = ChangeHold(file);
+    if (f.hold_.refused()) error = EBUSY;
+  }
+  if (error) {
     f.error_ = error;
     return f;
   }
-  struct stat st {};
-  const bool exists = ::stat(file.c_str(), &st) == 0;
-  if (exists && S_ISDIR(st.st_mode)) {
-    f.error_ = EISDIR;
-    return f;
-  }
-  if (exists && S_ISREG(st.st_mode) && !writable(st, file)) {
-    f.error_ = EACCES;
-    return f;
-  }
-  // From here on a failure rolls back what was begun on the target.
-  f.sink_ = std::make_unique<Sink>();
   f.target_ = file;
   int fd = -1;
-  if (exists && !S_ISREG(st.st_mode)) {
-    f.direct_ = true;
-    // A serial line opens without waiting for a carrier.
-    const int wait_flag = S_ISCHR(st.st_mode) ? O_NONBLOCK : 0;
-    fd = ::open(file.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC | wait_flag | (mode == Mode::append ? O_APPEND : 0));
-    if (fd >= 0 && wait_flag) fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  if (mode == Mode::append) {
+    fd = open_append(file);
   } else {
-    f.sink_->budget = full_disk_limit();
-    if (mode == Mode::append) {
-      fd = open_append(f.target_, f.old_size_);
-    } else {
-      std::string name;
-      fd = make_work_file(f.target_.parent_path(), f.target_.filename().string(), name);
-      if (fd >= 0) {
-        f.temp_ = name;
-        // A failure here loses only the permission bits, not the contents.
-        (void)!fchmod(fd, exists ? (st.st_mode & 07777) : new_file_mode());
-      }
+    std::string name;
+    fd = make_work_file(file.parent_path(), file.filename().string(), name);
+    if (fd >= 0) {
+      f.temp_ = name;
+      // A failure here loses only the permission bits, not the contents.
+      (void)!fchmod(fd, exists ? (st.st_mode & 07777) : new_file_mode());
     }
   }
-  if (fd < 0) {
-    f.error_ = errno;
-    f.sink_.reset();
-    return f;
-  }
-  f.sink_->fd = fd;
-  f.file_ = fopencookie(f.sink_.get(), "w", cookie_io_functions_t{nullptr, &Sink::write, nullptr, &Sink::close});
-  if (!f.file_) f.fail(errno ? errno : ENOMEM);
+  f.start_writing(fd);
   return f;
 }
+
+void AtomicFile::start_writing(int fd) {
+  if (fd < 0) {
+    error_ = errno;
+    hold_ = ChangeHold();
+    return;
+  }
+  // From here on a failure rolls back what was begun on the target.
+  sink_ = std::make_unique<Sink>();
+  sink_->fd = fd;
+  if (!direct_) sink_->budget = full_disk_limit();
+  file_ = fopencookie(sink_.get(), "w", cookie_io_functions_t{nullptr, &Sink::write, nullptr, &Sink::close});
+  if (!file_) fail(errno ? errno : ENOMEM);
+}
+
+AtomicFile AtomicFile::open_output(const fs::path& target) { return open_place(target, Mode::replace); }
 
 AtomicFile AtomicFile::open_dos(const std::string& dos_path, Mode mode) {
   return open(fs::path(host_path(dos_path)), mode);
@@ -208,19 +233,19 @@ void AtomicFile::fail(int error) {
 // Closes whatever is open and puts the target back as it was.
 void AtomicFile::roll_back() {
   if (file_) std::fclose(std::exchange(file_, nullptr));
-  if (!sink_) return;  // nothing was opened, or it is committed
-  const int fd = std::exchange(sink_->fd, -1);
-  sink_.reset();
-  if (!direct_ && mode_ == Mode::append) {
-    if (old_size_ < 0)
-      ::unlink(target_.c_str());
-    else  // at worst the appended bytes stay
-      (void)!(fd >= 0 ? ftruncate(fd, static_cast<off_t>(old_size_)) : truncate(target_.c_str(), static_cast<off_t>(old_size_)));
-    forget_unfinished(target_.string());
+  if (sink_) {  // else nothing was opened, or it is committed
+    const int fd = std::exchange(sink_->fd, -1);
+    sink_.reset();
+    if (fd >= 0) {
+      // Undone while the file is still held: no other session's bytes can
+      // be among those cut off.
+      if (!direct_ && mode_ == Mode::append) undo_unfinished(target_.string());
+      close(fd);
+    }
+    if (!temp_.empty()) remove_work_file(temp_.string());
+    temp_.clear();
   }
-  if (fd >= 0) close(fd);
-  if (!temp_.empty()) remove_work_file(temp_.string());
-  temp_.clear();
+  hold_ = ChangeHold();
 }
 
 bool AtomicFile::commit() {
@@ -237,13 +262,27 @@ bool AtomicFile::commit() {
     fail(errno);
     return false;
   }
-  if (!direct_ && mode_ == Mode::append) forget_unfinished(target_.string());  // whole: no end may cut it now
   std::fclose(std::exchange(file_, nullptr));
-  if (close(std::exchange(sink_->fd, -1)) != 0) {
+  const int fd = std::exchange(sink_->fd, -1);
+  if (!direct_ && mode_ == Mode::append) {
+    // Whole and on the disk: no end may cut it now, and a failing close
+    // loses nothing.
+    forget_unfinished(target_.string());
+    close(fd);
+  } else if (close(fd) != 0) {
     fail(errno);
     return false;
   }
   if (!temp_.empty()) {
+    // Whatever stands under the name by now is held as well before it is
+    // replaced: another session's append to it must not be under way.
+    struct stat st {};
+    ChangeHold replaced;
+    if (::stat(target_.c_str(), &st) == 0 && !hold_.holds(st)) replaced = ChangeHold(target_);
+    if (replaced.refused()) {
+      fail(EBUSY);
+      return false;
+    }
     if (std::rename(temp_.c_str(), target_.c_str()) != 0) {
       fail(errno);
       return false;
@@ -253,6 +292,7 @@ bool AtomicFile::commit() {
     sync_folder(target_.parent_path());
   }
   sink_.reset();
+  hold_ = ChangeHold();
   return true;
 }
 
@@ -265,16 +305,29 @@ WriteFailure write_failure_of(int error) {
     case EFBIG: return WriteFailure::disk_full;
     case EACCES:
     case EPERM:
-    case EROFS: return WriteFailure::access_denied;
+    case EROFS:
+    case ENXIO: return WriteFailure::access_denied;  // the last: there, but no file to write
+    case EBUSY: return WriteFailure::sharing_violation;
     default: return WriteFailure::other;
   }
 }
 
-int replace_file(const fs::path& target, std::string_view bytes) {
-  AtomicFile f = AtomicFile::open(target);
+namespace {
+
+int write_whole(AtomicFile f, std::string_view bytes) {
   if (!f) return f.error();
   std::fwrite(bytes.data(), 1, bytes.size(), f.get());
   return f.commit() ? 0 : f.error();
+}
+
+}  // namespace
+
+int replace_file(const fs::path& target, std::string_view bytes) {
+  return write_whole(AtomicFile::open(target), bytes);
+}
+
+int replace_output_file(const fs::path& target, std::string_view bytes) {
+  return write_whole(AtomicFile::open_output(target), bytes);
 }
 
 void simulate_full_disk_after(long long bytes) { full_disk_limit() = bytes < 0 ? kNoLimit : bytes; }

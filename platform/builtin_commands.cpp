@@ -76,9 +76,14 @@ std::string write_failure_text(int error) {
   switch (write_failure_of(error)) {
     case WriteFailure::disk_full: return "Insufficient disk space";
     case WriteFailure::access_denied: return "Access denied";
+    case WriteFailure::sharing_violation: return "Sharing violation";
     case WriteFailure::other: break;
   }
   return "File creation error";
+}
+
+std::string creation_failure_text(int error) {
+  return write_failure_of(error) == WriteFailure::sharing_violation ? "Sharing violation" : "File creation error";
 }
 
 void say(const std::string& text) {
@@ -167,9 +172,7 @@ int command_rd(const BuiltinCall& c) {
   const auto comps = resolve_components(ops[0]);
   const std::string host = host_path(ops[0]);
   if (device_of(ops[0]) == Device::none && !comps.empty() && is_folder(host) && !leads_out_of_drive(host)) {
-    // The current folder and the folders above it cannot go.
-    const auto current = resolve_components(".");
-    if (comps.size() <= current.size() && std::equal(comps.begin(), comps.end(), current.begin())) {
+    if (holds_current_folder(ops[0])) {
       c.out.line("Attempt to remove current directory - " + ops[0]);
       return 1;
     }

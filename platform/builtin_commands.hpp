@@ -34,8 +34,12 @@ class CommandOutput {
 };
 
 // What the console shows for a file that could not be written whole:
-// "Insufficient disk space", "Access denied" or "File creation error".
+// "Insufficient disk space", "Access denied", "Sharing violation" (another
+// session appends to it) or "File creation error".
 std::string write_failure_text(int error);
+// What it shows for a '>' or '>>' file that could not be opened:
+// "Sharing violation", or else "File creation error".
+std::string creation_failure_text(int error);
 void say(const std::string& text);
 
 struct BuiltinCall {

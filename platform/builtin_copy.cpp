@@ -144,7 +144,7 @@ void report_copied(CommandOutput& out, int n) {
 }
 
 std::string open_failure_text(int error) {
-  return write_failure_of(error) == WriteFailure::access_denied ? "Access denied" : "File creation error";
+  return write_failure_of(error) == WriteFailure::access_denied ? "Access denied" : creation_failure_text(error);
 }
 
 // Writes the sources, joined, as the file `target`. False, with the reason
@@ -182,17 +182,24 @@ struct Destination {
   bool text = false;
   bool valid = true;
 
+  // Into a folder, the name a source gives means what it means there: an
+  // existing case variant is that file.
   fs::path for_source(const Source& s) const {
     if (!file.empty()) return file;
     const std::string name = s.path.filename().string();
-    return folder / (name_template.empty() ? name : apply_name_template(name, name_template));
+    return folder / entry_named(folder, name_template.empty() ? name : apply_name_template(name, name_template));
   }
 };
 
-Destination find_destination(const Name* dest, bool join_default) {
+// Whether the destination is written as text: by its own switch, else as
+// the copy is.
+bool destination_text(const Name* dest, bool join_default) {
+  return dest && dest->kind != Kind::unset ? dest->kind == Kind::text : join_default;
+}
+
+Destination find_destination(const std::string& arg, bool text) {
   Destination d;
-  d.text = dest && dest->kind != Kind::unset ? dest->kind == Kind::text : join_default;
-  const std::string arg = dest ? dest->text : std::string(".");
+  d.text = text;
   std::error_code ec;
   const std::string last = arg.substr(folder_part(arg).size());
   if (device_of(arg) != Device::none || !valid_dos_name(arg)) {
@@ -230,12 +237,14 @@ int command_copy(const BuiltinCall& c) {
   }
   const Name* dest = last_group == 1 ? &names.back() : nullptr;
   const bool plus = names.size() > 1 && names[1].group == 0;
-  Destination to = find_destination(dest, false);
+  Destination to = find_destination(dest ? dest->text : std::string("."), destination_text(dest, false));
   // One wildcard source into one named file joins the matches.
   const bool join = plus || (dest && !to.file.empty() && has_wildcards(names[0].text) &&
                              device_of(dest->text) == Device::none);
   const std::vector<Source> sources = find_sources(names, join);
-  if (join) to = find_destination(dest, true);
+  // A join without a destination goes into its first name, even where that
+  // names no file yet (or none at all): never into a later source.
+  if (join) to = find_destination(dest ? dest->text : names[0].text, destination_text(dest, true));
 
   if (sources.empty()) {
     c.out.line("File not found - " + names[0].text);
@@ -252,8 +261,7 @@ int command_copy(const BuiltinCall& c) {
   int copied = 0;
   bool stop = false;
   if (join) {
-    // Without a destination the first source takes the others.
-    const fs::path target = dest ? to.for_source(sources[0]) : sources[0].path;
+    const fs::path target = to.for_source(sources[0]);
     std::vector<const Source*> parts;
     for (const auto& s : sources) {
       // A match of a wildcard that is the destination itself would only

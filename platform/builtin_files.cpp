@@ -10,6 +10,7 @@
 #include "platform/console.hpp"
 #include "platform/drive_boundary.hpp"
 #include "platform/file_matches.hpp"
+#include "platform/file_sharing.hpp"
 #include "platform/text_file.hpp"
 
 namespace platform {
@@ -94,7 +95,11 @@ int command_del(const BuiltinCall& c) {
     if (each && !ask_yes_no(c.out, name + ",    Delete (Y/N)?")) continue;
     const fs::path file = fs::path(m.folder) / name;
     std::error_code ec;
-    if (access_denied(file) || !fs::remove(file, ec) || ec) {
+    const ChangeHold hold(file);
+    if (hold.refused()) {
+      c.out.line("Sharing violation");
+      ++denied;
+    } else if (access_denied(file) || !fs::remove(file, ec) || ec) {
       c.out.line("Access denied");
       ++denied;
     }
@@ -112,6 +117,11 @@ int command_ren(const BuiltinCall& c) {
     c.out.line("Invalid parameter");
     return 1;
   }
+  // The folders the session stands in keep their names, as RD keeps them.
+  if (holds_current_folder(ops[0])) {
+    c.out.line("Access denied");
+    return 1;
+  }
   const Matches m = renamed_entries(ops[0]);
   int failures = m.names.empty() ? 1 : 0;
   int denied = 0;
@@ -123,10 +133,18 @@ int command_ren(const BuiltinCall& c) {
       ++denied;
       continue;
     }
-    bool taken = new_name.empty();
+    const ChangeHold hold(from);
+    if (hold.refused()) {
+      c.out.line("Sharing violation");
+      ++denied;
+      continue;
+    }
+    // The new name is free when it means no entry, or the renamed one
+    // itself (a change of case).
+    const std::string meant = new_name.empty() ? std::string{} : entry_named(m.folder, new_name);
     std::error_code ec;
-    for (fs::directory_iterator it(m.folder, ec), end; !ec && it != end; it.increment(ec))
-      if (same_ignoring_case(it->path().filename().string(), new_name) && it->path().filename() != name) taken = true;
+    const bool taken =
+        new_name.empty() || (meant != name && fs::exists(fs::symlink_status(fs::path(m.folder) / meant, ec)));
     if (!taken) fs::rename(from, fs::path(m.folder) / new_name, ec);
     if (taken || ec) ++failures;
   }

@@ -123,7 +123,7 @@ std::optional<CommandOutput> open_output(const CommandLine& cl) {
   if (cl.out.empty()) return CommandOutput();
   AtomicFile f = open_redirection(cl);
   if (!f) {
-    say("File creation error");
+    say(creation_failure_text(f.error()));
     ++failed_outputs;
     return std::nullopt;
   }
@@ -212,7 +212,7 @@ Condition test_condition(std::string_view text, std::size_t& i) {
 
 int run_builtin(Builtin routine, const Command& c, const CommandLine& cl) {
   FileHandle in;
-  if (!cl.in.empty() && !(in = dos_fopen(cl.in, "rb"))) {
+  if (!cl.in.empty() && !(in = stream_on(open_for_input(cl.in), "rb"))) {
     say("File not found - " + cl.in);
     return 1;
   }
@@ -236,14 +236,14 @@ int run_external(const Command& c, const CommandLine& cl, Batch* batch, bool cal
       }
       return run_batch_file(prog.path, argv);
     case FoundProgram::Kind::host: {
-      Fd in(cl.in.empty() ? -1 : dos_open(cl.in, O_RDONLY));
+      Fd in(cl.in.empty() ? -1 : open_for_input(cl.in));
       if (!cl.in.empty() && in.get() < 0) {
         say("File not found - " + cl.in);
         return 1;
       }
       AtomicFile out = cl.out.empty() ? AtomicFile() : open_redirection(cl);
       if (!cl.out.empty() && !out) {
-        say("File creation error");
+        say(creation_failure_text(out.error()));
         ++failed_outputs;
         return 1;
       }
@@ -298,9 +298,10 @@ PipeFile make_pipe_file() {
 }
 
 // Each stage runs with its output in a file that the next stage reads. A
-// stage whose output could not be written whole ends the pipe there: the
-// next stage would only see a part of it (and a '>' at the end would
-// replace its file with that part).
+// stage's own redirection comes before the pipe's, as on DOS: "ECHO x>f |
+// MORE" writes f, and MORE reads an empty pipe. A stage whose output could
+// not be written whole ends the pipe there: the next stage would only see a
+// part of it (and a '>' at the end would replace its file with that part).
 int run_pipeline(const std::vector<std::string>& stages, Batch* batch) {
   for (const auto& stage : stages)
     if (trimmed(stage).empty()) {
@@ -311,6 +312,7 @@ int run_pipeline(const std::vector<std::string>& stages, Batch* batch) {
   int status = 0;
   for (std::size_t i = 0; i < stages.size(); ++i) {
     std::string line = stages[i];
+    const CommandLine own = parse_command_line(line);
     PipeFile to;
     if (i + 1 < stages.size()) {
       to = make_pipe_file();
@@ -319,9 +321,9 @@ int run_pipeline(const std::vector<std::string>& stages, Batch* batch) {
         status = 1;
         break;
       }
-      line += ">" + to.dos;  // no blank of ours: "ECHO x | ..." keeps its own, as on DOS
+      if (own.out.empty()) line += ">" + to.dos;  // no blank of ours: "ECHO x | ..." keeps its own, as on DOS
     }
-    if (!from.host.empty()) line += "<" + from.dos;
+    if (!from.host.empty() && own.in.empty()) line += "<" + from.dos;
     const int failures_before = failed_outputs;
     status = run_simple(line, batch, false);
     if (!from.host.empty()) remove_work_file(from.host);

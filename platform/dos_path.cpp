@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cctype>
 #include <optional>
 #include <system_error>
@@ -71,20 +72,6 @@ std::string trimmed(const std::string& s) {
   return s.substr(b, e - b + 1);
 }
 
-// The entry of `dir` that `name` means: itself when it exists, else the
-// first case variant in sorted order, else `name` unchanged.
-std::string match_in(const fs::path& dir, const std::string& name) {
-  std::error_code ec;
-  if (fs::exists(fs::symlink_status(dir / name, ec))) return name;
-  const std::string want = fold_upper(name);
-  std::optional<std::string> best;
-  for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
-    std::string entry = it->path().filename().string();
-    if (fold_upper(entry) == want && (!best || entry < *best)) best = std::move(entry);
-  }
-  return best.value_or(name);
-}
-
 std::string base_name_of(const std::string& dos_path) {
   std::string s = trimmed(dos_path);
   if (!s.empty() && s.back() == ':') s.pop_back();  // "COM1:" names the device too
@@ -95,27 +82,12 @@ std::string base_name_of(const std::string& dos_path) {
   return fold_upper(trimmed(s));
 }
 
-bool match_from(const std::string& pat, std::size_t p, const std::string& name, std::size_t n) {
-  while (p < pat.size()) {
-    const char c = pat[p];
-    if (c == '*') {
-      for (std::size_t k = n; k <= name.size(); ++k)
-        if (match_from(pat, p + 1, name, k)) return true;
-      return false;
-    }
-    if (n >= name.size()) return false;
-    if (c != '?' && fold_upper(std::string(1, c)) != fold_upper(std::string(1, name[n]))) return false;
-    ++p;
-    ++n;
-  }
-  return n == name.size();
-}
+char fold_upper_char(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
 }  // namespace
 
 std::string fold_upper(std::string s) {
-  for (auto& c : s)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  for (auto& c : s) c = fold_upper_char(c);
   return s;
 }
 
@@ -147,7 +119,7 @@ std::vector<std::string> resolve_components(const std::string& dos_path) {
       if (!comps.empty()) comps.pop_back();
       continue;
     }
-    comps.push_back(match_in(join(root, comps), part));
+    comps.push_back(entry_named(join(root, comps), part));
   }
   return comps;
 }
@@ -161,21 +133,51 @@ bool on_another_drive(const std::string& dos_path) {
   return has_drive_letter(s) && fold_upper(s.substr(0, 1)) != "C";
 }
 
-bool valid_dos_name(const std::string& dos_path) {
-  const std::string s = trimmed(dos_path);
-  return !on_another_drive(s) &&
-         std::none_of(s.begin(), s.end(), [](char c) { return static_cast<unsigned char>(c) < 32; });
+bool holds_control_byte(std::string_view name) {
+  return std::any_of(name.begin(), name.end(), [](char c) { return static_cast<unsigned char>(c) < 32; });
 }
 
-std::string host_path(const std::string& dos_path) {
-  if (!valid_dos_name(dos_path)) return kNowhere;
-  switch (device_of(dos_path)) {
+bool valid_dos_name(const std::string& dos_path) {
+  const std::string s = trimmed(dos_path);
+  return !on_another_drive(s) && !holds_control_byte(s);
+}
+
+std::string entry_named(const fs::path& folder, const std::string& name) {
+  std::error_code ec;
+  if (fs::exists(fs::symlink_status(folder / name, ec))) return name;
+  const std::string want = fold_upper(name);
+  std::optional<std::string> best;
+  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    std::string entry = it->path().filename().string();
+    if (fold_upper(entry) == want && (!best || entry < *best)) best = std::move(entry);
+  }
+  return best.value_or(name);
+}
+
+namespace {
+
+std::string device_host_path(Device device) {
+  switch (device) {
     case Device::nul: return "/dev/null";
     case Device::com1: return settings().com1;
     case Device::com2: return settings().com2;
     case Device::none: break;
   }
+  return {};
+}
+
+}  // namespace
+
+std::string host_path(const std::string& dos_path) {
+  if (!valid_dos_name(dos_path)) return kNowhere;
+  if (const Device device = device_of(dos_path); device != Device::none) return device_host_path(device);
   return join(korva_root(), resolve_components(dos_path)).string();
+}
+
+Device device_at(const fs::path& host) {
+  for (const Device device : {Device::nul, Device::com1, Device::com2})
+    if (host == device_host_path(device)) return device;
+  return Device::none;
 }
 
 std::string current_folder() {
@@ -202,6 +204,24 @@ bool change_folder(const std::string& dos_path) {
   return true;
 }
 
+bool holds_current_folder(const std::string& dos_path) {
+  if (!valid_dos_name(dos_path)) return false;
+  const auto comps = resolve_components(dos_path);
+  if (comps.empty()) return false;
+  // Where the name leads on the host, through the links on the way: a
+  // folder reached through a link to one above it is that folder. A link
+  // named itself is renamed or removed as a link.
+  const fs::path host = join(korva_root(), comps);
+  std::error_code ec;
+  if (fs::is_symlink(fs::symlink_status(host, ec))) return false;
+  const fs::path place = fs::weakly_canonical(host, ec);
+  if (ec) return false;
+  const fs::path current = fs::weakly_canonical(current_host_folder(), ec);
+  if (ec) return false;
+  const fs::path below = current.lexically_relative(place);
+  return !below.empty() && *below.begin() != "..";
+}
+
 void forget_current_folder() { stored_folder().reset(); }
 
 std::string dos_form(const fs::path& host) {
@@ -214,17 +234,50 @@ std::string dos_form(const fs::path& host) {
 
 bool has_wildcards(const std::string& name) { return name.find_first_of("*?") != std::string::npos; }
 
-bool wildcard_match(const std::string& pattern, const std::string& name) {
+bool wildcard_match(std::string_view pattern, std::string_view name) {
   if (pattern == "*.*") return true;
-  return match_from(pattern, 0, name, 0);
+  // One pass over the name. A '*' takes nothing at first; when what follows
+  // fails, the last '*' takes one character more and what follows it is
+  // tried again from there. Going back to an earlier '*' would never help:
+  // taking more there only moves the part up to the last '*' to the right,
+  // and the last '*' can take those characters itself. So a match costs at
+  // most the name's length times the pattern's, whatever the pattern.
+  std::size_t p = 0, n = 0;
+  std::size_t star = std::string_view::npos;  // the last '*' passed
+  std::size_t star_takes_to = 0;              // where the name stands after what it takes
+  while (n < name.size()) {
+    if (p < pattern.size() && pattern[p] == '*') {
+      star = p++;
+      star_takes_to = n;
+    } else if (p < pattern.size() && (pattern[p] == '?' || fold_upper_char(pattern[p]) == fold_upper_char(name[n]))) {
+      ++p;
+      ++n;
+    } else if (star != std::string_view::npos) {
+      p = star + 1;
+      n = ++star_takes_to;
+    } else {
+      return false;
+    }
+  }
+  while (p < pattern.size() && pattern[p] == '*') ++p;
+  return p == pattern.size();
 }
 
 int dos_open(const std::string& dos_path, int flags, int create_mode) {
-  if (device_of(dos_path) == Device::none) return open_regular_file(host_path(dos_path), flags, create_mode);
-  // NUL, and COM1 and COM2 without waiting for a carrier.
-  const int fd = ::open(host_path(dos_path).c_str(), flags | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, create_mode);
-  if (fd >= 0) ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-  return fd;
+  switch (device_of(dos_path)) {
+    case Device::none: return open_regular_file(host_path(dos_path), flags, create_mode);
+    case Device::nul: return open_device(host_path(dos_path), flags);
+    case Device::com1:
+    case Device::com2: break;
+  }
+  errno = ENXIO;
+  return -1;
+}
+
+int open_for_input(const std::string& dos_path) {
+  const Device device = device_of(dos_path);
+  if (device == Device::com1 || device == Device::com2) return open_device(host_path(dos_path), O_RDONLY);
+  return dos_open(dos_path, O_RDONLY);
 }
 
 FileHandle dos_fopen(const std::string& dos_path, const char* mode) {
@@ -233,10 +286,7 @@ FileHandle dos_fopen(const std::string& dos_path, const char* mode) {
     errno = EINVAL;
     return nullptr;
   }
-  const Device dev = device_of(dos_path);
-  if (dev == Device::none) return fopen_regular_file(host_path(dos_path), m.c_str());
-  // A serial port is opened for both ways whatever the mode says.
-  return stream_on(dos_open(dos_path, dev == Device::nul ? open_flags_of(m) : O_RDWR), m);
+  return stream_on(dos_open(dos_path, open_flags_of(m)), m);
 }
 
 }  // namespace platform

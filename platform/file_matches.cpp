@@ -11,6 +11,24 @@ namespace platform {
 
 namespace fs = std::filesystem;
 
+namespace {
+
+// Whether the entry `name` of `folder` is one that `pattern` may name.
+// Hidden host files are named only by a pattern that starts with a dot; the
+// environment's own work files and names holding a control byte never.
+bool may_name(const fs::path& folder, const std::string& name, const std::string& pattern, MatchKind kind) {
+  if (name[0] == '.' && (pattern[0] != '.' || is_work_file_name(name))) return false;
+  if (holds_control_byte(name)) return false;
+  std::error_code ec;
+  if (kind == MatchKind::folders_too) return fs::exists(fs::symlink_status(folder / name, ec));
+  // A file is what reads as one: a link to nothing, or a chain of links
+  // without end, is no file.
+  const fs::file_status st = fs::status(folder / name, ec);
+  return !ec && fs::exists(st) && !fs::is_directory(st);
+}
+
+}  // namespace
+
 Matches find_matches(const std::string& dos_arg, MatchKind kind) {
   Matches m;
   if (!valid_dos_name(dos_arg)) {  // names nothing, not even through its pattern
@@ -30,20 +48,15 @@ Matches find_matches(const std::string& dos_arg, MatchKind kind) {
     if (m.pattern.empty()) m.pattern = "*";
   }
   m.folder = host_path(folder_arg);
+  if (!has_wildcards(m.pattern)) {
+    // A plain name means one entry, the one every other command takes.
+    const std::string name = entry_named(m.folder, m.pattern);
+    if (may_name(m.folder, name, m.pattern, kind)) m.names.push_back(name);
+    return m;
+  }
   for (fs::directory_iterator it(m.folder, ec), end; !ec && it != end; it.increment(ec)) {
     const std::string name = it->path().filename().string();
-    // Hidden host files match only a pattern that names them; the
-    // environment's own work files none.
-    if (name[0] == '.' && (m.pattern[0] != '.' || is_work_file_name(name))) continue;
-    if (!wildcard_match(m.pattern, name)) continue;
-    // A file is what reads as one: a link to nothing, or a chain of links
-    // without end, is no file.
-    if (kind == MatchKind::files) {
-      std::error_code sec;
-      const fs::file_status st = fs::status(it->path(), sec);
-      if (sec || fs::is_directory(st)) continue;
-    }
-    m.names.push_back(name);
+    if (wildcard_match(m.pattern, name) && may_name(m.folder, name, m.pattern, kind)) m.names.push_back(name);
   }
   std::sort(m.names.begin(), m.names.end(), [](const std::string& a, const std::string& b) {
     const auto fa = fold_upper(a), fb = fold_upper(b);

@@ -79,8 +79,7 @@ struct FreeOffsets {
 };
 // Blocks of 1 to 4 granules (the shortest texts) given back are parked, up
 // to a fixed number of each size, and handed out again inline; the
-// allocator merges them with their neighbours when a request finds no room
-// otherwise.
+// allocator frees them when a request finds no room otherwise.
 inline constexpr std::uint32_t kQuickGranules = 4;
 extern FreeOffsets quick_free[kQuickGranules + 1];
 Addr alloc_from_heap(std::uint32_t bytes);
@@ -144,9 +143,9 @@ std::uint32_t block_size(Addr a);
 // Bytes in live blocks, for leak checks.
 std::uint64_t bytes_in_use();
 std::uint64_t blocks_in_use();
-// The largest block a request would get now, to the granule, found by
-// asking (a request that finds no room merges what is parked first).
-std::uint32_t largest_block_that_fits();
+// Bytes in the longest run of free memory: the largest block a request
+// gets now without freeing the parked blocks. Changes nothing.
+std::uint32_t largest_free_run();
 
 // True when [a, a + len) lies inside the region.
 inline bool in_region(Addr a, std::uint32_t len = 1) {

@@ -64,6 +64,15 @@ int open_regular_file(const std::filesystem::path& host, int flags, mode_t creat
   return fd;
 }
 
+int open_device(const std::filesystem::path& host, int flags) {
+  int fd;
+  do {
+    fd = ::open(host.c_str(), flags | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+  } while (fd < 0 && errno == EINTR);
+  if (fd >= 0) ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  return fd;
+}
+
 FileHandle fopen_regular_file(const std::filesystem::path& host, const char* mode) {
   const std::string m = host_fopen_mode(mode);
   if (m.empty()) {

@@ -2,14 +2,15 @@
 // Opening files without waiting on what is no file.
 //
 // A name can lead, by a link or by what the user put there, to a FIFO (whose
-// open, and then every read, waits for a writer), to a device that never
-// ends (/dev/zero) or waits for ever (a terminal), or to a socket. The
-// environment reads files: every file it opens goes through here, is opened
-// without waiting, and is kept only when it is a regular file. Anything else
-// gives none at once, so each word answers as for a file it cannot open.
-// The devices the environment names itself (NUL, COM1, COM2) are opened by
-// dos_fopen and dos_open (platform/dos_path.hpp), which come here for every
-// other name.
+// open, and then every read or write, waits for the other end), to a device
+// that never ends (/dev/zero) or waits for ever (a terminal), or to a socket.
+// The environment reads and writes files: every file it opens, to read or to
+// write (platform/atomic_file.hpp), goes through here, is opened without
+// waiting, and is kept only when it is a regular file. Anything else gives
+// none at once, so each word and command answers as for a file it cannot
+// open. The devices the environment names itself (NUL, COM1, COM2) are
+// opened by open_device, also without waiting; dos_fopen and dos_open
+// (platform/dos_path.hpp) say which name is one.
 #include <sys/types.h>
 
 #include <cstdio>
@@ -31,6 +32,11 @@ using FileHandle = std::unique_ptr<std::FILE, FileCloser>;
 // path names something else: errno EISDIR for a folder, ENXIO for a FIFO,
 // a device or a socket.
 int open_regular_file(const std::filesystem::path& host, int flags, mode_t create_mode = 0666);
+
+// A device the environment names itself (the null device, a serial port),
+// opened with `flags` without waiting for a carrier and then made to wait
+// as usual for its reads and writes. -1 when it failed.
+int open_device(const std::filesystem::path& host, int flags);
 
 // The same as a stream: the mode is fopen's ("r", "rb+", "w" ...); a 't'
 // is accepted and dropped.

@@ -1,6 +1,7 @@
 #include "platform/unfinished_writes.hpp"
 
 #include <limits.h>
+#include <sys/stat.h>
 #include <sys/types.h>
 #include <unistd.h>
 
@@ -28,14 +29,24 @@ struct Slot {
 // files, the write or append of each stage, a word's own file).
 std::array<Slot, 32> slots;
 
+void undo(const Slot& s) {
+  if (s.length >= 0)  // through the descriptor: the file appended to, whatever its name is now
+    (void)!ftruncate(s.fd, s.length);
+  else if (s.fd < 0)
+    ::unlink(s.path);
+  else
+    remove_made_file(s.path, s.fd);
+}
+
 void undo_unfinished_writes() {
-  for (const auto& s : slots) {
-    if (!s.used) continue;
-    if (s.length < 0)
-      ::unlink(s.path);
-    else
-      (void)!ftruncate(s.fd, s.length);
-  }
+  for (const auto& s : slots)
+    if (s.used) undo(s);
+}
+
+Slot* slot_of(const std::string& path) {
+  for (auto& s : slots)
+    if (s.used && path == s.path) return &s;
+  return nullptr;
 }
 
 }  // namespace
@@ -59,12 +70,22 @@ bool keep_unfinished(const std::string& path, int fd, long long length) {
   return false;
 }
 
+void undo_unfinished(const std::string& path) {
+  if (Slot* s = slot_of(path)) {
+    undo(*s);
+    s->used = 0;
+  }
+}
+
 void forget_unfinished(const std::string& path) {
-  for (auto& s : slots)
-    if (s.used && path == s.path) {
-      s.used = 0;
-      return;
-    }
+  if (Slot* s = slot_of(path)) s->used = 0;
+}
+
+void remove_made_file(const char* path, int fd) {
+  struct stat made {}, named {};
+  if (::fstat(fd, &made) == 0 && ::lstat(path, &named) == 0 && made.st_dev == named.st_dev &&
+      made.st_ino == named.st_ino)
+    ::unlink(path);
 }
 
 }  // namespace platform

@@ -2,6 +2,7 @@
 // lists a folder tree, puts the library's constants back into their start
 // state and builds a ten-item test list.
 #include <memory>
+#include <string>
 
 #include "core/state.hpp"
 #include "core/word_routines.hpp"
@@ -16,7 +17,7 @@ namespace korva {
 void word_zuq_atect() {
   if (!main_has(1)) return;
   pop_into_views(1);  // into view 0, cut to 250 characters
-  list_folder_tree(view(0));
+  list_folder_tree(std::string(view(0)));
   // The list of an earlier use goes with its replacement.
   maths_test_list = std::make_unique<SceneList<std::int32_t>>();
   maths_reset();

@@ -30,10 +30,11 @@ bool overlaps(Addr block, Addr a, std::uint32_t len) {
 }
 
 // The same for a word's name: a text of at most 255 characters in a block
-// of at most 272 bytes, so that most names are passed over at one compare.
+// of at most 272 bytes, so that names wholly before or after the range are
+// passed over by comparing addresses alone.
 bool name_overlaps(Addr name, Addr a, std::uint32_t len) {
   constexpr std::uint64_t kLargestNameBlock = 272;
-  return std::uint64_t{name} + kLargestNameBlock > a && overlaps(name, a, len);
+  return std::uint64_t{name} + kLargestNameBlock > a && name < std::uint64_t{a} + len && overlaps(name, a, len);
 }
 }  // namespace
 
@@ -51,10 +52,10 @@ bool reaches_environment_block(Addr a, std::uint32_t len) {
   return false;
 }
 
+// The executor's own cells are marked as code when they are made, so they
+// are told from a program's block that holds the same words.
 void release_program_block(Addr a) {
-  // A block that starts with a routine number may be one of the executor's
-  // cells: kept too.
-  if (!reaches_environment_block(a, 1) && !holds_routine_number(a)) lang::release(a);
+  if (!reaches_environment_block(a, 1)) lang::release(a);
 }
 
 Addr new_array(std::int32_t n) {

@@ -101,7 +101,11 @@ INSTANTIATE_TEST_SUITE_P(FreedMemoryMerges, ArrayWords, ::testing::Values(
          "10 grab 10 freeall\n100000000 %make %length pop\n",
          "100000000\n"},
     Case{"two freed arrays make room for one of both sizes",
-         "100000000 %make 100000000 %make %free %free 200000000 %make %length pop\n", "200000000\n"}),
+         "100000000 %make 100000000 %make %free %free 200000000 %make %length pop\n", "200000000\n"},
+    // The copy of the address and the variable's cells are small blocks
+    // made while or after the array stood: none may stay amid its room.
+    Case{"a variable made after a freed array leaves room for one of almost the whole region",
+         "100000000 %make one rm %free\nstkvar qq\n268000000 %make %length pop\n", "268000000\n"}),
     named_by_title<&Case::title>);
 
 // Raw memory: words and bytes at addresses that travel on the main stack.
@@ -163,5 +167,26 @@ INSTANTIATE_TEST_SUITE_P(TextCodes, ArrayWords, ::testing::Values(
     Case{"divcodes by byte 0", ":x 0 1 tochn :kk divcodes 1 chn pop\n", "107\n"},
     Case{"depth goes down by one", ":x :yy :z addcodes pop pop\n", "\xF3y\nx\n"}),
     named_by_title<&Case::title>);
+
+// Arrays made in a loop: what the session holds beyond their bytes (the
+// allocator's bookkeeping) is a small part of them, for short arrays and
+// long ones alike.
+TEST(ArrayMemory, HeldBeyondTheArraysIsASmallPartOfThem) {
+  const auto peak_kb = [](int count, int cells) {
+    return e2e::korva("//sublime grab for// " + std::to_string(cells) + " %make rm |next super|\n" +
+                      std::to_string(count) + " grab\n")
+        .peak_kb;
+  };
+  const long at_rest = peak_kb(0, 10);
+  struct Load {
+    int count, cells;
+  };
+  for (const Load load : {Load{400000, 10}, Load{20000, 1340}}) {
+    const long block_bytes = ((load.cells + 4) * 4 + 15) / 16 * 16;
+    const long live_kb = load.count * block_bytes / 1024;
+    const long beyond_kb = peak_kb(load.count, load.cells) - at_rest - live_kb;
+    EXPECT_LT(beyond_kb, live_kb / 8) << load.count << " arrays of " << load.cells << " cells, " << live_kb << " KB live";
+  }
+}
 
 }  // namespace

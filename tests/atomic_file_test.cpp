@@ -120,6 +120,48 @@ TEST_F(AtomicFileTest, ReadOnlyFilesAndFoldersAreRefused) {
   EXPECT_EQ(entries(), 2u);
 }
 
+// While an append is under way its file is held: another append, a
+// replacing write, and one that began before the append made the file, fail
+// with EBUSY and change nothing. A replacing write under way keeps appends
+// out the same way. Once the first write is final, the others go on.
+TEST_F(AtomicFileTest, AWriteUnderWayKeepsAnAppendOut) {
+  const auto append = AtomicFile::Mode::append, replace = AtomicFile::Mode::replace;
+  const fs::path log = dir_ / "log.txt";
+  {
+    put("log.txt", "old");
+    AtomicFile first = AtomicFile::open(log, append);
+    ASSERT_TRUE(first);
+    EXPECT_EQ(write(log, "x", append), EBUSY);
+    EXPECT_EQ(write(log, "x", replace), EBUSY);
+    std::fputs("+first", first.get());
+    EXPECT_TRUE(first.commit());
+    EXPECT_EQ(write(log, "+then", append), 0);
+    EXPECT_EQ(e2e::read_file(log), "old+first+then");
+  }
+  {
+    fs::remove(log);
+    AtomicFile early = AtomicFile::open(log, replace);
+    AtomicFile made = AtomicFile::open(log, append);
+    ASSERT_TRUE(early && made);
+    std::fputs("early", early.get());
+    EXPECT_FALSE(early.commit());
+    EXPECT_EQ(early.error(), EBUSY);
+    std::fputs("made", made.get());
+    EXPECT_TRUE(made.commit());
+    EXPECT_EQ(e2e::read_file(log), "made");
+  }
+  {
+    AtomicFile replacing = AtomicFile::open(log, replace);
+    ASSERT_TRUE(replacing);
+    EXPECT_EQ(write(log, "x", append), EBUSY);
+    EXPECT_EQ(write(log, "x", replace), 0) << "replacing writes do not keep each other out";
+    std::fputs("new", replacing.get());
+    EXPECT_TRUE(replacing.commit());
+    EXPECT_EQ(e2e::read_file(log), "new");
+  }
+  EXPECT_EQ(entries(), 1u);
+}
+
 // A symbolic link stays a link and the file it names gets the contents,
 // whether that file exists yet or not; a link that leads out of drive C: is
 // not followed (the write is refused and touches nothing).

@@ -46,6 +46,10 @@ TEST(CommandForms, Copy) {
       // A join reads text up to a byte 26 and ends with one.
       {"COPY a.txt+b.txt", "a.txt\nb.txt\n" + count1, {{"a.txt", "A\r\nB\r\n\x1a"}, {"b.txt", "B\r\n"}}},
       {"COPY a.txt+b.txt c.txt", "a.txt\nb.txt\n" + count1, {{"c.txt", "A\r\nB\r\n\x1a"}}},
+      // Without a destination a join goes into its first name, there yet or
+      // not: a later source is only read.
+      {"COPY none.txt+b.txt", "b.txt\n" + count1, {{"none.txt", "B\r\n\x1a"}, {"b.txt", "B\r\n"}}},
+      {"COPY none.txt+sub+*.txt", "a.txt\nb.txt\n" + count1, {{"none.txt", "A\r\nB\r\n\x1a"}, {"a.txt", "A\r\n"}}},
       {"COPY a.txt + b.txt /B c.txt", "a.txt\nb.txt\n" + count1, {{"c.txt", "A\r\nB\r\n"}}},
       {"COPY /B a.txt+b.txt c.txt", "a.txt\nb.txt\n" + count1, {{"c.txt", "A\r\nB\r\n"}}},
       {"COPY a.txt /A c.txt", count1, {{"c.txt", "A\r\n\x1a"}}},
@@ -89,20 +93,31 @@ TEST(CommandForms, ReadOnlyFilesAndFolders) {
   EXPECT_EQ(d.get("Y.TXT/inner.txt"), "in");
 }
 
+// A stage's own redirection comes before the pipe's, as on DOS.
 TEST(CommandForms, PipesRunThroughFiles) {
-  const Drive d = real_drive();
-  const LineCase cases[] = {
-      {"DIR /B *.txt | MORE", "a.txt\nb.txt\n"},
-      {"TYPE b.txt|MORE", "B\n"},
-      {"ECHO \"a|b\" | MORE", "\"a|b\" \n"},
-      {"DIR /B *.txt | MORE > list.txt", ""},
-      {"ECHO x |", "Syntax error\n"},
+  const struct {
+    const char* line;
+    std::string printed;
+    std::vector<std::pair<const char*, std::string>> files;
+  } cases[] = {
+      {"DIR /B *.txt | MORE", "a.txt\nb.txt\n", {}},
+      {"TYPE b.txt|MORE", "B\n", {}},
+      {"ECHO \"a|b\" | MORE", "\"a|b\" \n", {}},
+      {"DIR /B *.txt | MORE > list.txt", "", {{"list.txt", "a.txt\r\nb.txt\r\n"}}},
+      {"ECHO x |", "Syntax error\n", {}},
+      {"ECHO x>a.txt|MORE", "", {{"a.txt", "x\r\n"}}},
+      {"ECHO x >> a.txt | MORE", "", {{"a.txt", "A\r\nx  \r\n"}}},  // both blanks are its text
+      {"TYPE a.txt | MORE < b.txt", "B\n", {}},
   };
-  for (const auto& c : cases) EXPECT_EQ(d.printed(command(c.line)), c.printed) << c.line;
-  EXPECT_EQ(d.get("list.txt"), "a.txt\r\nb.txt\r\n");
-  std::size_t root_entries = 0;
-  for (const auto& e : fs::directory_iterator(d.root)) root_entries += e.path().filename() != "draun";
-  EXPECT_EQ(root_entries, 0u) << "no pipe file is left";
+  for (const auto& c : cases) {
+    const Drive d = real_drive();
+    EXPECT_EQ(d.printed(command(c.line)), c.printed) << c.line;
+    for (const auto& [name, bytes] : c.files) EXPECT_EQ(d.get(name), bytes) << c.line << ": " << name;
+    EXPECT_EQ(d.get("b.txt"), "B\r\n") << c.line;
+    std::size_t root_entries = 0;
+    for (const auto& e : fs::directory_iterator(d.root)) root_entries += e.path().filename() != "draun";
+    EXPECT_EQ(root_entries, 0u) << c.line << ": no pipe file is left";
+  }
 }
 
 // A redirection stands anywhere on the line, before the command word too.

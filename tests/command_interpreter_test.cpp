@@ -255,8 +255,8 @@ TEST_F(CommandTest, BatchFiles) {
 }
 
 // A line of many IF and CALL prefixes is walked once: ten thousand of them
-// run at once and in little memory (each used to copy and split the rest of
-// the line again).
+// run at once and in little memory, none of them copying and splitting the
+// rest of the line again.
 TEST_F(CommandTest, LongChainsOfIfAndCall) {
   const auto times = [](const std::string& s, int n) {
     std::string out;

@@ -7,11 +7,13 @@
 #include <unistd.h>
 #include <utime.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -371,8 +373,8 @@ TEST_F(DorvexTest, RefusedImages) {
 }
 
 // What is no regular file is refused at once, as an image that does not
-// open: a FIFO waited for a writer for ever, /dev/zero was read as an image
-// too large, and a folder as one without the block.
+// open: a FIFO must not wait for a writer, nor /dev/zero be read as an image
+// too large, nor a folder as one without the block.
 TEST_F(DorvexTest, NoRegularFileIsRefusedAtOnce) {
   enum class Kind { fifo, link_to_zero, folder };
   const struct {
@@ -403,21 +405,78 @@ TEST_F(DorvexTest, NoRegularFileIsRefusedAtOnce) {
 }
 
 TEST_F(DorvexTest, LargestImageThatFits) {
-  make({.size = 29999, .block_at = 29000});
-  const Result r = run_dorvex({image(), "pagetable=3"});
-  EXPECT_EQ(r.status, 0);
-  EXPECT_EQ(get16(now(), 29058), 3);
+  // The second block ends with the file's last byte.
+  for (const std::size_t block_at : {29000, 29935}) {
+    make({.size = 29999, .block_at = block_at});
+    const Result r = run_dorvex({image(), "pagetable=3"});
+    EXPECT_EQ(r.status, 0) << block_at;
+    ASSERT_EQ(now().size(), 29999u);
+    EXPECT_EQ(get16(now(), block_at + 58), 3) << block_at;
+  }
 }
 
-TEST_F(DorvexTest, BlockCutOffByTheEndOfTheFile) {
-  // Only the magic and part of the name are in the file: the rest reads as
-  // zeros and the write-back completes the block.
-  make({.size = 1020, .block_at = 1000, .swapfile = "c:\\x"});
-  EXPECT_EQ(run_dorvex({"-v", image()}).err, listing("c:\\x", "0", "0Mb", "0", "4046"));
-  ASSERT_EQ(run_dorvex({image(), "pagetable=3"}).status, 0);
-  const std::string after = now();
-  ASSERT_EQ(after.size(), 1064u);
-  EXPECT_EQ(get16(after, 1058), 3);
+// A block is one the file holds whole: one that the end of the file cuts
+// short, down to a magic without its 0 byte, is none, however dorvex is run,
+// and the image keeps its bytes and its length.
+TEST_F(DorvexTest, BlockCutShortByTheEndOfTheFileIsNone) {
+  const struct {
+    const char* title;
+    Fixture fixture;
+  } cases[] = {
+      {"the magic without its 0 byte", {.size = 1007, .block_at = 1000}},
+      {"the magic alone", {.size = 1008, .block_at = 1000}},
+      {"part of the name", {.size = 1020, .block_at = 1000, .swapfile = "c:\\x"}},
+      {"all but the last byte", {.size = 1063, .block_at = 1000}},
+      {"the largest image, nine bytes of its block", {.size = 29999, .block_at = 29990}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.title);
+    const std::string before = make(c.fixture);
+    const std::string not_found = "Parameter block magic not found in " + image() + "!\n";
+    const struct {
+      std::vector<std::string> args;
+      std::string answers;
+    } runs[] = {{{"-v", image()}, ""}, {{image(), "pagetable=3"}, ""}, {{image()}, "d:\\s\n5\n\n\n\n"}};
+    for (const auto& run : runs) {
+      const Result r = run_dorvex(run.args, {.input = run.answers});
+      EXPECT_EQ(r.status, 2);
+      EXPECT_EQ(r.out, not_found);
+      EXPECT_EQ(r.err, "");
+      EXPECT_EQ(now(), before);
+    }
+  }
+}
+
+// The image is outside input: wherever its magics stand and wherever the
+// file ends, a run leaves its length alone and changes only the block it
+// reports, which the file holds whole.
+TEST_F(DorvexTest, NoRunChangesTheImagesLength) {
+  const std::string magic = std::string("CWSPBLK") + '\0';
+  std::mt19937 random(20240605);
+  auto below = [&](std::size_t n) { return std::uniform_int_distribution<std::size_t>(0, n - 1)(random); };
+  for (int round = 0; round < 64; ++round) {
+    const std::size_t size = below(8) == 0 ? 29900 + below(100) : 1 + below(1500);
+    std::string bytes(size, '\0');
+    for (auto& b : bytes) b = static_cast<char>(below(256));
+    // A magic anywhere, and mostly one near the end, cut by it or not.
+    std::vector<std::size_t> places;
+    if (below(2) == 0) places.push_back(below(size));
+    if (below(4) != 0) places.push_back(size - 1 - below(std::min<std::size_t>(size, 72)));
+    for (const std::size_t at : places) bytes.replace(at, std::min(magic.size(), size - at), magic, 0, size - at);
+    spit(image_, bytes);
+    SCOPED_TRACE("round " + std::to_string(round) + ", " + std::to_string(size) + " bytes");
+
+    const std::size_t block = bytes.find(magic);
+    const bool whole = block != std::string::npos && block + 64 <= size;
+    std::string expected = bytes;
+    if (whole) expected.replace(block + 58, 2, "\x34\x12");
+    const Result r = run_dorvex({image(), "pagetable=0x1234"});
+    EXPECT_EQ(r.status, whole ? 0 : 2);
+    const std::string after = now();
+    ASSERT_EQ(after.size(), size);
+    const auto differ = std::mismatch(after.begin(), after.end(), expected.begin()).first - after.begin();
+    EXPECT_EQ(differ, static_cast<std::ptrdiff_t>(size)) << "from this byte on, the image is not the one expected";
+  }
 }
 
 TEST_F(DorvexTest, DefaultImageIsCwsdpmiInTheCurrentFolder) {

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <sstream>
 
 #include "platform/dos_path.hpp"
@@ -189,6 +190,50 @@ TEST_F(DosPathTest, WildcardPatterns) {
   EXPECT_FALSE(platform::has_wildcards("x.y"));
 }
 
+// A matcher that says plainly what a pattern means: at each '*' every split
+// of the rest of the name is tried. It takes time exponential in the number
+// of '*'s, so it stands here only, as the measure of the matcher's answers.
+bool reference_from(const std::string& pat, std::size_t p, const std::string& name, std::size_t n) {
+  const auto fold = [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; };
+  while (p < pat.size()) {
+    if (pat[p] == '*') {
+      for (std::size_t k = n; k <= name.size(); ++k)
+        if (reference_from(pat, p + 1, name, k)) return true;
+      return false;
+    }
+    if (n >= name.size() || (pat[p] != '?' && fold(pat[p]) != fold(name[n]))) return false;
+    ++p;
+    ++n;
+  }
+  return n == name.size();
+}
+
+bool reference_match(const std::string& pattern, const std::string& name) {
+  return pattern == "*.*" || reference_from(pattern, 0, name, 0);
+}
+
+// Random short names and patterns over a few characters, so that matches,
+// near misses, runs of '*' and case variants all come up often.
+TEST(WildcardMatch, AnswersAsTheReferenceOnRandomNamesAndPatterns) {
+  std::mt19937 random(44061);
+  const std::string name_chars = "aAbB.x\x01";
+  const std::string pattern_chars = "aAbB.x**??";
+  const auto text = [&](const std::string& chars, std::size_t longest) {
+    std::string s(random() % (longest + 1), ' ');
+    for (auto& c : s) c = chars[random() % chars.size()];
+    return s;
+  };
+  int matches = 0;
+  for (int i = 0; i < 200000; ++i) {
+    const std::string name = text(name_chars, 9);
+    const std::string pattern = i % 50 == 0 ? "*.*" : text(pattern_chars, 7);
+    const bool expected = reference_match(pattern, name);
+    ASSERT_EQ(platform::wildcard_match(pattern, name), expected) << "pattern \"" << pattern << "\" name \"" << name << "\"";
+    matches += expected;
+  }
+  EXPECT_GT(matches, 10000) << "the names and patterns match often enough to try both answers";
+}
+
 TEST_F(DosPathTest, DosFopenGoesThroughTheMapping) {
   ASSERT_TRUE(platform::change_folder("\\draun\\draunian"));
   {
@@ -211,8 +256,8 @@ TEST_F(DosPathTest, DosFopenGoesThroughTheMapping) {
 }
 
 // Only a regular file opens, in every mode and never waiting: a FIFO
-// without a writer (or a reader) waited for ever, /dev/zero never ends. The
-// devices of the drive's own names still open.
+// without a writer (or a reader) would wait for ever, /dev/zero never ends.
+// The devices of the drive's own names still open.
 TEST_F(DosPathTest, OnlyRegularFilesOpenAndNothingWaits) {
   ASSERT_TRUE(platform::change_folder("\\draun\\draunian"));
   const fs::path home = root_ / "draun" / "draunian";

@@ -246,8 +246,8 @@ class DrawingSession {
 
   // Enters graphics mode and makes a picture buffer: its address.
   std::int64_t enter() {
-    if (!session_->type("graph unshowmouse }@sector@} pop ram-sector-enable pop\n")) return 0;
-    const std::string out = session_->last_output(4096);
+    if (!session_->type("graph unshowmouse }@sector@} pop ram-sector-enable pop\n", std::chrono::seconds(120))) return 0;
+    const std::string& out = session_->printed();
     const auto at = out.rfind("@sector@\n");
     return at == std::string::npos ? 0 : std::atoll(out.c_str() + at + 9);
   }

@@ -5,9 +5,11 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/ptrace.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -20,6 +22,7 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <thread>
@@ -31,6 +34,7 @@
 #include "tests/bmp_fixtures.hpp"
 #include "tests/drive.hpp"
 #include "tests/private_display.hpp"
+#include "tests/pty_pair.hpp"
 #include "tests/row_names.hpp"
 
 namespace {
@@ -252,6 +256,13 @@ std::string build_datafile_and(const std::string& object) {
   return bytes + object;
 }
 
+// A kq.dat of four objects: this one, two of data, and the build's palette.
+std::string datafile_starting_with(const std::string& object) {
+  const std::string built = korva::graphics_datafile_bytes();
+  return "slh.ALL." + be32(4) + object + datafile_object("DATA", "b") + datafile_object("DATA", "c") +
+         datafile_object("PAL ", built.substr(built.size() - 1024));
+}
+
 // A picture object: bits per pixel, width and height, no pixels.
 std::string picture_object(const char* tag, std::int16_t bits, std::uint16_t width, std::uint16_t height) {
   return datafile_object(tag, be16(static_cast<std::uint16_t>(bits)) + be16(width) + be16(height));
@@ -268,10 +279,12 @@ class DatafileSafety : public ::testing::TestWithParam<DatafileCase> {};
 
 const std::string kNoDatafilePalette = "  NO PALETTE IN kq.dat: THE PROGRAM'S OWN PALETTES ARE USED.  \n";
 
-// kq.dat is read as the build writes it, its palette's colours aside; any
-// other is reported and skipped before the graphics library sees it (it
-// trusts every field of every object), and the session goes on.
-TEST_P(DatafileSafety, OnlyTheBuildsDatafileReachesTheLibrary) {
+// kq.dat's container is read by the program: the graphics library, which
+// trusts every field of every object, never sees it. Objects it would
+// choke on, before or after the palette, are passed over by their sizes and
+// the palette is taken; where object 3 is no palette of colours 0..63 the
+// set-up says so and goes on.
+TEST_P(DatafileSafety, TheLibraryNeverReadsTheDatafilesObjects) {
   Drive d;
   d.put("kq.dat", GetParam().kq_dat);
   EXPECT_EQ(d.printed("-1 14 @ 3 pop"), GetParam().printed);
@@ -282,27 +295,37 @@ std::string with_palette_entry(std::size_t entry, const std::string& rgb_filler)
   return bytes.replace(bytes.size() - 1024 + entry * 4, 4, rgb_filler);
 }
 
+// The build's kq.dat with its palette's type made a picture's.
+std::string object_3_a_picture() {
+  std::string bytes = korva::graphics_datafile_bytes();
+  return bytes.replace(bytes.size() - 1024 - 12, 4, "BMP ");
+}
+
 INSTANTIATE_TEST_SUITE_P(
     FileSafety, DatafileSafety,
     ::testing::Values(
         DatafileCase{"the build's", korva::graphics_datafile_bytes(), "3\n"},
         DatafileCase{"another palette", with_palette_entry(7, std::string("\x3f\x00\x11\x00", 4)), "3\n"},
-        // The library freed its memory twice on these.
-        DatafileCase{"a picture of 3 bits per pixel", build_datafile_and(picture_object("BMP ", 3, 100, 100)),
-                     kNoDatafilePalette + "3\n"},
-        DatafileCase{"a picture of 65535 x 65535",
-                     build_datafile_and(picture_object("BMP ", 8, 65535, 65535)), kNoDatafilePalette + "3\n"},
+        // Objects the library's readers would free twice or take a gigabyte
+        // for: they are passed over by their sizes, never read.
+        DatafileCase{"a picture of 3 bits per pixel", build_datafile_and(picture_object("BMP ", 3, 100, 100)), "3\n"},
+        DatafileCase{"a picture of 65535 x 65535", build_datafile_and(picture_object("BMP ", 8, 65535, 65535)),
+                     "3\n"},
         DatafileCase{"a picture in a datafile within",
-                     build_datafile_and(datafile_object("FILE", be32(1) + picture_object("BMP ", 3, 100, 100))),
-                     kNoDatafilePalette + "3\n"},
+                     build_datafile_and(datafile_object("FILE", be32(1) + picture_object("BMP ", 3, 100, 100))), "3\n"},
         DatafileCase{"a font of 32767 ranges that are not there",
-                     build_datafile_and(datafile_object("FONT", be16(0) + be16(0x7FFF))),
-                     kNoDatafilePalette + "3\n"},
-        // It took a gigabyte for this one.
-        DatafileCase{"a sprite of 32767 x 32767",
-                     build_datafile_and(picture_object("XCMP", 8, 32767, 32767)),
-                     kNoDatafilePalette + "3\n"},
-        // A palette the library would take, but not as the build writes it.
+                     build_datafile_and(datafile_object("FONT", be16(0) + be16(0x7FFF))), "3\n"},
+        DatafileCase{"a sprite of 32767 x 32767", build_datafile_and(picture_object("XCMP", 8, 32767, 32767)),
+                     "3\n"},
+        // The same before the palette.
+        DatafileCase{"a picture of 3 bits per pixel first", datafile_starting_with(picture_object("BMP ", 3, 100, 100)),
+                     "3\n"},
+        DatafileCase{"a font of 32767 ranges first",
+                     datafile_starting_with(datafile_object("FONT", be16(0) + be16(0x7FFF))), "3\n"},
+        DatafileCase{"a picture in a datafile within first",
+                     datafile_starting_with(datafile_object("FILE", be32(1) + picture_object("BMP ", 3, 100, 100))),
+                     "3\n"},
+        DatafileCase{"object 3 a picture", object_3_a_picture(), kNoDatafilePalette + "3\n"},
         DatafileCase{"a colour of 64", with_palette_entry(7, std::string("\x40\x00\x00\x00", 4)),
                      kNoDatafilePalette + "3\n"}),
     named_by_title<&DatafileCase::title>);
@@ -493,6 +516,136 @@ TEST(FileSafety, ASourceCopyCannotReadLeavesTheTargetAsItWas) {
   }
 }
 
+// What a line leaves in the home folder: the fixture's tree with these
+// entries changed ("" for one that is gone).
+using Changes = std::map<std::string, std::string>;
+
+std::map<std::string, std::string> with_changes(std::map<std::string, std::string> tree, const Changes& changes) {
+  for (const auto& [name, bytes] : changes) {
+    if (bytes.empty())
+      tree.erase(name);
+    else
+      tree[name] = bytes;
+  }
+  return tree;
+}
+
+// A line, what it prints and what it changes.
+struct ChangeCase {
+  std::string input;
+  std::string printed;
+  Changes changes;
+};
+
+// A plain name (no '*' or '?') means one file, the same for every command
+// and word: the entry of that very name, else its first case variant in
+// sorted byte order. A write to a name whose variant is there writes that
+// variant; a file that is not named stays as it was.
+TEST(FileSafety, APlainNameMeansOneFileForEveryCommand) {
+  const std::string copied = "        1 file(s) copied\n";
+  const ChangeCase cases[] = {
+      {"}DEL A.TXT} korvacode", "", {{"A.TXT", ""}}},
+      {"}ERASE a.TXT} korvacode", "", {{"A.TXT", ""}}},
+      {"}COPY A.TXT out.txt} korvacode", copied, {{"out.txt", "UPPER A\r\n"}}},
+      {"}COPY A.txt A.txt} korvacode", "File cannot be copied onto itself\n        0 file(s) copied\n", {}},
+      {"}COPY a.txt+b.txt out.txt} korvacode", "a.txt\nb.txt\n" + copied, {{"out.txt", "lower a\r\nbee\r\n\x1a"}}},
+      {"}COPY a.txt sub} korvacode", copied, {{"sub/A.TXT", "lower a\r\n"}}},
+      {"}TYPE a.txt > sub\\a.txt} korvacode", "", {{"sub/A.TXT", "lower a\r\n"}}},
+      {"}REN A.TXT x.txt} korvacode", "", {{"A.TXT", ""}, {"x.txt", "UPPER A\r\n"}}},
+      {"}DIR /B a.txt} korvacode", "a.txt\n", {}},
+      {":A.txt :out.txt file2upc", "", {{"out.txt", "MIXED A\r\n"}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.input);
+    Drive d;
+    d.env = {{"KORVA_CMDDRY", ""}};
+    d.put("a.txt", "lower a\r\n");
+    d.put("A.TXT", "UPPER A\r\n");
+    d.put("A.txt", "Mixed A\r\n");
+    d.put("b.txt", "bee\r\n");
+    d.put("sub/A.TXT", "sub upper\r\n");
+    const auto before = tree(d.path(""));
+
+    EXPECT_EQ(d.printed(c.input), c.printed);
+    EXPECT_EQ(tree(d.path("")), with_changes(before, c.changes));
+  }
+}
+
+// The session stands in its current folder and the folders above it:
+// neither RD nor REN takes them away from under it, so that "." means to a
+// command line the folder that its programs work in, and no write makes a
+// file where that folder stood.
+TEST(FileSafety, TheFoldersASessionStandsInKeepTheirNames) {
+  const std::string denied = "Access denied\n";
+  const struct {
+    std::string input;
+    std::string printed;
+  } cases[] = {
+      {"}REN . *.bak} korvacode\n}ECHO x > .} korvacode", denied + "File creation error\n"},
+      {"}REN \\DRAUN z} korvacode\n}touch t.txt} korvacode\n}DEL t.txt} korvacode", denied},
+      {"}REN ..\\draunian z} p", denied},
+      {"}CD sub} korvacode\n}REN .. z} korvacode", denied},
+      {"}RD \\draun} korvacode", "Attempt to remove current directory - \\draun\n"},
+      // Through "lnk", a link in the root to \draun.
+      {"}REN \\lnk\\draunian z} korvacode", denied},
+      {"}CD empty} korvacode\n}RD \\lnk\\draunian\\empty} korvacode",
+       "Attempt to remove current directory - \\lnk\\draunian\\empty\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.input);
+    Drive d;
+    d.env = {{"KORVA_CMDDRY", ""}};
+    d.put("sub/f.txt", "f\r\n");
+    fs::create_directories(d.path("empty"));
+    fs::create_directory_symlink("draun", d.root / "lnk");
+    const auto before = tree(d.root);
+
+    EXPECT_EQ(d.printed(c.input), c.printed);
+    EXPECT_EQ(tree(d.root), before);
+  }
+  // A link that leads there is renamed as a link.
+  Drive d;
+  d.env = {{"KORVA_CMDDRY", ""}};
+  fs::create_directory_symlink("draun", d.root / "lnk");
+  EXPECT_EQ(d.printed("}REN \\lnk z} korvacode"), "");
+  EXPECT_TRUE(fs::is_symlink(d.root / "z"));
+}
+
+// A wildcard takes only names a DOS name could give: never one holding a
+// control byte. And a match costs no more than the name's length times the
+// pattern's, so patterns of many '*' beside long names answer at once (a
+// run that does not end within the harness's time limit fails).
+TEST(FileSafety, AWildcardTakesOnlyDosNamesAndAnswersAtOnce) {
+  const std::string stars10 = "*a*a*a*a*a*a*a*a*a*a*b";
+  const std::string stars12 = "*a*a*a*a*a*a*a*a*a*a*a*a*b";
+  const ChangeCase cases[] = {
+      {"COPY A*.TXT Z.TXT", "AB.TXT\n        1 file(s) copied\n", {{"Z.TXT", "ab\r\n\x1a"}}},
+      {"DEL A*.TXT", "", {{"AB.TXT", ""}}},
+      {"REN A*.TXT *.BAK", "", {{"AB.TXT", ""}, {"AB.BAK", "ab\r\n"}}},
+      {"DIR /B A*.TXT", "AB.TXT\n", {}},
+      {"IF EXIST A?B.TXT ECHO there", "", {}},
+      {"DEL " + stars10, "File not found\n", {}},
+      {"DIR /B " + stars12, "File not found\n", {}},
+      {"IF EXIST " + stars12 + " ECHO there", "", {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.input);
+    Drive d;
+    d.env = {{"KORVA_CMDDRY", ""}};
+    d.put("A\x01" "B.TXT", "control\r\n");
+    d.put("AB.TXT", "ab\r\n");
+    d.put(std::string(60, 'a'), "sixty\r\n");
+    d.put(std::string(200, 'a'), "two hundred\r\n");
+    const auto before = tree(d.path(""));
+
+    const std::string input = "}" + c.input + "} korvacode\n";
+    const e2e::Run run = e2e::korva(input, d.options());
+    EXPECT_NE(run.status, -1) << "still matching at the time limit";
+    EXPECT_EQ(e2e::printed(input, run), c.printed);
+    EXPECT_EQ(tree(d.path("")), with_changes(before, c.changes));
+  }
+}
+
 // Only drive C: exists: a path on another drive names nothing, and every
 // command and file word given one refuses it and changes nothing on C:.
 TEST(FileSafety, APathOnAnotherDriveNamesNothing) {
@@ -523,6 +676,7 @@ TEST(FileSafety, APathOnAnotherDriveNamesNothing) {
       {"}COPY a.txt D:\\draun\\draunian\\new.txt} korvacode", "File creation error\n" + none},
       {"}COPY a.txt+a.txt d:a.txt} korvacode", "a.txt\na.txt\nFile creation error\n" + none},
       {"}COPY D:a.txt new.txt} korvacode", "File not found - D:a.txt\n" + none},
+      {"}COPY D:a.txt+a.txt} korvacode", "a.txt\nFile creation error\n" + none},
       {"}TYPE D:a.txt} korvacode", "File not found - D:a.txt\n"},
       {"}IF EXIST D:a.txt ECHO there} korvacode", ""},
       {"}touch D:new.txt} korvacode", ""},
@@ -588,6 +742,19 @@ ChildRun start_korva(const Drive& d, const std::string& input, int out, const st
   const int in = open(typed.c_str(), O_RDONLY | O_CLOEXEC);
   ChildRun run = start_korva(d, in, out, in_child);
   close(in);
+  return run;
+}
+
+// Starts varno234 in the drive, its output to nothing; what the test types
+// goes in through `keys`, the write end of its input.
+ChildRun start_typed_korva(const Drive& d, int& keys) {
+  int in[2];
+  if (pipe2(in, O_CLOEXEC) != 0) return {};
+  const int quiet = open("/dev/null", O_WRONLY | O_CLOEXEC);
+  ChildRun run = start_korva(d, in[0], quiet);
+  close(in[0]);
+  close(quiet);
+  keys = in[1];
   return run;
 }
 
@@ -826,9 +993,10 @@ TEST(FileSafety, AnOutputClosedDuringAWaitEndsTheSession) {
 }
 
 // A FIFO, or a link to a device that never ends, in a file's place: every
-// word and command that reads the file answers at once as for a file it
-// cannot open. A FIFO waited for a writer for ever; /dev/zero as a program
-// text took memory without end, and the converting words wrote without end.
+// word and command that reads or writes the file answers at once as for a
+// file it cannot open, and the FIFO or the link stays as it was. No open
+// waits for a FIFO's other end, no program text from /dev/zero takes memory
+// without end, and no converting word writes without end.
 struct NoFile {
   const char* title;
   std::string input;
@@ -836,6 +1004,7 @@ struct NoFile {
   std::optional<std::string> printed;
   const char* not_made = nullptr;  // a file that the word must not write
   std::vector<std::string> args = {};
+  bool on_screen = false;  // the capture words need a display
 };
 
 class NoFileInPlace : public ::testing::TestWithParam<NoFile> {};
@@ -856,6 +1025,12 @@ TEST_P(NoFileInPlace, AnswersAtOnceAsForAFileThatCannotBeOpened) {
     e2e::Options opt = d.options();
     opt.args = c.args;
     opt.timeout_seconds = 120;  // a hang, not a slow machine
+    std::unique_ptr<testing_display::PrivateDisplay> display;
+    if (c.on_screen) {
+      display = std::make_unique<testing_display::PrivateDisplay>();
+      ASSERT_FALSE(display->name().empty()) << "Xvfb did not start";
+      opt.env["DISPLAY"] = display->name();
+    }
     const auto run = e2e::korva(c.input + "\n", opt);
     ASSERT_NE(run.status, -1) << "it waited on the file";
     if (c.printed) {
@@ -865,6 +1040,8 @@ TEST_P(NoFileInPlace, AnswersAtOnceAsForAFileThatCannotBeOpened) {
       EXPECT_FALSE(d.has(c.not_made));
     }
     EXPECT_FALSE(d.has("folder1/1.qvp"));
+    const fs::file_status kept = fs::symlink_status(d.path(c.file));
+    EXPECT_TRUE(fifo ? fs::is_fifo(kept) : fs::is_symlink(kept)) << c.file << " is no longer what it was";
   }
 }
 
@@ -907,6 +1084,246 @@ INSTANTIATE_TEST_SUITE_P(Readers, NoFileInPlace, ::testing::Values(
     NoFile{"COPY", "}COPY P.TXT OUT.TXT} korvacode", "P.TXT", "Access denied\n        0 file(s) copied\n", "OUT.TXT"},
     NoFile{"a batch file", "}P} korvacode", "P.BAT", "Bad command or file name\n"}),
     named_by_title<&NoFile::title>);
+
+const std::string kNotCreated = "File creation error\n";
+
+INSTANTIATE_TEST_SUITE_P(Writers, NoFileInPlace, ::testing::Values(
+    NoFile{"a redirection", "}ECHO x > P.TXT} korvacode", "P.TXT", kNotCreated},
+    NoFile{"an appending redirection", "}DIR >> P.TXT} korvacode", "P.TXT", kNotCreated},
+    NoFile{"a program's redirection", "}cat A.TXT > P.TXT} korvacode", "P.TXT", kNotCreated},
+    NoFile{"the end of a pipe", "}TYPE A.TXT | MORE >> P.TXT} korvacode", "P.TXT", kNotCreated},
+    NoFile{"COPY", "}COPY A.TXT P.TXT} korvacode", "P.TXT", "Access denied\n        0 file(s) copied\n"},
+    NoFile{"COPY into a folder", "}COPY A.TXT folder1} korvacode", "folder1/A.TXT",
+           "Access denied\n        0 file(s) copied\n"},
+    NoFile{"file2upc", ":A.TXT :P.TXT file2upc 3 pop", "P.TXT", "3\n"},
+    NoFile{"appendix", ":A.TXT :A.TXT :P.TXT appendix 3 pop", "P.TXT", "3\n"},
+    NoFile{"tripendix", ":A.TXT :A.TXT :A.TXT :P.TXT tripendix 3 pop", "P.TXT", "3\n"},
+    NoFile{"quadrupendix", ":A.TXT :A.TXT :A.TXT :A.TXT :P.TXT quadrupendix 3 pop", "P.TXT", "3\n"},
+    NoFile{"tohtml", ":A tohtml 3 pop", "A.htm", "3\n"},
+    NoFile{"txt2new", ":A :uppercase warpaddress txt2new 3 pop", "A.NEW", "3\n"},
+    NoFile{"pm2file", fixtures::matrix("m", {{65, 66}}) + ":P.TXT m pm2file pop", "P.TXT", "n\n"},
+    NoFile{"pm2filenum", fixtures::matrix("m", {{65, 66}}) + ":P.TXT m pm2filenum pop", "P.TXT", "n\n"},
+    NoFile{"pm2qvpfile", picture_matrix() + ":P mat pm2qvpfile pop", "P", "n\n"},
+    NoFile{"ram-sector-to-qvp-file", ":P ram-sector-enable ram-sector-to-qvp-file pop", "P", "n\n"},
+    NoFile{"screenbmp", "graph :P screenbmp txt 3 pop", "P.BMP", "  CANNOT WRITE P.BMP  \n3\n", nullptr, {}, true},
+    NoFile{"xyscreenbmp", "graph :P 1 1 20 20 xyscreenbmp txt 3 pop", "P.BMP", "  CANNOT WRITE P.BMP  \n3\n", nullptr,
+           {}, true}),
+    named_by_title<&NoFile::title>);
+
+// A serial port has no end, and a silent one never gives a byte: every word
+// and command that reads a file through refuses COM1 and COM2 at once, as
+// TYPE refuses a device, and writes nothing. A command's input taken from
+// the port ('<') still reads it, up to the byte 26 that ends a text.
+TEST(FileSafety, APortIsNoFileToReadThrough) {
+  const struct {
+    std::string input;
+    std::string printed;
+    std::string port_sends = "";  // by the far end, before the run
+  } cases[] = {
+      {"}TYPE COM1} korvacode", "File not found - COM1\n"},
+      {"}MORE COM1} korvacode", "Cannot access file COM1\n"},
+      {"}MORE com2:} korvacode", "Cannot access file com2:\n"},
+      {":com1 :x.txt file2upc 3 pop", "3\n"},
+      {":COM2 :a.txt :x.txt appendix 3 pop", "3\n"},
+      {":COM1 countlines pop pop pop", "0\n0\n0\n"},
+      {":COM1 :uppercase warpaddress txt2new 3 pop", "3\n"},
+      {":COM1 more 3 pop", "3\n"},
+      {":COM1 alreadyfile pop", "y\n"},  // a port opens, though nothing reads it through
+      {":COM1 in\n3 pop", kLoadHeader + " \n     COM1   <<< IS THAT A KORVA QV2 PROGRAM?  \n \n3\n"},
+      {"}MORE < COM1} korvacode", "from the port\n", "from the port\r\n\x1a"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.input);
+    fixtures::PtyPair com1, com2;
+    ASSERT_TRUE(com1.ok() && com2.ok());
+    ASSERT_TRUE(com1.send(c.port_sends));
+    Drive d;
+    d.env = {{"KORVA_CMDDRY", ""}, {"KORVA_COM1", com1.path()}, {"KORVA_COM2", com2.path()}};
+    d.put("a.txt", "a\r\n");
+    e2e::Options opt = d.options();
+    opt.timeout_seconds = 120;  // a hang, not a slow machine
+    const auto run = e2e::korva(c.input + "\n", opt);
+    if (run.status == -1) {
+      ADD_FAILURE() << "it waited on the port";
+      continue;
+    }
+    EXPECT_EQ(e2e::printed(c.input + "\n", run), c.printed);
+    EXPECT_FALSE(d.has("x.txt"));
+  }
+}
+
+// Two sessions on one drive. Session A appends to log.txt with a command
+// that waits for a key (DEL /P asks before each file it deletes) while
+// session B changes the same file; then A's append is undone: a signal ends
+// A, or the disk is full when A's answer comes. No session takes back bytes,
+// or removes a file, that it did not write: while A's append is under way,
+// B is refused at once ("Sharing violation"), and A's undo touches nothing
+// but its own, even when a program that asks for no hold moves another file
+// into the place of the one A's append made.
+TEST(FileSafety, AnUndoneAppendTakesBackOnlyItsOwn) {
+  const std::string old = "the old lines\r\n";
+  const std::string refused = "Sharing violation\n";
+  enum class End { term, hup, full_disk };
+  const struct {
+    const char* title;
+    bool log_there;  // else A's append makes log.txt
+    std::string b_lines;
+    std::string b_printed;
+    std::vector<End> ends;
+    std::optional<std::string> kept;  // log.txt at the end; nothing: not there
+  } cases[] = {
+      {"two appends", true, "}ECHO B-line-1 >> log.txt} korvacode\n}ECHO B-line-2 >> log.txt} korvacode",
+       refused + refused, {End::term, End::hup, End::full_disk}, old},
+      {"a program's append", true, "}cat b.txt >> log.txt} korvacode", refused, {End::term}, old},
+      {"a replacing write", true, "}ECHO B > log.txt} korvacode", refused, {End::hup}, old},
+      {"a delete", true, "}DEL log.txt} korvacode", refused, {End::term}, old},
+      {"a rename", true, "}REN log.txt new.txt} korvacode", refused, {End::full_disk}, old},
+      {"an append to a file A made", false, "}ECHO B-line >> log.txt} korvacode", refused, {End::term}, std::nullopt},
+      {"a copy into a file A made", false, "}COPY b.txt log.txt} korvacode",
+       refused + "        0 file(s) copied\n", {End::term, End::full_disk}, std::nullopt},
+      {"a move by a program into a file A made", false, "}mv b.txt log.txt} korvacode", "",
+       {End::hup, End::full_disk}, "bee\r\n"},
+  };
+  for (const auto& c : cases) {
+    for (const End end : c.ends) {
+      SCOPED_TRACE(std::string(c.title) + (end == End::term ? ", A ended by SIGTERM"
+                                           : end == End::hup ? ", A ended by SIGHUP"
+                                                             : ", A's disk full"));
+      Drive d;
+      d.env = {{"KORVA_CMDDRY", ""}};
+      if (end == End::full_disk) d.env["KORVA_DISKFULL_AFTER"] = "5";
+      d.put("x.tmp", "x\r\n");
+      d.put("b.txt", "bee\r\n");
+      if (c.log_there) d.put("log.txt", old);
+
+      int keys = -1;
+      ChildRun a = start_typed_korva(d, keys);
+      ASSERT_GT(a.pid, 0);
+      const std::string line = "}DEL /P *.tmp >> log.txt} korvacode\n";
+      ASSERT_EQ(write(keys, line.data(), line.size()), static_cast<ssize_t>(line.size()));
+      // A's append is under way once A holds log.txt open.
+      const fs::path log = fs::weakly_canonical(d.path("log.txt"));
+      const auto appending = [&] {
+        std::error_code ec;
+        for (const auto& fd : fs::directory_iterator("/proc/" + std::to_string(a.pid) + "/fd", ec))
+          if (fs::read_symlink(fd.path(), ec) == log) return true;
+        return false;
+      };
+      const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+      while (!appending() && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+      if (!appending()) {
+        ADD_FAILURE() << "A's append did not begin";
+        kill(a.pid, SIGKILL);
+        close(keys);
+        wait_for_end(a);
+        continue;
+      }
+
+      e2e::Options opt;  // session B: the same drive, its own settings
+      opt.root = d.root;
+      opt.env = {{"KORVA_CMDDRY", ""}};
+      opt.timeout_seconds = 120;
+      const auto b_run = e2e::korva(c.b_lines + "\n", opt);
+      EXPECT_NE(b_run.status, -1) << "B waited";
+      EXPECT_EQ(e2e::printed(c.b_lines + "\n", b_run), c.b_printed);
+
+      if (end == End::full_disk) {
+        ASSERT_EQ(write(keys, "n", 1), 1);  // the append fails only at its end
+      } else {
+        kill(a.pid, end == End::term ? SIGTERM : SIGHUP);
+      }
+      close(keys);
+      wait_for_end(a);
+      if (end == End::full_disk) {
+        EXPECT_TRUE(WIFEXITED(a.status) && WEXITSTATUS(a.status) == 0) << a.status;
+      } else {
+        EXPECT_TRUE(WIFSIGNALED(a.status) && WTERMSIG(a.status) == (end == End::term ? SIGTERM : SIGHUP)) << a.status;
+      }
+      EXPECT_EQ(d.has("log.txt"), c.kept.has_value());
+      if (c.kept) {
+        EXPECT_EQ(d.get("log.txt"), *c.kept);
+      }
+      EXPECT_EQ(d.get("x.tmp"), "x\r\n");
+      EXPECT_FALSE(d.has("new.txt"));
+      EXPECT_EQ(hidden_entries(d.path("")), std::vector<std::string>{});
+    }
+  }
+}
+
+// Runs the traced process on to the start of its next fcntl(F_OFD_SETLK),
+// the call that takes a hold on a file (platform/file_sharing.hpp), and
+// leaves it stopped there. False when it ended or stopped otherwise.
+bool run_to_next_hold(pid_t pid) {
+  for (int sig = 0;;) {
+    if (ptrace(PTRACE_SYSCALL, pid, nullptr, sig) != 0) return false;
+    int status = 0;
+    if (waitpid(pid, &status, 0) != pid || !WIFSTOPPED(status)) return false;
+    sig = 0;
+    if (WSTOPSIG(status) != (SIGTRAP | 0x80)) {
+      if (status >> 16 == 0) sig = WSTOPSIG(status);  // a signal of its own, passed on
+      continue;
+    }
+    __ptrace_syscall_info call{};
+    if (ptrace(PTRACE_GET_SYSCALL_INFO, pid, sizeof call, &call) > 0 && call.op == PTRACE_SYSCALL_INFO_ENTRY &&
+        call.entry.nr == SYS_fcntl && call.entry.args[1] == F_OFD_SETLK)
+      return true;
+  }
+}
+
+// Session A appends to new.txt, which is not there: its append makes the
+// file and then takes its hold. Between the two, session B appends a line
+// of its own to the file A has made (A is held still there, as a busy
+// machine may hold it). Then A's append is undone: its disk is full, or a
+// signal ends it. The undo takes back A's bytes alone: the file keeps B's
+// line, which B was told it wrote.
+TEST(FileSafety, AnAppendThatMadeItsFileKeepsWhatOthersWroteBeforeItsHold) {
+  const struct {
+    const char* title;
+    std::string a_line;
+    bool full_disk;  // else SIGTERM ends A while it waits for a key
+  } cases[] = {
+      {"a full disk", "}ECHO A-line >> new.txt} korvacode", true},
+      {"SIGTERM", "}DEL /P *.tmp >> new.txt} korvacode", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.title);
+    Drive d;
+    d.env = {{"KORVA_CMDDRY", ""}};
+    if (c.full_disk) d.env["KORVA_DISKFULL_AFTER"] = "1";
+    d.put("x.tmp", "x\r\n");
+    int keys = -1;
+    ChildRun a = start_typed_korva(d, keys);
+    ASSERT_GT(a.pid, 0);
+    bool held_at_hold = ptrace(PTRACE_SEIZE, a.pid, nullptr, PTRACE_O_TRACESYSGOOD) == 0;
+    if (held_at_hold) {
+      const std::string line = c.a_line + "\n";
+      held_at_hold = write(keys, line.data(), line.size()) == static_cast<ssize_t>(line.size()) &&
+                     ptrace(PTRACE_INTERRUPT, a.pid, nullptr, nullptr) == 0 &&
+                     waitpid(a.pid, &a.status, 0) == a.pid && run_to_next_hold(a.pid);
+    }
+    if (!held_at_hold) {
+      kill(a.pid, SIGKILL);
+      close(keys);
+      wait_for_end(a);
+      GTEST_SKIP() << "session A cannot be traced here";
+    }
+    ASSERT_TRUE(d.has("new.txt")) << "A's append has made its file";
+
+    e2e::Options opt;  // session B: the same drive, its own settings
+    opt.root = d.root;
+    opt.env = {{"KORVA_CMDDRY", ""}};
+    const std::string b_line = "}ECHO B-line >> new.txt} korvacode\n";
+    EXPECT_EQ(e2e::printed(b_line, e2e::korva(b_line, opt)), "");
+
+    ptrace(PTRACE_DETACH, a.pid, nullptr, nullptr);
+    if (!c.full_disk) kill(a.pid, SIGTERM);
+    close(keys);
+    wait_for_end(a);
+    EXPECT_EQ(d.has("new.txt") ? d.get("new.txt") : "(gone)", "B-line \r\n");
+    EXPECT_EQ(hidden_entries(d.path("")), std::vector<std::string>{});
+  }
+}
 
 // A line without an end, of 64 MB, is read as it goes: the reader holds no
 // more memory than for a short one, and gives what it gave for the whole

@@ -164,6 +164,22 @@ TEST(FileWords, ControlBytesInANameNameNoFile) {
   EXPECT_EQ(std::distance(fs::directory_iterator(d.root / kHome), fs::directory_iterator()), 2) << "nothing written";
 }
 
+// A name that a word lengthens (name.TXT, name.htm) keeps its zero byte:
+// "a<NUL>b" is no shorter name "a", and names no file.
+TEST(FileWords, ANameHoldingAZeroByteIsNotCutThere) {
+  const std::string a_zero_b = ":a '' concat :b concat ";
+  const std::string inputs[] = {
+      a_zero_b + ":uppercase warpaddress txt2new",
+      a_zero_b + "tohtml",
+  };
+  for (const auto& input : inputs) {
+    const Drive d;
+    d.put("a.TXT", "hello\r\n");
+    EXPECT_EQ(d.run(":left " + input + " pop"), "left\n") << input;
+    EXPECT_EQ(std::distance(fs::directory_iterator(d.root / kHome), fs::directory_iterator()), 1) << input;
+  }
+}
+
 TEST(FolderWords, CfolderListsTheTreeAndStopsAtXxxxx) {
   const Drive d;
   d.put("tree/a.txt", "12345");

@@ -1,6 +1,6 @@
-// Inputs the interpreter fuzzer (fuzz/) found or that came up while building
-// it, typed into the real varno234. Each must finish quickly, print what a
-// sound run prints and leave the environment working.
+// Inputs of the kind the interpreter fuzzer (fuzz/) makes, each aimed at a
+// guard, typed into the real varno234. Each must finish quickly, print what
+// a sound run prints and leave the environment working.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -47,11 +47,11 @@ std::string refill() {
 
 TEST(FuzzRegressions, TypedLinesFinishAndLeaveTheEnvironmentWorking) {
   const Case cases[] = {
-      // A huge count of minutes waited a minute at a time: with waits off it
-      // still looped two billion times.
+      // A huge count of minutes, with waits off, ends at once and does not
+      // loop two billion times.
       {"minutes with a huge count", "2147483647 minutes\n6 7 * (\n", "42", ""},
-      // freemem on a definition's code block let the next text take its
-      // place, and running the definition then found no code.
+      // freemem on a definition's code block keeps it: the next texts do not
+      // take its place, and the definition still finds its code.
       {"freemem on a definition's code",
        "//sublime f 40 2 + ( super|\n4 :f getfuncnum funcnum2warpaddress -4 + freemem\n" + refill() + "f\n", "42",
        "NOT A CODE FIELD"},
@@ -72,10 +72,10 @@ TEST(FuzzRegressions, TypedLinesFinishAndLeaveTheEnvironmentWorking) {
   }
 }
 
-// Words that repeat their output a typed number of times kept the
-// environment printing for hours on a huge count, past every time limit.
-// They now stop once the run is being ended, as the fuzzer ends a runaway
-// program: here the run flag is cleared from another thread meanwhile.
+// Words that repeat their output a typed number of times would print for
+// hours on a huge count, past every time limit: they stop once the run is
+// being ended, as the fuzzer ends a runaway program; here the run flag is
+// cleared from another thread meanwhile.
 TEST(FuzzRegressions, HugeOutputCountsStopWhenTheRunEnds) {
   korva::console_flush();
   std::fflush(stdout);

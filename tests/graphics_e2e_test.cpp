@@ -208,6 +208,9 @@ const std::string kReadmeDrawing =
     ":\\shot screenbmp\n"
     "txt\n";
 
+// The folder dialog from \some\path, its answer printed in brackets.
+const std::string kFolderDialog = "graph :\\some\\path framedir :[ framefolders concat :] concat txt pop\n";
+
 std::string repeated(const std::string& text, int times) {
   std::string all;
   for (int i = 0; i < times; ++i) all += text;
@@ -252,7 +255,16 @@ INSTANTIATE_TEST_SUITE_P(
         // seconds ends only so) and read it: the 2 of the next line.
         PipedSession{"flashsec ends at a key piped in and reads it", "2147483647 :pic flashsec 1 pop\n2 pop\n", "1\n"},
         PipedSession{"flash ends at a key piped in and reads it", ":pic flash 1 pop\n2 pop\n", "1\n"},
-        PipedSession{"the end of input during flashsec ends the session", "2147483647 :pic flashsec 1 pop\n", ""}),
+        PipedSession{"the end of input during flashsec ends the session", "2147483647 :pic flashsec 1 pop\n", ""},
+        // The folder dialog hears the keys piped in: Enter confirms the
+        // path it holds, Esc cancels, other keys edit the path; the end of
+        // the input cancels it and ends the session.
+        PipedSession{"Enter piped into the folder dialog confirms",
+                     kFolderDialog + "\n:after pop\n", "[/some/path]\nafter\n"},
+        PipedSession{"Esc piped into the folder dialog cancels", kFolderDialog + "\x1b:after pop\n", "[]\nafter\n"},
+        PipedSession{"keys piped into the folder dialog edit its path",
+                     kFolderDialog + "\b\b\b\bnew\r:after pop\n", "[/some/new]\nafter\n"},
+        PipedSession{"the end of input in the folder dialog ends the session", kFolderDialog, ""}),
     named_by_title<&PipedSession::title>);
 
 // A paced load in graphics mode listens to the keys piped in, as one in

@@ -164,12 +164,10 @@ TEST_F(GraphicsMode, TheDatafileHoldsItsPaletteAsObjectThree) {
   unload_datafile(d);
 }
 
-// Only the palette's colours may differ from the build's file; the library
-// reads the bytes that were checked, and its palette is taken as it stands.
+// The palette is taken with its colours as they stand.
 TEST_F(GraphicsMode, TheDatafilesPaletteIsTakenWithItsColours) {
   std::string bytes = korva::graphics_datafile_bytes();
   bytes.replace(bytes.size() - 1024 + 7 * 4, 4, std::string("\x3f\x00\x11\x00", 4));
-  const korva::FileWorkLibrary library;
   korva::Palette p{};
   ASSERT_TRUE(korva::palette_of_datafile_bytes(bytes, p));
   EXPECT_EQ(p[7], (korva::PaletteEntry{63, 0, 17, 0}));

@@ -1,8 +1,8 @@
 // The language memory's allocator under long churns of mixed sizes, checked
 // against a model of the live blocks: no two live blocks overlap, each keeps
 // what was written in it, a release of anything but a live block's start
-// changes nothing, and once everything is given back the largest block that
-// fits is the one that fitted before (with nothing live: the whole region).
+// changes nothing, and once everything is given back a block as long as the
+// longest free run before fits again (with nothing live: the whole region).
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -37,10 +37,12 @@ TEST_P(LangMemoryChurn, KeepsBlocksApartAndGivesTheRegionBack) {
   };
   const bool nothing_live = lang::blocks_in_use() == 0;
   const std::uint64_t blocks_before = lang::blocks_in_use();
-  const std::uint32_t largest_before = lang::largest_block_that_fits();
   if (nothing_live) {
-    EXPECT_EQ(largest_before, lang::kSize - 64) << "the region less its first granules, never handed out";
+    const lang::Addr whole = lang::alloc(lang::kSize - 64);
+    EXPECT_NE(whole, 0u) << "the region less its first granules, never handed out";
+    lang::release(whole);
   }
+  const std::uint32_t largest_before = lang::largest_free_run();
 
   struct Block {
     lang::Addr at;
@@ -115,7 +117,11 @@ TEST_P(LangMemoryChurn, KeepsBlocksApartAndGivesTheRegionBack) {
   }
   EXPECT_GT(made, mix.steps / 4);
   EXPECT_EQ(lang::blocks_in_use(), blocks_before);
-  EXPECT_EQ(lang::largest_block_that_fits(), largest_before) << "freed blocks did not merge (" << refused << " refused)";
+  // The request frees the parked blocks first if it must.
+  const lang::Addr whole = lang::alloc(largest_before);
+  EXPECT_NE(whole, 0u) << "freed blocks did not merge (" << refused << " refused)";
+  lang::release(whole);
+  EXPECT_GE(lang::largest_free_run(), largest_before);
 }
 
 INSTANTIATE_TEST_SUITE_P(Mixes, LangMemoryChurn, ::testing::Values(
@@ -127,5 +133,16 @@ INSTANTIATE_TEST_SUITE_P(Mixes, LangMemoryChurn, ::testing::Values(
     // parked texts must merge for the next ones to fit.
     Mix{"the region filled and emptied", 0xd1b54a32d192ed03u, 60000, 64, 60, 10, 1u << 20, 160u << 20}),
     named_by_title<&Mix::title>);
+
+TEST(LangMemory, AskingForTheLongestFreeRunChangesNothing) {
+  const lang::Addr parked = lang::alloc(16);
+  lang::release(parked);
+  ASSERT_EQ(lang::next_recycled_block(16), parked);
+  const std::uint64_t blocks = lang::blocks_in_use();
+  const std::uint32_t longest = lang::largest_free_run();
+  EXPECT_EQ(lang::largest_free_run(), longest);
+  EXPECT_EQ(lang::blocks_in_use(), blocks);
+  EXPECT_EQ(lang::next_recycled_block(16), parked) << "the parked block was freed";
+}
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The launch words through the real varno234: the command lines they run
 // (the command log), the programs they start, and where they leave the
 // current folder.
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,8 @@
 #include "tests/e2e.hpp"
 
 namespace {
+
+namespace fs = std::filesystem;
 
 const std::string kStartLine = "cmd: cd \\draun\\draunian\n";
 const std::string kClosingLine = "cmd: sing 3333 0\n";
@@ -99,6 +102,9 @@ TEST(LaunchWords, ATextNeverLeavesItsSlot) {
       "}a \\autoexec.bat} snd", "}x\" > \"y} talvoke",    "}40 2} :boom snd2",
       "}x>con} wa",             "}16 -x} :x wa2",         ":" + long_text + "\n:" + long_text + "\n:" + long_text + "\nwa3",
       ":5 }1<2} :x wa3",
+      // A zero byte is a character of the text, not its end.
+      ":a '' concat :b concat krespolin", ":a '' concat :b concat duxpel", ":a '' concat :b concat gravo",
+      ":a '' concat :b concat snd",       ":a '' concat :b concat wa",     ":40 :a '' concat :b concat snd2",
   };
   for (const auto& input : inputs) {
     EXPECT_EQ(commands_of(input), "") << input;
@@ -113,6 +119,8 @@ TEST(LaunchWords, CommandLineGivenWhole) {
   EXPECT_EQ(commands_of("}dir > list.txt} p"), cmd("dir > list.txt"));
   EXPECT_EQ(commands_of("}cd \\x} korva"), cmd("cd \\x") + cmd("cd \\draun\\draunian"));
   EXPECT_EQ(commands_of("korvacode p korva krespolin run switchto"), "");
+  // Every byte of the line, a zero byte too, reaches the interpreter.
+  EXPECT_EQ(commands_of("}DEL a} '' concat }.txt} concat korvacode"), cmd("DEL a\\x00.txt"));
 }
 
 TEST(LaunchWords, ProgramsStartWithTheirArgumentsDeepestFirst) {
@@ -145,6 +153,24 @@ TEST(LaunchWords, RealStartsWaitOrCarryOn) {
   EXPECT_EQ(words_printed(":below :nosuchprogram switchto :carried :on pop pop pop", opt), "on\ncarried\nbelow\n");
 }
 
+// A program name holding a zero byte names no program: "a<NUL>b" is not
+// "a". Nothing starts, and the words after it run.
+TEST(LaunchWords, AProgramNameHoldingAZeroByteStartsNothing) {
+  const std::string a_zero_b = ":a '' concat :b concat ";
+  const std::string inputs[] = {
+      a_zero_b + "run",
+      ":x " + a_zero_b + "run2",
+      a_zero_b + "switchto",
+      ":x :y " + a_zero_b + "switchto3",
+  };
+  for (const auto& input : inputs) {
+    const e2e::Options opt = real_drive();
+    e2e::put_file(opt.root, "draun/draunian/a.bat", "@ECHO started> started.txt\r\n");
+    EXPECT_EQ(words_printed(":below " + input + " :on pop pop", opt), "on\nbelow\n") << input;
+    EXPECT_FALSE(fs::exists(opt.root / "draun/draunian/started.txt")) << input;
+  }
+}
+
 TEST(LaunchWords, HomeFolderAfterKorvaButNotAfterKorvacode) {
   const e2e::Options opt = real_drive();
   e2e::put_file(opt.root, "elsewhere/only.txt", "x\r\n");
@@ -162,6 +188,7 @@ TEST(LaunchWords, WordstarCopiesOnlyAPlainName) {
                 cmd("\\pendra24\\pendra24") + cmd("cd \\draun\\draunian") + cmd("DIR " + system) +
                 cmd("?COPY " + system + " \\VINTREKS"));
   EXPECT_EQ(commands_of("}x \\autoexec.bat} wordstar"), "");
+  EXPECT_EQ(commands_of(":a '' concat :b concat wordstar"), "");
   EXPECT_EQ(commands_of(":" + std::string(240, 'w') + "\nwordstar"), "");
   EXPECT_EQ(commands_of("wordstar"), "");
 }

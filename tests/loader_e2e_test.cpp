@@ -143,8 +143,8 @@ TEST(Loader, OverlongLinesAreReadInPiecesAndTheLoadGoesOn) {
   EXPECT_NE(out2.find("CIRKA LINE 2 IN"), std::string::npos);
   EXPECT_EQ(out2.find("9\n"), std::string::npos);
 
-  // A line of megabytes is cut in one pass (cutting it used to take
-  // minutes), and the session goes on at the prompt after the report.
+  // A line of megabytes is cut in one pass, and the session goes on at the
+  // prompt after the report.
   const std::string out3 = load(std::string(8 << 20, 'x') + "\n9 pop\n", "5 pop\n");
   EXPECT_NE(out3.find("CIRKA LINE 1 IN"), std::string::npos);
   EXPECT_NE(out3.find("   5 pop\n5\n"), std::string::npos);

@@ -7,7 +7,10 @@
 
 namespace e2e {
 
-PipedSession::PipedSession(const std::filesystem::path& root, const Options& opt) {
+using Clock = std::chrono::steady_clock;
+
+PipedSession::PipedSession(const std::filesystem::path& root, const Options& opt, std::chrono::seconds guard)
+    : guard_(guard) {
   const auto env = run_settings(root, {}, opt);
   int in[2], out[2];
   if (pipe(in) != 0) return;
@@ -37,47 +40,67 @@ PipedSession::PipedSession(const std::filesystem::path& root, const Options& opt
 
 PipedSession::~PipedSession() {
   if (to_ >= 0) close(to_);  // the end of its input ends the session
-  if (from_ >= 0) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    for (char buf[4096];;) {
-      pollfd p{from_, POLLIN, 0};
-      if (std::chrono::steady_clock::now() > deadline) {
+  if (pid_ > 0 && !ended_) {
+    if (stuck_) kill(pid_, SIGKILL);
+    const auto deadline = Clock::now() + guard_;
+    while (take_output(100) != Output::ended) {
+      if (Clock::now() > deadline) {
         kill(pid_, SIGKILL);
         break;
       }
-      if (poll(&p, 1, 100) > 0 && read(from_, buf, sizeof buf) <= 0) break;
     }
-    close(from_);
+    waitpid(pid_, nullptr, 0);
   }
-  if (pid_ > 0) waitpid(pid_, nullptr, 0);
+  if (from_ >= 0) close(from_);
   sigaction(SIGPIPE, &pipe_action_, nullptr);
 }
 
-bool PipedSession::type(const std::string& lines, std::chrono::seconds limit) {
-  if (pid_ <= 0) return false;
-  const std::string mark = "@@" + std::to_string(++marks_) + "@@";
-  const std::string input = lines + "}" + mark + "} pop\n";
-  for (std::size_t at = 0; at < input.size();) {
-    const ssize_t n = write(to_, input.data() + at, input.size() - at);
-    if (n <= 0) return false;
-    at += static_cast<std::size_t>(n);
+bool PipedSession::send(const std::string& text) {
+  if (pid_ <= 0) {
+    trouble_ = "the session did not start";
+    return false;
   }
-  const auto deadline = std::chrono::steady_clock::now() + limit;
-  const std::string printed = "\n" + mark + "\n";
-  while (out_.find(printed, seen_) == std::string::npos) {
-    if (std::chrono::steady_clock::now() > deadline) {
-      kill(pid_, SIGKILL);
+  for (std::size_t at = 0; at < text.size();) {
+    const ssize_t n = write(to_, text.data() + at, text.size() - at);
+    if (n <= 0) {
+      trouble_ = "the session took no more input";
       return false;
     }
-    pollfd p{from_, POLLIN, 0};
-    if (poll(&p, 1, 100) <= 0) continue;
-    char buf[65536];
-    const ssize_t n = read(from_, buf, sizeof buf);
-    if (n <= 0) return false;
-    out_.append(buf, static_cast<std::size_t>(n));
+    at += static_cast<std::size_t>(n);
   }
-  seen_ = out_.find(printed, seen_) + printed.size();
   return true;
+}
+
+bool PipedSession::through(std::chrono::seconds limit) {
+  const std::string mark = "@@" + std::to_string(++marks_) + "@@";
+  if (!send("}" + mark + "} pop\n")) return false;
+  const std::string shown = "\n" + mark + "\n";
+  const auto deadline = Clock::now() + limit;
+  std::size_t at;
+  while ((at = out_.find(shown, seen_)) == std::string::npos) {
+    if (Clock::now() > deadline) {
+      stuck_ = true;
+      trouble_ = "no answer within " + std::to_string(limit.count()) + " s";
+      return false;
+    }
+    if (take_output(100) == Output::ended) {
+      trouble_ = "the session ended";
+      return false;
+    }
+  }
+  printed_ = out_.substr(seen_, at - seen_);
+  seen_ = at + shown.size();
+  return true;
+}
+
+PipedSession::Output PipedSession::take_output(int ms) {
+  pollfd p{from_, POLLIN, 0};
+  if (poll(&p, 1, ms) <= 0) return Output::none;
+  char buf[65536];
+  const ssize_t n = read(from_, buf, sizeof buf);
+  if (n <= 0) return Output::ended;
+  out_.append(buf, static_cast<std::size_t>(n));
+  return Output::some;
 }
 
 std::string PipedSession::last_output(std::size_t bytes) const {

@@ -1,8 +1,11 @@
 // Start-up, the command line, the exit words and the restart.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 
+#include "graphics/graphics_datafile.hpp"
 #include "tests/e2e.hpp"
 
 namespace {
@@ -22,6 +25,39 @@ TEST(Startup, EndOfInputEndsLikeXo) {
   const auto run = e2e::korva("1 pop\n");
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.cmdlog, "cmd: cd \\draun\\draunian\ncmd: sing 3333 0\n");
+}
+
+// The build writes kq.dat where it is told and nowhere else: drive C: and
+// its settings are the user's. So on a fresh machine the first session
+// makes the drive, and its home folder gets kq.dat, whose palette the
+// graphics set-up takes (no notice).
+TEST(Startup, TheBuildLeavesDriveCToTheFirstSession) {
+  namespace fs = std::filesystem;
+  const struct {
+    const char* title;
+    const char* data_home;  // XDG_DATA_HOME below the home folder; nullptr: none
+    const char* drive;      // drive C:, below the home folder
+  } cases[] = {
+      {"the default drive", nullptr, ".local/share/korva/c"},
+      {"a drive in the data folder named", "data", "data/korva/c"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.title);
+    const fs::path home = e2e::fresh_root() / "home", built = home.parent_path() / "build";
+    fs::create_directories(home);
+    fs::create_directories(built);
+    const std::string data_home = c.data_home ? (home / c.data_home).string() : "";
+    const std::string settings = "env -u KORVA_ROOT -u XDG_DATA_HOME HOME='" + home.string() + "'" +
+                                 (c.data_home ? " XDG_DATA_HOME='" + data_home + "'" : std::string());
+    ASSERT_EQ(std::system((settings + " '" KORVA_DATAFILE_MAKER "' '" + built.string() + "'").c_str()), 0);
+    EXPECT_EQ(e2e::read_file(built / "kq.dat"), korva::graphics_datafile_bytes());
+    EXPECT_TRUE(fs::is_empty(home)) << "the build made " << fs::begin(fs::directory_iterator(home))->path();
+
+    e2e::Options opt;
+    opt.env = {{"KORVA_ROOT", ""}, {"HOME", home.string()}, {"XDG_DATA_HOME", data_home}};
+    EXPECT_EQ(e2e::printed("-1 14 @ 3 pop\n", opt), "3\n");
+    EXPECT_EQ(e2e::read_file(home / c.drive / "draun" / "draunian" / "kq.dat"), korva::graphics_datafile_bytes());
+  }
 }
 
 TEST(Startup, ArgumentsThatLoadNothing) {

@@ -92,6 +92,14 @@ std::uint8_t wait_key() {
   return k < 0 ? end_of_input() : static_cast<std::uint8_t>(k);
 }
 
+int standard_input_key() {
+  if (!platform::key_waiting_within(0)) return -1;
+  const int k = platform::read_key();
+  if (k >= 0) return k;
+  end_of_input();
+  return kInputEnded;
+}
+
 void flush_keys() {
   if (graphics_on != 0 && graphics_hooks.clear_keybuf) graphics_hooks.clear_keybuf();
   platform::drop_waiting_keys();

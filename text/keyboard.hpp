@@ -29,6 +29,11 @@ bool key_typed();
 // Reads one key (0..255), waiting for it. At the end of standard input the
 // run ends as `xo` ends it and 13 is returned, so no caller waits forever.
 std::uint8_t wait_key();
+// For a wait that takes the window's keys itself (the folder dialog): the
+// key waiting on standard input (0..255), -1 when none waits, or
+// kInputEnded at the end of the input, which ends the run as wait_key does.
+inline constexpr int kInputEnded = -2;
+int standard_input_key();
 // Drops waiting keys: the window's, and those typed ahead on a terminal.
 void flush_keys();
 // The line editor; `buffer` holds `capacity` bytes. Returns 1.

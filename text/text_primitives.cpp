@@ -53,7 +53,10 @@ void pop_into_views(int n) {
   for (int i = n - 1; i >= 0; --i) pop_into(views[static_cast<std::size_t>(i)].data());
 }
 
-const char* view(int i) { return reinterpret_cast<const char*>(views[static_cast<std::size_t>(i)].data() + 1); }
+std::string_view view(int i) {
+  const auto& holder = views[static_cast<std::size_t>(i)];
+  return {reinterpret_cast<const char*>(holder.data() + 1), holder[0]};
+}
 
 void set_text(std::uint8_t* holder, const char* s) {
   std::size_t n = std::strlen(s);

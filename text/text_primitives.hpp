@@ -4,6 +4,7 @@
 // lengthened are capped at 250 characters.
 #include <cstddef>
 #include <cstdint>
+#include <string_view>
 
 namespace korva {
 
@@ -19,10 +20,11 @@ inline std::uint8_t fold_lower(std::uint8_t c) { return (c >= 'A' && c <= 'Z') ?
 
 // Pops the top text into a holder (capped at 250, a zero written after it).
 void pop_into_holder(std::uint8_t* holder);
-// Pops n texts (1..7) into the string views 0..n-1 (deepest text into view
-// 0); view(i) is then a zero-terminated string.
+// Pops n texts (1..7) into the views 0..n-1 (deepest text into view 0);
+// view(i) is then that text, all of its characters: a zero byte in it is
+// one of them, not its end.
 void pop_into_views(int n);
-const char* view(int i);  // i = 0 .. 6
+std::string_view view(int i);  // i = 0 .. 6
 
 void set_text(std::uint8_t* holder, const char* s);
 void copy_text(const std::uint8_t* src, std::uint8_t* dst);

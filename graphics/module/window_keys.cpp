@@ -18,10 +18,9 @@ int key_state() {
   return held;
 }
 
-// The DOS scan code of a key without a character; -1 for other keys.
-int dos_scan_code(int key_number) {
-  const int held = key_state();
-  const platform::KeyModifiers mods{(held & 1) != 0, (held & 2) != 0, (held & 4) != 0};
+// The DOS scan code of a key without a character, with the shift keys
+// held; -1 for other keys.
+int dos_scan_code(int key_number, const platform::KeyModifiers& mods) {
   using platform::ExtendedKey;
   switch (key_number) {
     case KEY_UP: return platform::extended_scan_code(ExtendedKey::up, mods);
@@ -52,10 +51,17 @@ int window_readkey() {
   }
   const int k = readkey();
   if ((k & 0xFF) == 0) {
-    const int scan = dos_scan_code(k >> 8);
+    const int held = key_state();
+    const int scan = dos_scan_code(k >> 8, {(held & 1) != 0, (held & 2) != 0, (held & 4) != 0});
     if (scan >= 0) owed = (k & ~0xFF) | scan;
   }
   return k;
+}
+
+int window_key_number(int scan_code) {
+  for (int key_number = 0; key_number < KEY_MAX; ++key_number)
+    if (dos_scan_code(key_number, {}) == scan_code) return key_number;
+  return -1;
 }
 
 int window_key_shifts() { return key_state(); }

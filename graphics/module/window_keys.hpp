@@ -11,6 +11,9 @@ namespace korva {
 int window_keypressed();   // non-zero when a key waits
 int window_readkey();      // key number << 8 | character, waiting for it
 int window_key_shifts();   // 1 Shift, 2 Ctrl, 4 Alt
+// The library's key number of the key without a character that has this
+// DOS scan code with no shift key held; -1 when none has.
+int window_key_number(int scan_code);
 void window_clear_keybuf();
 // Forgets a scan code still owed (on entering and leaving a mode).
 void window_keys_reset();

@@ -29,15 +29,15 @@ std::size_t HostImage::load() {
 }
 
 bool HostImage::find_block(FieldTable& fields) {
-  // "C" followed by the zero-terminated "WSPBLK".
+  // "C" followed by the zero-terminated "WSPBLK", and the whole block after
+  // it in the file: a block the end of the file cuts short is none, so the
+  // write-back stays within the file. When the first magic's block runs
+  // past the end, every later one's does too.
   static constexpr std::string_view magic{"CWSPBLK\0", 8};
-  // The search runs into the zero fill, where a magic cut off by the end of
-  // the file still finds its 0 byte; a match never starts there.
   const auto begin = bytes_.begin();
-  const auto last = begin + static_cast<std::ptrdiff_t>(count_);
-  const auto stop = last + static_cast<std::ptrdiff_t>(magic.size());
-  const auto at = std::search(begin, stop, magic.begin(), magic.end());
-  if (at >= last) return false;
+  const auto end = begin + static_cast<std::ptrdiff_t>(count_);
+  const auto at = std::search(begin, end, magic.begin(), magic.end());
+  if (end - at < block_size) return false;
   block_at_ = static_cast<std::size_t>(at - begin);
   std::fseek(file_.get(), static_cast<long>(block_at_), SEEK_SET);
 

@@ -32,8 +32,9 @@ class HostImage {
   // file does not fit).
   std::size_t load();
 
-  // Finds the block's magic in what was read; false when there is none.
-  // Also turns the header's maximum allocation into the heap's size.
+  // Finds the block by its magic in what was read; false when there is
+  // none, or when the file ends before the block does. Also turns the
+  // header's maximum allocation into the heap's size.
   bool find_block(FieldTable& fields);
 
   std::span<std::uint8_t> field_bytes(const ParamField& f);
@@ -49,9 +50,7 @@ class HostImage {
 
   FilePtr file_;
   bool read_only_;
-  // Room for a whole block after the last byte read, zero-filled, so a magic
-  // found near the end never takes the block outside the buffer.
-  std::vector<std::uint8_t> bytes_ = std::vector<std::uint8_t>(image_buffer_size + block_size, 0);
+  std::vector<std::uint8_t> bytes_ = std::vector<std::uint8_t>(image_buffer_size, 0);
   std::size_t count_ = 0;
   std::size_t block_at_ = 0;
 };
