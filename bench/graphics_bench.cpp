@@ -1,7 +1,8 @@
 // Prints how fast the graphics words run: a full-screen clear, lines painted
 // with a brush and single points, each through its word as a program calls
 // it, beside a text-stack `add`; and what entering and leaving graphics mode
-// costs; shapes reaching far beyond the screen; and the brushes and a disc
+// costs; shapes reaching far beyond the screen (the slowest forms random
+// lines of the drawing words have found among them); and the brushes and a disc
 // drawn where the mouse pointer stands, with the pointer shown and hidden. Needs an X display (for instance:
 // xvfb-run -a build/graphics_bench).
 #include <allegro.h>
@@ -20,6 +21,7 @@
 #include "graphics/display_mode.hpp"
 #include "graphics/screen.hpp"
 #include "platform/waits.hpp"
+#include "stacks/cell_stack.hpp"
 #include "stacks/main_stack.hpp"
 
 namespace {
@@ -46,12 +48,20 @@ struct TypedWord {
   std::vector<int> operands;
   void (*word)();
   int rounds;
+  bool on_var_stack = false;  // the operands are var-stack cells
 
   // The line a program would type.
   std::string line() const {
     std::string typed;
-    for (const int v : operands) typed += std::to_string(v) + " ";
+    for (const int v : operands) typed += (on_var_stack ? "^" : "") + std::to_string(v) + " ";
     return typed + name;
+  }
+  void push_operands() const {
+    for (const int v : operands)
+      if (on_var_stack)
+        korva::var_stack().push(v);
+      else
+        korva::push_int(v);
   }
 };
 
@@ -82,12 +92,34 @@ const TypedWord kFarShapes[] = {
     // Half circles crossing the screen from 120,001 steps: each is walked.
     {"paintline", {-59999, 5000385, 60001, 5000385, 5000300, 0, 9}, korva::word_paintline, 1},
     {"circlefill", {-8500, 384, 9000, 30}, korva::word_circlefill, 100},
+    // Half circles of radius 10^9 and 2 * 10^9 whose tops cross the screen.
+    {"paintline", {-999999, 1000000385, 1000001, 1000000385, 1000000000, 4, 9}, korva::word_paintline, 1},
+    {"paintline", {-2147483647 - 1, 2000000385, 2147483647, 2000000385, 2000000000, 4, 5}, korva::word_paintline, 1},
+    {"paintline", {-2147483647 - 1, 2000000385, 2147483647, 2000000385, 2000000000, 0, 5}, korva::word_paintline, 1},
+    {"paintline", {-1000000000, 1000000000, 1000000000, 1000000000, 1000000000, 4, 15}, korva::word_paintline, 1},
+    {"paintlinev", {15, 4, 1000000000, 1000000000, 1000000000, 1000000000, -1000000000}, korva::word_paintlinev, 1, true},
+    // Far half circles the search found slowest.
+    {"paintline", {84352, -91924, 173363153, 173363152, 173363153, -1073741543, 67109795}, korva::word_paintline, 1},
+    {"paintlinev", {1284737104, 1, 985, 112, 18455, 986, 987}, korva::word_paintlinev, 1, true},
+    // Filled vector shapes: a cube near the top of the range, whose corner
+    // sums wrap; shapes whose corners lie 10^6 and 2^31 pixels out; and the
+    // slowest shapes the search found, a side billions long.
+    {"qvp-cube", {0, 2147483647, 33, 1}, korva::word_qvp_minus_cube, 1},
+    {"qvp-cube", {255, 2147483647, 1042, 1}, korva::word_qvp_minus_cube, 1},
+    {"qvp-solid-parallelogram", {-1000000, 0, 1000000, 1, 0, -1000000, 1, 1000000, 5},
+     korva::word_qvp_minus_solid_minus_parallelogram, 1},
+    {"qvp-solid-parallelogram", {-2147483647 - 1, 0, 2147483647, 1, 0, -2147483647 - 1, 1, 2147483647, 5},
+     korva::word_qvp_minus_solid_minus_parallelogram, 1},
+    {"qvp-solid-parallelogram", {-1, -1, 2147483646, 2147483647, -4193432, -4193433, -24538, -9611, -3},
+     korva::word_qvp_minus_solid_minus_parallelogram, 1},
+    {"qvp-solid-parallelogram", {-2096792, -2096793, 452, 453, 2147480720, 1, -2096791, 452, 2147483646},
+     korva::word_qvp_minus_solid_minus_parallelogram, 1},
 };
 
 // Seconds a run of the word takes.
 double seconds_each(const TypedWord& u) {
   return 1 / per_second(u.rounds, [&](int) {
-           for (const int v : u.operands) korva::push_int(v);
+           u.push_operands();
            u.word();
          });
 }
@@ -168,7 +200,7 @@ int main() {
   std::printf("  putpixel costs %.1f times an add\n", adds / points);
   std::printf("far shapes (seconds a run):\n");
   for (std::size_t i = 0; i < std::size(kFarShapes); ++i)
-    std::printf("  %-72s %8.3f s\n", kFarShapes[i].line().c_str(), far_seconds[i]);
+    std::printf("  %-90s %8.3f s\n", kFarShapes[i].line().c_str(), far_seconds[i]);
   std::printf("drawn where the pointer stands, the pointer shown and hidden (ratio at most 1.5):\n");
   for (std::size_t i = 0; i < std::size(kUnderPointer); ++i)
     std::printf("  %-32s shown %9.3f ms  hidden %9.3f ms  ratio %5.2f\n", kUnderPointer[i].line().c_str(),
