@@ -302,13 +302,19 @@ TEST(DrawingSearch, FarShapesEndQuickly) {
       "-1000000000 1000000000 1000000000 1000000000 1000000000 4 15 paintline",
       "^15 ^4 ^1000000000 ^1000000000 ^1000000000 ^1000000000 ^-1000000000 paintlinev",
   };
-  DrawingSession session;
-  ASSERT_TRUE(session.started());
-  ASSERT_NE(session.enter(), 0);
+  // Each line is tried; one not through in time leaves its session
+  // waiting, and the next line gets a new one.
+  std::optional<DrawingSession> session;
   for (const char* line : lines) {
-    // Several times what the slowest takes under the sanitizers.
-    const auto seconds = session.time(std::string(line) + "\n", std::chrono::seconds(30));
-    ASSERT_TRUE(seconds) << line << " was not through within 30 s";
+    if (!session) {
+      session.emplace();
+      ASSERT_TRUE(session->started());
+      ASSERT_NE(session->enter(), 0);
+    }
+    if (!session->time(std::string(line) + "\n", kLineLimit)) {
+      ADD_FAILURE() << line << " was not through within " << kLineLimit.count() << " s";
+      session.reset();
+    }
   }
 }
 
