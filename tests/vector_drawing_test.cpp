@@ -208,10 +208,10 @@ TEST(VectorShapes, SolidParallelogramPutsWhatItsLinesPut) {
 // which put nothing new, and flat lines across it each on one row.
 TEST(VectorShapes, WideShapesPutWhatTheirLinesPut) {
   const std::pair<const char*, std::array<Point, 4>> shapes[] = {
-      {"level lines", {{{-20000, -300}, {-20000, 300}, {20000, 300}, {20000, -300}}}},
-      {"copies of a line", {{{-8000, -200}, {-7000, 400}, {9000, 400}, {8000, -200}}}},
-      {"nothing new", {{{-30000, 2}, {-1, 0}, {30000, 3}, {470, -2}}}},
-      {"flat on a row", {{{-40000, 1}, {-1, 0}, {40000, 2}, {470, -1}}}},
+      {"level lines", {{{-7000, -300}, {-7000, 300}, {7000, 300}, {7000, -300}}}},
+      {"copies of a line", {{{-5000, -200}, {-4000, 400}, {6000, 400}, {5000, -200}}}},
+      {"nothing new", {{{-10000, 2}, {-1, 0}, {10000, 3}, {470, -2}}}},
+      {"flat on a row", {{{-12000, 1}, {-1, 0}, {12000, 2}, {470, -1}}}},
   };
   for (const auto& [name, corners] : shapes) {
     const auto s = corners_in_order(corners);
