@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "graphics/vector_drawing.hpp"
+#include "graphics/monotone_search.hpp"
 #include "graphics/vector_line.hpp"
 #include "stacks/arith.hpp"
 
@@ -72,15 +73,7 @@ struct SideSteps {
       for (const double unit : {mine, theirs}) {
         if (std::fabs(static_cast<double>(last_step) * unit) >= 2147483647.0) return first_step - 1;
         const std::int64_t held = rest(unit, first_step);
-        std::int64_t lo = first_step, hi = last;
-        while (lo < hi) {
-          const std::int64_t mid = hi - (hi - lo) / 2;
-          if (rest(unit, mid) == held)
-            lo = mid;
-          else
-            hi = mid - 1;
-        }
-        last = lo;
+        last = last_where(first_step + 1, last, [&](std::int64_t k) { return rest(unit, k) == held; });
       }
     }
     return last;
@@ -189,26 +182,8 @@ class WindowPixels {
   const Window& window() const { return window_; }
 
   void point(std::int64_t x, std::int64_t y) { row(y, x, x); }
-  void row(std::int64_t y, std::int64_t x1, std::int64_t x2) {
-    if (x1 > x2) std::swap(x1, x2);
-    x1 = std::max(x1, window_.left);
-    x2 = std::min(x2, window_.right);
-    if (y < window_.bottom || y > window_.top || x1 > x2) return;
-    if (kept_)
-      rows_.set(y - window_.bottom, x1 - window_.left, x2 - window_.left);
-    else
-      for (std::int64_t x = x1; x <= x2; ++x) put_point(x, y);
-  }
-  void column(std::int64_t x, std::int64_t y1, std::int64_t y2) {
-    if (y1 > y2) std::swap(y1, y2);
-    y1 = std::max(y1, window_.bottom);
-    y2 = std::min(y2, window_.top);
-    if (x < window_.left || x > window_.right || y1 > y2) return;
-    if (kept_)
-      columns_.set(x - window_.left, y1 - window_.bottom, y2 - window_.bottom);
-    else
-      for (std::int64_t y = y1; y <= y2; ++y) put_point(x, y);
-  }
+  void row(std::int64_t y, std::int64_t x1, std::int64_t x2) { run(false, y, x1, x2); }
+  void column(std::int64_t x, std::int64_t y1, std::int64_t y2) { run(true, x, y1, y2); }
 
   // Puts every pixel set, once.
   void put() {
@@ -223,27 +198,32 @@ class WindowPixels {
 
   void put_point(std::int64_t x, std::int64_t y) const { plot_(static_cast<std::int32_t>(x), static_cast<std::int32_t>(y)); }
 
+  // The run from..to along a row at y = at (along a column at x = at, when
+  // `upright`), cut to the window.
+  void run(bool upright, std::int64_t at, std::int64_t from, std::int64_t to) {
+    if (from > to) std::swap(from, to);
+    const std::int64_t across_low = upright ? window_.left : window_.bottom, across_high = upright ? window_.right : window_.top;
+    const std::int64_t along_low = upright ? window_.bottom : window_.left, along_high = upright ? window_.top : window_.right;
+    from = std::max(from, along_low);
+    to = std::min(to, along_high);
+    if (at < across_low || at > across_high || from > to) return;
+    if (kept_)
+      (upright ? columns_ : rows_).set(at - across_low, from - along_low, to - along_low);
+    else
+      for (std::int64_t v = from; v <= to; ++v) {
+        if (upright)
+          put_point(at, v);
+        else
+          put_point(v, at);
+      }
+  }
+
   Window window_;
   std::int64_t width_, height_;
   bool kept_;
   BitLines rows_, columns_;
   const Plot& plot_;
 };
-
-// The first j in lo..hi where a predicate that turns from false to true
-// along them holds; hi + 1 when it never does.
-template <typename Holds>
-std::int64_t first_where(std::int64_t lo, std::int64_t hi, Holds holds) {
-  std::int64_t a = lo, b = hi + 1;
-  while (a < b) {
-    const std::int64_t m = a + (b - a) / 2;
-    if (holds(m))
-      b = m;
-    else
-      a = m + 1;
-  }
-  return a;
-}
 
 // The last j from `from` on, up to hi, where f keeps the value it has at
 // `from`: f moves one way only.

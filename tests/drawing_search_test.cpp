@@ -31,6 +31,7 @@
 #include "tests/bmp_fixtures.hpp"
 #include "tests/e2e.hpp"
 #include "tests/piped_session.hpp"
+#include "tests/random_run.hpp"
 #include "tests/private_display.hpp"
 
 namespace {
@@ -216,11 +217,6 @@ class Lines {
   std::vector<std::int64_t> typed_;
 };
 
-long long setting(const char* name, long long fallback) {
-  const char* v = std::getenv(name);
-  return v && *v ? std::atoll(v) : fallback;
-}
-
 // A session in graphics mode in a drive holding the BMP the shows and the
 // imports read.
 class DrawingSession {
@@ -319,13 +315,8 @@ TEST(DrawingSearch, FarShapesEndQuickly) {
 }
 
 TEST(DrawingSearch, RandomLinesEndQuickly) {
-  const long long lines_wanted = setting("KORVA_DRAWING_SEARCH_LINES", 0);
-  const long long seconds = setting("KORVA_DRAWING_SEARCH_SECONDS", 0);
-  const bool long_run = lines_wanted > 0 || seconds > 0;
-  const auto seed = static_cast<std::uint64_t>(setting(
-      "KORVA_DRAWING_SEARCH_SEED", long_run ? std::chrono::system_clock::now().time_since_epoch().count() : 20240715));
-  const long long lines = long_run ? (lines_wanted > 0 ? lines_wanted : LLONG_MAX) : 300;
-  const auto until = Clock::now() + std::chrono::seconds(seconds > 0 ? seconds : 1 << 30);
+  const e2e::RandomRun run = e2e::random_run("KORVA_DRAWING_SEARCH", 20240715);
+  const std::uint64_t seed = run.seed;
   std::cout << "drawing search: seed " << seed << "\n";
   std::vector<std::string> unknown;
   std::vector<Word> words = searched_words(unknown);
@@ -337,7 +328,7 @@ TEST(DrawingSearch, RandomLinesEndQuickly) {
   Lines random_lines(seed, std::move(words), sector);
   Slowest slowest;
   long long done = 0;
-  for (; done < lines && Clock::now() < until; ++done) {
+  for (; run.goes_on(done); ++done) {
     // Now and then a clear screen, for the fills.
     const std::string line = (done % 25 == 24 ? "cls " : "") + random_lines.line();
     const auto took = session.time(line, kLineLimit);

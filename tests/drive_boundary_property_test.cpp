@@ -62,6 +62,7 @@
 #include "platform/work_files.hpp"
 #include "tests/e2e.hpp"
 #include "tests/piped_session.hpp"
+#include "tests/random_run.hpp"
 
 namespace {
 
@@ -901,26 +902,16 @@ class Round {
   std::string waiting_log_;
 };
 
-long long setting(const char* name, long long fallback) {
-  const char* v = std::getenv(name);
-  return v && *v ? std::atoll(v) : fallback;
-}
-
 TEST(DriveBoundaryProperty, RandomLinesNeverReachOutsideTheDrive) {
-  const long long lines_wanted = setting("KORVA_BOUNDARY_LINES", 0);
-  const long long seconds = setting("KORVA_BOUNDARY_SECONDS", 0);
-  const bool long_run = lines_wanted > 0 || seconds > 0;
-  const auto seed = static_cast<std::uint64_t>(setting(
-      "KORVA_BOUNDARY_SEED", long_run ? std::chrono::system_clock::now().time_since_epoch().count() : 20240601));
-  const long long lines = long_run ? (lines_wanted > 0 ? lines_wanted : std::numeric_limits<long long>::max()) : 300;
-  const auto until = Clock::now() + std::chrono::seconds(seconds > 0 ? seconds : 1 << 30);
+  const e2e::RandomRun run = e2e::random_run("KORVA_BOUNDARY", 20240601);
+  const std::uint64_t seed = run.seed;
   std::cout << "drive boundary: seed " << seed << "\n";
   std::mt19937_64 random(seed);
 
   constexpr int kLinesARound = 30;
   long long done = 0, b_written = 0, b_refused = 0;
   int full_disks = 0, signal_ends = 0, number = 0;
-  for (; done < lines && Clock::now() < until; ++number) {
+  for (; run.goes_on(done); ++number) {
     Round round(random);
     std::map<std::string, std::string> a_settings;
     if (round.pick(4) == 0) {
@@ -1000,7 +991,7 @@ TEST(DriveBoundaryProperty, RandomLinesNeverReachOutsideTheDrive) {
           }
         }
       };
-      for (int i = 0; i < kLinesARound && done < lines; ++i, ++done) {
+      for (int i = 0; i < kLinesARound && done < run.lines; ++i, ++done) {
         const auto drive = tree(round.root());
         const Line line = round.line(current_folder(a.pid()));
         // B appends beside most lines that name a place on C:, at once or

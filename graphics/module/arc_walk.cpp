@@ -8,6 +8,7 @@
 
 #include "graphics/module/circle_steps.hpp"
 #include "graphics/module/drawing.hpp"
+#include "graphics/monotone_search.hpp"
 
 namespace korva::drawing {
 
@@ -138,15 +139,7 @@ class ArcWalk {
   // How many steps from `lead` (growing) the walk keeps to the nearest
   // row: one more than the last lead + k still two short of its row.
   std::int64_t last_holding(std::int64_t lead) const {
-    std::int64_t lo = 0, hi = r_;
-    while (lo < hi) {
-      const std::int64_t mid = lo + (hi - lo + 1) / 2;
-      if (lead + mid + 2 <= nearest_row(r_, lead + mid))
-        lo = mid;
-      else
-        hi = mid - 1;
-    }
-    return lo + 1;
+    return last_where(1, r_, [&](std::int64_t k) { return lead + k + 2 <= nearest_row(r_, lead + k); }) + 1;
   }
 
   // The point k steps ahead along x (or y), the other coordinate the
@@ -174,14 +167,7 @@ class ArcWalk {
     const auto other = [&](std::int64_t k) { return other_origin + other_at(along_x, sign, k); };
     const bool rising = other(to) >= other(from);
     const auto before = [&](std::int64_t k) { return rising ? other(k) < 0 : other(k) > other_size - 1; };
-    std::int64_t lo = from, hi = to + 1;
-    while (lo < hi) {
-      const std::int64_t mid = lo + (hi - lo) / 2;
-      if (before(mid))
-        lo = mid + 1;
-      else
-        hi = mid;
-    }
+    const std::int64_t lo = first_where(from, to, [&](std::int64_t k) { return !before(k); });
     if (lo > to) return limit;
     const std::int64_t o = other(lo);
     return o >= 0 && o <= other_size - 1 ? lo : limit;

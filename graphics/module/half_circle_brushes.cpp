@@ -26,6 +26,7 @@
 #include "graphics/module/drawing.hpp"
 #include "graphics/module/line_steps.hpp"
 #include "graphics/module/row_memo.hpp"
+#include "graphics/monotone_search.hpp"
 
 namespace korva::drawing {
 
@@ -361,25 +362,8 @@ class HalfCircleRows {
       const Run c = cover(side, y, j);
       return rising ? c.left <= width - 1 : c.right >= 0;
     };
-    std::int64_t lo = from, hi = to + 1;
-    while (lo < hi) {
-      const std::int64_t mid = lo + (hi - lo) / 2;
-      if (reaches_from(mid))
-        hi = mid;
-      else
-        lo = mid + 1;
-    }
-    const std::int64_t first = lo;
-    lo = first - 1;
-    hi = to;
-    while (lo < hi) {
-      const std::int64_t mid = hi - (hi - lo) / 2;
-      if (reaches_to(mid))
-        lo = mid;
-      else
-        hi = mid - 1;
-    }
-    const std::int64_t last = lo;
+    const std::int64_t first = first_where(from, to, reaches_from);
+    const std::int64_t last = last_where(first, to, reaches_to);
     if (first > last) return;
     const Run a = cover(side, y, first), b = cover(side, y, last);
     Run whole = rising ? Run{a.left, b.right} : Run{b.left, a.right};
