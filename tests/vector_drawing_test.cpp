@@ -7,6 +7,7 @@
 #include <functional>
 #include <random>
 #include <set>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -110,10 +111,39 @@ TEST(VectorShapes, SolidParallelogramFillsBetweenItsSides) {
   EXPECT_EQ(filled, expected);
 }
 
+// The pixels of the screen a shape puts, a bit each: the shapes compared
+// here put up to the whole screen, many times over.
+class ScreenPixels {
+ public:
+  ScreenPixels() : bits_(static_cast<std::size_t>(width() * height())) {}
+  void put(int x, int y) {
+    ASSERT_TRUE(x >= kScreen.left && x <= kScreen.right && y >= kScreen.bottom && y <= kScreen.top) << x << "," << y;
+    bits_[static_cast<std::size_t>((y - kScreen.bottom) * width() + (x - kScreen.left))] = true;
+  }
+  Plot plot() {
+    return [this](int x, int y) { put(x, y); };
+  }
+  bool empty() const { return std::find(bits_.begin(), bits_.end(), true) == bits_.end(); }
+  // How the two differ: nothing when they are the same.
+  std::string unlike(const ScreenPixels& other) const {
+    std::int64_t count = 0, first = -1;
+    for (std::size_t i = 0; i < bits_.size(); ++i)
+      if (bits_[i] != other.bits_[i] && count++ == 0) first = static_cast<std::int64_t>(i);
+    if (count == 0) return "";
+    return std::to_string(count) + " pixels differ, the first at " + std::to_string(kScreen.left + first % width()) +
+           "," + std::to_string(kScreen.bottom + first / width()) + (bits_[first] ? ", put only here" : ", put only there");
+  }
+
+ private:
+  static std::int64_t width() { return kScreen.right - kScreen.left + 1; }
+  static std::int64_t height() { return kScreen.top - kScreen.bottom + 1; }
+  std::vector<bool> bits_;
+};
+
 // Every line of a filled shape drawn, one after another.
-Points every_line(Point e, Point f, Point g, Point h) {
-  Points points;
-  const Plot plot = [&](int x, int y) { points.insert({x, y}); };
+ScreenPixels every_line(Point e, Point f, Point g, Point h) {
+  ScreenPixels pixels;
+  const Plot plot = pixels.plot();
   const Point m = midpoint(e, f), n = midpoint(g, h);
   const double u = half_turn_direction(static_cast<double>(f.y) - m.y, static_cast<double>(f.x) - m.x);
   const double w = half_turn_direction(static_cast<double>(g.y) - n.y, static_cast<double>(g.x) - n.x);
@@ -122,7 +152,14 @@ Points every_line(Point e, Point f, Point g, Point h) {
     for (const int sign : {1, -1})
       draw_line(step_from(m, std::cos(u), std::sin(u), k, sign), step_from(n, std::cos(w), std::sin(w), k, sign), kScreen,
                 plot);
-  return points;
+  return pixels;
+}
+
+// The shape filled in one go.
+ScreenPixels filled_at_once(const std::array<Point, 4>& s) {
+  ScreenPixels pixels;
+  solid_parallelogram(s[0], s[1], s[2], s[3], kScreen, pixels.plot());
+  return pixels;
 }
 
 // A filled shape puts on the screen just what its lines put, drawn one by
@@ -193,12 +230,10 @@ TEST(VectorShapes, SolidParallelogramPutsWhatItsLinesPut) {
   for (int i = 0; i < 40; ++i) {
     const std::array<Point, 4> s = corners_in_order(kinds[i % std::size(kinds)]());
     if (std::min(half_steps(s[0], s[1]), half_steps(s[2], s[3])) > 6000) continue;
-    Points filled;
-    solid_parallelogram(s[0], s[1], s[2], s[3], kScreen, [&](int x, int y) { filled.insert({x, y}); });
-    const Points expected = every_line(s[0], s[1], s[2], s[3]);
-    ASSERT_EQ(filled, expected) << "kind " << i % std::size(kinds) << ": " << s[0].x << "," << s[0].y << " " << s[1].x
+    const ScreenPixels put = filled_at_once(s);
+    ASSERT_EQ(put.unlike(every_line(s[0], s[1], s[2], s[3])), "") << "kind " << i % std::size(kinds) << ": " << s[0].x << "," << s[0].y << " " << s[1].x
                                 << "," << s[1].y << " " << s[2].x << "," << s[2].y << " " << s[3].x << "," << s[3].y;
-    drawn += !filled.empty();
+    drawn += !put.empty();
   }
   EXPECT_GE(drawn, 25);
 }
@@ -215,10 +250,9 @@ TEST(VectorShapes, WideShapesPutWhatTheirLinesPut) {
   };
   for (const auto& [name, corners] : shapes) {
     const auto s = corners_in_order(corners);
-    Points filled;
-    solid_parallelogram(s[0], s[1], s[2], s[3], kScreen, [&](int x, int y) { filled.insert({x, y}); });
-    EXPECT_EQ(filled, every_line(s[0], s[1], s[2], s[3])) << name;
-    EXPECT_FALSE(filled.empty()) << name;
+    const ScreenPixels put = filled_at_once(s);
+    EXPECT_EQ(put.unlike(every_line(s[0], s[1], s[2], s[3])), "") << name;
+    EXPECT_FALSE(put.empty()) << name;
   }
 }
 
