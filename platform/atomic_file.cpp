@@ -176,7 +176,8 @@ AtomicFile AtomicFile::open_place(const fs::path& file, Mode mode) {
   if (exists) {
     // A FIFO, a device or a socket is never opened: the open alone of a
     // FIFO waits for a reader.
-    error = S_ISDIR(st.st_mode) ? EISDIR : !S_ISREG(st.st_mode) ? ENXIO : !writable(st, file) ? EACCES : 0;
+    error = no_regular_file_error(st);
+    if (!error && !writable(st, file)) error = EACCES;
   }
   if (!error && exists && mode == Mode::replace) {
     // No other session's append to the old file may be under way, nor

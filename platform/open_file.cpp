@@ -13,9 +13,9 @@ namespace {
 
 // False, with errno set, for anything but a regular file.
 bool regular(const struct stat& st) {
-  if (S_ISREG(st.st_mode)) return true;
-  errno = S_ISDIR(st.st_mode) ? EISDIR : ENXIO;
-  return false;
+  const int error = no_regular_file_error(st);
+  if (error) errno = error;
+  return error == 0;
 }
 
 // Closes `fd` and gives -1, keeping the errno of the failure.
@@ -27,6 +27,10 @@ int give_up(int fd) {
 }
 
 }  // namespace
+
+int no_regular_file_error(const struct stat& st) {
+  return S_ISREG(st.st_mode) ? 0 : S_ISDIR(st.st_mode) ? EISDIR : ENXIO;
+}
 
 std::string host_fopen_mode(const char* mode) {
   std::string m = mode && *mode ? mode : "r";

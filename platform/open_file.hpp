@@ -11,6 +11,7 @@
 // open. The devices the environment names itself (NUL, COM1, COM2) are
 // opened by open_device, also without waiting; dos_fopen and dos_open
 // (platform/dos_path.hpp) say which name is one.
+#include <sys/stat.h>
 #include <sys/types.h>
 
 #include <cstdio>
@@ -26,6 +27,10 @@ struct FileCloser {
   }
 };
 using FileHandle = std::unique_ptr<std::FILE, FileCloser>;
+
+// What the environment takes as a file it may open: 0 for a regular file,
+// EISDIR for a folder, ENXIO for a FIFO, a device or a socket.
+int no_regular_file_error(const struct stat& st);
 
 // open(2) of a regular file, with O_CLOEXEC and O_NOCTTY added; what is
 // there and no regular file is not even opened. -1 when it failed or the
