@@ -34,7 +34,7 @@ bool overlaps(Addr block, Addr a, std::uint32_t len) {
 // passed over by comparing addresses alone.
 bool name_overlaps(Addr name, Addr a, std::uint32_t len) {
   constexpr std::uint64_t kLargestNameBlock = 272;
-  return std::uint64_t{name} + kLargestNameBlock > a && name < std::uint64_t{a} + len && overlaps(name, a, len);
+  return std::uint64_t{name} + kLargestNameBlock > a && overlaps(name, a, len);
 }
 }  // namespace
 
