@@ -2,6 +2,7 @@
 // Binary searches over steps along which a predicate changes once: the
 // shapes worked out a run at a time find the ends of their runs so.
 #include <cstdint>
+#include <utility>
 
 namespace korva {
 
@@ -25,6 +26,19 @@ std::int64_t first_where(std::int64_t lo, std::int64_t hi, Holds holds) {
 template <typename Holds>
 std::int64_t last_where(std::int64_t lo, std::int64_t hi, Holds holds) {
   return first_where(lo, hi, [&](std::int64_t j) { return !holds(j); }) - 1;
+}
+
+// The j in lo..hi where a value that moves one way along them lies within
+// low..high: a run, empty when its first is past its last.
+template <typename Value>
+std::pair<std::int64_t, std::int64_t> run_within(std::int64_t lo, std::int64_t hi, Value f, std::int64_t low,
+                                                 std::int64_t high) {
+  if (lo > hi) return {lo, hi};
+  if (f(hi) >= f(lo))
+    return {first_where(lo, hi, [&](std::int64_t j) { return f(j) >= low; }),
+            first_where(lo, hi, [&](std::int64_t j) { return f(j) > high; }) - 1};
+  return {first_where(lo, hi, [&](std::int64_t j) { return f(j) <= high; }),
+          first_where(lo, hi, [&](std::int64_t j) { return f(j) < low; }) - 1};
 }
 
 }  // namespace korva

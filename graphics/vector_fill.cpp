@@ -254,18 +254,10 @@ void add_side(const LineShape& line, int sign, std::int64_t first, std::int64_t 
   const auto minor = [&](std::int64_t j) {
     return (level ? line.middle.y : line.middle.x) + moved(level ? line.sin_d : line.cos_d, j);
   };
-  // The steps whose point lies in the window along one axis: a run, as the
+  // The steps whose point lies in the window along each axis: a run, as the
   // point moves one way.
-  const auto within = [&](auto f, std::int64_t lo, std::int64_t hi, std::int64_t low, std::int64_t high) {
-    if (lo > hi) return std::pair{lo, hi};
-    if (f(hi) >= f(lo))
-      return std::pair{first_where(lo, hi, [&](std::int64_t j) { return f(j) >= low; }),
-                       first_where(lo, hi, [&](std::int64_t j) { return f(j) > high; }) - 1};
-    return std::pair{first_where(lo, hi, [&](std::int64_t j) { return f(j) <= high; }),
-                     first_where(lo, hi, [&](std::int64_t j) { return f(j) < low; }) - 1};
-  };
-  auto [from, to] = within(major, first, last, level ? w.left : w.bottom, level ? w.right : w.top);
-  std::tie(from, to) = within(minor, from, to, level ? w.bottom : w.left, level ? w.top : w.right);
+  auto [from, to] = run_within(first, last, major, level ? w.left : w.bottom, level ? w.right : w.top);
+  std::tie(from, to) = run_within(from, to, minor, level ? w.bottom : w.left, level ? w.top : w.right);
   for (std::int64_t j = from; j <= to;) {
     const std::int64_t end = last_alike(j, to, minor);
     if (level)
@@ -344,9 +336,7 @@ class LinePattern {
     const double along = on_row ? line_.sin_d : line_.cos_d, across = on_row ? line_.cos_d : line_.sin_d;
     for (const int sign : {1, -1}) {
       const auto f = [&](std::int64_t j) { return sign * static_cast<std::int64_t>(to_int32(static_cast<double>(j) * along)); };
-      const bool rising = f(line_.half) >= f(1);
-      const std::int64_t lo = first_where(1, line_.half, [&](std::int64_t j) { return rising ? f(j) >= offset : f(j) <= offset; });
-      const std::int64_t hi = first_where(1, line_.half, [&](std::int64_t j) { return rising ? f(j) > offset : f(j) < offset; }) - 1;
+      const auto [lo, hi] = run_within(1, line_.half, f, offset, offset);
       if (lo > hi) continue;
       const auto g = [&](std::int64_t j) { return sign * static_cast<std::int64_t>(to_int32(static_cast<double>(j) * across)); };
       take(g(lo), g(hi));
@@ -493,7 +483,8 @@ class Filling {
       if ((q - p) % 2 != 0 && (s0 < 0) != (s1 < 0)) return false;
     }
     const LineShape line = line_shape(p0, q0);
-    const Point anchor = LinePattern(line).anchor();
+    const LinePattern pattern(line);
+    const Point anchor = pattern.anchor();
     // No step of any copy may wrap.
     const std::int64_t spread = std::max(std::llabs(p1.x - p0.x), std::llabs(p1.y - p0.y));
     if (line.kind == LineShape::Kind::slanted &&
@@ -502,7 +493,6 @@ class Filling {
     const std::int64_t columns = std::llabs(p1.x - p0.x) + 1, rows = std::llabs(p1.y - p0.y) + 1;
     if (std::min(columns, rows) > kFewGroups) return false;
     const bool by_columns = columns <= rows;
-    const LinePattern pattern(line);
     const auto along = [&](std::int64_t k) { return by_columns ? first_.at(k).x : first_.at(k).y; };
     const auto across = [&](std::int64_t k) { return by_columns ? first_.at(k).y : first_.at(k).x; };
     const std::int64_t start = by_columns ? p0.x : p0.y, end = by_columns ? p1.x : p1.y;
@@ -511,8 +501,7 @@ class Filling {
     const std::int64_t low = by_columns ? window_.left : window_.bottom, high = by_columns ? window_.right : window_.top;
     for (std::int64_t v = start;; v += step) {
       // The steps whose first end stands on this column (row) of the path.
-      const std::int64_t k_first = first_where(from, to, [&](std::int64_t k) { return step > 0 ? along(k) >= v : along(k) <= v; });
-      const std::int64_t k_last = first_where(from, to, [&](std::int64_t k) { return step > 0 ? along(k) > v : along(k) < v; }) - 1;
+      const auto [k_first, k_last] = run_within(from, to, along, v, v);
       if (k_first <= k_last) {
         const Range moved = span(across(k_first) - (by_columns ? p0.y : p0.x), across(k_last) - (by_columns ? p0.y : p0.x));
         const std::int64_t shift = anchor_along + (v - start);
