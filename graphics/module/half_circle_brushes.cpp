@@ -296,13 +296,8 @@ class HalfCircleRows {
   // `end` when there is none).
   template <typename Model>
   static std::int64_t first_below(Model model, long double floor_value, std::int64_t start, std::int64_t end, int step) {
-    if (model(start) < floor_value) return start;
-    std::int64_t lo = start, hi = end + step;  // model(lo) >= floor; hi below, or past the end
-    while (std::llabs(hi - lo) > 1) {
-      const std::int64_t mid = lo + (hi - lo) / 2;
-      (model(mid) >= floor_value ? lo : hi) = mid;
-    }
-    return hi;
+    const auto below = [&](std::int64_t j) { return model(j) < floor_value; };
+    return step > 0 ? first_where(start, end, below) : last_where(end, start, below);
   }
   // The exact most over the rows of the window. Where the line keeps one
   // x for many rows, only one row of each such stretch can hold the most:
