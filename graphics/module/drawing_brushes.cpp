@@ -16,7 +16,6 @@
 #include <cmath>
 #include <cstdlib>
 #include <functional>
-#include <vector>
 
 #include "graphics/module/circle_steps.hpp"
 #include "graphics/module/drawing.hpp"

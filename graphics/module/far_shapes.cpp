@@ -74,7 +74,6 @@ Span distances(std::int64_t centre, std::int64_t size) {
   return {0, std::max(centre, size - 1 - centre)};
 }
 
-
 // A row of pixels from x1 to x2 (either order), the part on the screen.
 void span_on_screen(BITMAP* s, std::int64_t x1, std::int64_t x2, std::int64_t y, int colour) {
   if (x1 > x2) std::swap(x1, x2);

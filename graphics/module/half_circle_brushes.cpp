@@ -19,6 +19,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <functional>
+#include <limits>
 #include <vector>
 
 #include "graphics/module/arc_walk.hpp"
@@ -236,12 +237,7 @@ class HalfCircleRows {
     // taken exactly, and the model serves the rows between.
     std::int64_t best = -kFar;
     const std::int64_t inner_from = std::max<std::int64_t>(from, 1), inner_to = std::min(to, line_.rows() - 2);
-    if (inner_from > inner_to) {
-      line_.for_each_row(from, to, [&](std::int64_t row_y, std::int64_t a, std::int64_t b) {
-        best = std::max(best, exact(y_sign_ * (row_y - y1_), {std::min(a, b), std::max(a, b)}));
-      });
-      return best;
-    }
+    if (inner_from > inner_to) return most_row_by_row(from, to, exact);
     for (const std::int64_t j : {from, to})
       if (j < inner_from || j > inner_to) best = std::max(best, exact(j, line_row(j)));
     // Right ends on the right side and left ends on the left follow a
@@ -299,18 +295,22 @@ class HalfCircleRows {
     const auto below = [&](std::int64_t j) { return model(j) < floor_value; };
     return step > 0 ? first_where(start, end, below) : last_where(end, start, below);
   }
+  // The exact most over the line's rows from..to, taken one by one.
+  template <typename Exact>
+  std::int64_t most_row_by_row(std::int64_t from, std::int64_t to, Exact exact) const {
+    std::int64_t best = -kFar;
+    line_.for_each_row(from, to, [&](std::int64_t row_y, std::int64_t a, std::int64_t b) {
+      best = std::max(best, exact(y_sign_ * (row_y - y1_), Run{std::min(a, b), std::max(a, b)}));
+    });
+    return best;
+  }
   // The exact most over the rows of the window. Where the line keeps one
   // x for many rows, only one row of each such stretch can hold the most:
   // there the line's part stays put, and the circle's moves one way.
   template <typename Exact>
   std::int64_t most_within(Side side, bool right_end, std::int64_t y, Run window, Exact exact) {
+    if (!one_x_a_row_) return most_row_by_row(window.left, window.right, exact);
     std::int64_t best = -kFar;
-    if (!one_x_a_row_) {
-      line_.for_each_row(window.left, window.right, [&](std::int64_t row_y, std::int64_t a, std::int64_t b) {
-        best = std::max(best, exact(y_sign_ * (row_y - y1_), {std::min(a, b), std::max(a, b)}));
-      });
-      return best;
-    }
     // As j grows, the circle's part moves this way: the stretch's last row
     // holds its most when it grows, the first when not.
     const bool at_last = (right_end ? 1 : -1) * -y_sign_ * circle_.drift(side) > 0;
