@@ -14,6 +14,7 @@
 #include <fstream>
 #include <string>
 
+#include "bench/scratch_drive.hpp"
 #include "platform/command_interpreter.hpp"
 
 namespace {
@@ -45,9 +46,8 @@ void measure(const char* what, int n, const std::string& line) {
 }  // namespace
 
 int main() {
-  const std::filesystem::path root = std::filesystem::temp_directory_path() / "korva-command-bench-drive";
-  std::filesystem::create_directories(root);
-  setenv("KORVA_ROOT", root.c_str(), 1);
+  const ScratchDrive drive("korva-command-bench-drive");
+  const std::filesystem::path& root = drive.root();
   platform::run_command_line("cd \\");
   rusage self{};
   getrusage(RUSAGE_SELF, &self);
@@ -58,6 +58,5 @@ int main() {
     std::ofstream(root / "long.bat", std::ios::binary) << "@" << times("IF a==a ", n) << "ECHO x > NUL\r\n";
     measure("batch line, IF", n, "long.bat");
   }
-  std::filesystem::remove_all(root);
   return 0;
 }

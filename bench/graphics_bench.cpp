@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/scratch_drive.hpp"
 #include "core/session_reset.hpp"
 #include "core/state.hpp"
 #include "core/word_routines.hpp"
@@ -131,6 +132,7 @@ int main() {
     std::fprintf(stderr, "graphics_bench: no DISPLAY (run it under xvfb-run -a)\n");
     return 1;
   }
+  const ScratchDrive drive("korva-graphics-bench-drive");
   setenv("KORVA_CONSOLE", "plain", 1);
   platform::skip_waits(true);
   korva::session_start();

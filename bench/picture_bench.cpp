@@ -9,6 +9,7 @@
 
 #include <cstdlib>
 
+#include "bench/scratch_drive.hpp"
 #include "core/session_reset.hpp"
 #include "core/word_routines.hpp"
 #include "graphics/display_mode.hpp"
@@ -129,6 +130,7 @@ void fill(std::uint8_t* p) {
 }  // namespace
 
 int main() {
+  const ScratchDrive drive("korva-picture-bench-drive");
   static std::array<std::uint8_t, kCells> picture;
   constexpr int kRounds = 200;
   std::printf("picture operations on one 200x200 buffer (best of %d runs each):\n", kRounds);

@@ -73,6 +73,7 @@ TEST_F(DosPathTest, FreshDriveGetsHomeFolderAndStarterText) {
 
 TEST_F(DosPathTest, SettingsComeFromTheEnvironment) {
   const fs::path xdg = temp_name("korva-xdg-");
+  const std::string data_home = std::getenv("XDG_DATA_HOME") ? std::getenv("XDG_DATA_HOME") : "";
   unsetenv("KORVA_ROOT");
   setenv("XDG_DATA_HOME", xdg.c_str(), 1);
   setenv("KORVA_CMDDRY", "1", 1);
@@ -84,7 +85,7 @@ TEST_F(DosPathTest, SettingsComeFromTheEnvironment) {
   EXPECT_EQ(platform::settings().com1, "/dev/ttyS0");
   EXPECT_EQ(platform::settings().com2, "/dev/pts/9");
   EXPECT_EQ(platform::host_path("COM2"), "/dev/pts/9");
-  unsetenv("XDG_DATA_HOME");
+  setenv("XDG_DATA_HOME", data_home.c_str(), 1);  // the run's own, never the user's
   unsetenv("KORVA_COM2");
   fs::remove_all(xdg);
 }
